@@ -1,0 +1,97 @@
+#include "menus/home.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "console/narration.h"
+#include "console/services.h"
+#include "menus/screens.h"
+#include "progress/save_code.h"
+#include "progress/signin.h"
+#include "progress/state.h"
+#include "progress/web_host.h"
+
+namespace liguang {
+namespace {
+
+void draw_menu(Console& handle)
+{
+    line(grey, "请选择想要游玩的章节:");
+    if (cs[1] > 6)
+        line(bright_green, "第一章节:矩阵探秘(已通关)");
+    else
+        line(bright_red, "第一章节:矩阵探秘(冒险中)");
+    line(grey, "第二章节:暂未解锁(" + std::to_string(cs[1]) + "/9)");
+    line(white, "成就列表:按下数字9查看");
+    line(dark_yellow, "按字母S进入嘟噜的良心商店!");
+    line();
+    line(bright_blue, "想要查看游戏动态?按Ctrl+Z查看公告或按G进入官网!");
+    line(yellow, "冷知识:按下Ctrl+E即可进入控制台!");
+    line(bright_magenta, "按数字0对游戏进度进行存档\n温馨提示:存档码输错了怎么办?进入控制台进行调整!");
+    line();
+    color(handle, yellow);
+    put("当前版本:v1.0.1 ");
+    if (news == 1) line(bright_red, "最新版本:v1.1(请前往官网更新)");
+    line();
+}
+
+void save(Console& handle)
+{
+    std::string code = out(coin, cs[1], ac, shop);
+    output(code);
+    line(red, "./file/userdata.txt修改已生效:" + code);
+    colorclear(handle);
+    wait(1);
+}
+
+void open_download_page(Console& handle)
+{
+    std::string url = web_url("/qmz/down.html");
+    if (!url.empty()) handle.open_url(url);
+}
+
+}  // namespace
+
+void home_pass(Console& handle, Console& window)
+{
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    cls();
+    logo(handle);
+    draw_menu(handle);
+    colorclear(handle);
+    pause();
+    if (key('0')) save(handle);
+    if (key('9')) {
+        cls();
+        atimet(handle);
+    }
+    if (Ctrl_E()) {
+        cls();
+        ctrl(handle, window);
+    }
+    if (exit()) {
+        cls();
+        notice(handle);
+    }
+    if (key('1')) {
+        cls();
+        ch_case1(handle);
+    }
+    if (key('G')) open_download_page(handle);
+    if (key('S')) {
+        cls();
+        shop_list(handle);
+    }
+}
+
+void run_game(Console& console)
+{
+    use_console(console);
+    cs[0] = cs[1] = cs[2] = 0;
+    read(console);
+    show_cursor(console, false);
+    for (;;) home_pass(console, console);
+}
+
+}  // namespace liguang

@@ -1,0 +1,63 @@
+// The one seam between the game and the machine it runs on. The game talks
+// only to a Console; each backend (terminal, Windows console, the tests'
+// scripted console) hides its OS calls behind it.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace liguang::platform {
+
+// Windows virtual-key codes the game tests; letters and digits are their
+// upper-case ASCII codes.
+constexpr int vk_ctrl = 17;
+
+class Console {
+public:
+    virtual ~Console() = default;
+
+    // Shows GBK bytes at the cursor in the current attribute. A lead byte may
+    // arrive alone; its trail byte follows in the next call.
+    virtual void write(std::string_view gbk) = 0;
+    // 16-bit console attribute: fg bits 1 blue, 2 green, 4 red, 8 intensity;
+    // bg bits 16..128 the same.
+    virtual void set_attr(std::uint16_t attr) = 0;
+    // Empties the screen and homes the cursor; the attribute stays.
+    virtual void clear() = 0;
+    // Blocks until one key press, consumes it, shows nothing.
+    virtual void wait_key() = 0;
+    // Is this virtual key down now?
+    virtual bool key_down(int vk) = 0;
+    // During a narration: has the player asked to skip (Ctrl+Z)? Never blocks.
+    virtual bool poll_skip() = 0;
+    virtual void sleep_ms(int ms) = 0;
+    // Milliseconds on a clock that only moves forward (for pacing).
+    virtual std::int64_t now_ms() = 0;
+    // Modal error box; returns when dismissed. Texts are GBK.
+    virtual void message_box(std::string_view caption, std::string_view text) = 0;
+    virtual void show_cursor(bool visible) = 0;
+    // The stream for the player's typed answers (save code, yes/no, door code).
+    virtual std::istream& input() = 0;
+    // Downloads url to path and waits, for a bounded time. On failure the
+    // file is left empty or missing.
+    virtual void fetch(const std::string& url, const std::string& path) = 0;
+    // Opens the page in the player's browser without waiting for it.
+    virtual void open_url(const std::string& url) = 0;
+    // Ends the program with this status (the terminal is restored first).
+    [[noreturn]] virtual void end(int status) = 0;
+};
+
+// The console of the machine the game runs on (terminal or Windows console).
+std::unique_ptr<Console> open_native_console();
+
+// Text conversion between the sources' UTF-8 and the game's GBK.
+std::string utf8_to_gbk(std::string_view utf8);
+std::string gbk_to_utf8(std::string_view gbk);
+
+// Renames `from` over `to`, replacing it in one step where the OS allows.
+bool replace_file(const std::string& from, const std::string& to);
+
+}  // namespace liguang::platform

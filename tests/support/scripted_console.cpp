@@ -1,0 +1,232 @@
+#include "scripted_console.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+
+#include "console/text.h"
+#include "progress/save_code.h"
+
+namespace liguang::testing {
+namespace {
+
+constexpr int skip_event = -1;
+
+std::string gbk_of(const std::vector<Cell>& cells, size_t from, size_t to)
+{
+    std::string bytes;
+    for (size_t i = from; i < to && i < cells.size(); ++i) bytes += cells[i].glyph;
+    return bytes;
+}
+
+std::string trimmed(std::string text)
+{
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+// Console columns that a UTF-8 text takes: wide for anything outside ASCII.
+int width_of(const std::string& utf8)
+{
+    return static_cast<int>(platform::utf8_to_gbk(utf8).size());
+}
+
+}  // namespace
+
+std::string Screen::row(int r) const
+{
+    if (r < 0 || r >= height()) return std::string();
+    const auto& cells = rows[static_cast<size_t>(r)];
+    return trimmed(platform::gbk_to_utf8(gbk_of(cells, 0, cells.size())));
+}
+
+std::vector<std::string> Screen::text() const
+{
+    std::vector<std::string> all;
+    for (int r = 0; r < height(); ++r) all.push_back(row(r));
+    return all;
+}
+
+std::string Screen::joined() const
+{
+    std::string all;
+    for (int r = 0; r < height(); ++r) {
+        if (r > 0) all += '\n';
+        all += row(r);
+    }
+    return all;
+}
+
+int Screen::attr(int r, int col) const
+{
+    if (r < 0 || r >= height()) return -1;
+    const auto& cells = rows[static_cast<size_t>(r)];
+    if (col < 0 || col >= static_cast<int>(cells.size())) return -1;
+    return cells[static_cast<size_t>(col)].attr;
+}
+
+int Screen::find(int r, const std::string& utf8) const
+{
+    if (r < 0 || r >= height()) return -1;
+    const auto& cells = rows[static_cast<size_t>(r)];
+    const std::string wanted = platform::utf8_to_gbk(utf8);
+    // Match only at cell starts, so a trail byte never starts a match.
+    for (size_t start = 0; start < cells.size(); ++start) {
+        if (cells[start].glyph.empty()) continue;
+        if (gbk_of(cells, start, cells.size()).compare(0, wanted.size(), wanted) == 0)
+            return static_cast<int>(start);
+    }
+    return -1;
+}
+
+int Screen::attr_of(int r, const std::string& utf8) const
+{
+    int start = find(r, utf8);
+    if (start < 0) return -1;
+    int first = attr(r, start);
+    for (int col = start; col < start + width_of(utf8); ++col)
+        if (attr(r, col) != first) return -2;
+    return first;
+}
+
+int Screen::row_of(const std::string& utf8) const
+{
+    for (int r = 0; r < height(); ++r)
+        if (find(r, utf8) >= 0) return r;
+    return -1;
+}
+
+std::vector<int> parse_keys(const std::string& event)
+{
+    static const std::map<std::string, int> named = {
+        {"Ctrl", 17}, {"Shift", 16}, {"Enter", 13}, {"Esc", 27}, {"Space", 32},
+        {"Tab", 9},   {"Backspace", 8}, {"Numpad4", 0x64}, {"F1", 0x70},
+    };
+    if (event == "skip") return {skip_event};
+    std::vector<int> keys;
+    size_t start = 0;
+    while (start <= event.size()) {
+        size_t plus = event.find('+', start + 1);
+        std::string name = event.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+        auto found = named.find(name);
+        if (found != named.end())
+            keys.push_back(found->second);
+        else if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
+            keys.push_back(std::toupper(static_cast<unsigned char>(name[0])));
+        else
+            throw std::invalid_argument("unknown key: " + name);
+        if (plus == std::string::npos) break;
+        start = plus + 1;
+    }
+    return keys;
+}
+
+std::string code_for(int coins, int progress, std::vector<int> achievements, std::vector<int> purchases)
+{
+    return out(coins, progress, achievements.data(), purchases.data());
+}
+
+ScriptedConsole::ScriptedConsole(std::vector<std::string> keys, std::string typed)
+{
+    press(keys);
+    type(typed);
+}
+
+void ScriptedConsole::press(const std::vector<std::string>& keys)
+{
+    for (const auto& event : keys) pending.push_back(parse_keys(event));
+}
+
+void ScriptedConsole::type(const std::string& typed)
+{
+    typed_.clear();
+    typed_ << typed;
+}
+
+void ScriptedConsole::write(std::string_view gbk)
+{
+    for (char byte : gbk) put_byte(byte);
+}
+
+void ScriptedConsole::put_byte(char byte)
+{
+    if (!lead_.empty()) {
+        put_cell(lead_ + byte, 2);
+        lead_.clear();
+    } else if (byte == '\n') {
+        ++cursor_row_;
+        cursor_col_ = 0;
+    } else if (is_lead_byte(static_cast<unsigned char>(byte))) {
+        lead_ = std::string(1, byte);
+    } else {
+        put_cell(std::string(1, byte), 1);
+    }
+}
+
+void ScriptedConsole::put_cell(const std::string& glyph, int width)
+{
+    if (static_cast<int>(screen.rows.size()) <= cursor_row_) screen.rows.resize(static_cast<size_t>(cursor_row_) + 1);
+    auto& cells = screen.rows[static_cast<size_t>(cursor_row_)];
+    if (static_cast<int>(cells.size()) < cursor_col_ + width) cells.resize(static_cast<size_t>(cursor_col_ + width));
+    cells[static_cast<size_t>(cursor_col_)] = Cell{glyph, attr};
+    if (width == 2) cells[static_cast<size_t>(cursor_col_) + 1] = Cell{"", attr};
+    cursor_col_ += width;
+}
+
+void ScriptedConsole::set_attr(std::uint16_t a) { attr = a; }
+
+void ScriptedConsole::clear()
+{
+    screen = Screen{};
+    cursor_row_ = cursor_col_ = 0;
+    lead_.clear();
+    ++clears;
+}
+
+void ScriptedConsole::wait_key()
+{
+    frames.push_back(screen);
+    if (pending.empty()) throw ScriptExhausted();
+    held_ = pending.front();
+    pending.erase(pending.begin());
+    if (held_ == std::vector<int>{skip_event})
+        throw std::logic_error("a \"skip\" event reached a wait for a key, not a narration");
+}
+
+bool ScriptedConsole::key_down(int vk)
+{
+    return std::find(held_.begin(), held_.end(), vk) != held_.end();
+}
+
+bool ScriptedConsole::poll_skip()
+{
+    if (!pending.empty() && pending.front() == std::vector<int>{skip_event}) {
+        pending.erase(pending.begin());
+        return true;
+    }
+    return key_down(17) && key_down('Z');
+}
+
+void ScriptedConsole::sleep_ms(int ms)
+{
+    sleeps.push_back(ms);
+    clock_ms += ms;
+}
+
+void ScriptedConsole::message_box(std::string_view caption, std::string_view text)
+{
+    boxes.push_back(MessageBox{platform::gbk_to_utf8(caption), platform::gbk_to_utf8(text), screen});
+}
+
+void ScriptedConsole::fetch(const std::string& url, const std::string& path)
+{
+    fetched.push_back(url);
+    auto found = server.find(url);
+    if (found == server.end()) {
+        std::remove(path.c_str());
+        return;
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << found->second;
+}
+
+}  // namespace liguang::testing

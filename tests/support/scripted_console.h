@@ -1,0 +1,124 @@
+// The console the tests play the game on: a virtual screen with attributes,
+// a script of key events, a virtual clock, a typed-input stream, and a
+// record of downloads, opened pages and message boxes.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+
+namespace liguang::testing {
+
+// Thrown by end(): the program would have ended with this status.
+struct ProgramEnded {
+    int status;
+};
+
+// Thrown by wait_key() when the script has no more key events.
+struct ScriptExhausted : std::runtime_error {
+    ScriptExhausted() : std::runtime_error("key script exhausted") {}
+};
+
+struct Cell {
+    std::string glyph = " ";  // GBK; empty for the right half of a wide character
+    std::uint16_t attr = 7;
+};
+
+// What the player sees: rows of cells.
+class Screen {
+public:
+    std::vector<std::vector<Cell>> rows;
+
+    int height() const { return static_cast<int>(rows.size()); }
+    // The text of a row in UTF-8, trailing blanks removed ("" past the end).
+    std::string row(int r) const;
+    std::vector<std::string> text() const;
+    // The whole screen as one string, rows joined by '\n'.
+    std::string joined() const;
+    // The attribute of the cell at console column `col` of row `r`.
+    int attr(int r, int col) const;
+    // The console column where `utf8` starts in row r, or -1.
+    int find(int r, const std::string& utf8) const;
+    // The attribute of every cell of `utf8` in row r when they all share one;
+    // -1 when the text is missing, -2 when its cells differ.
+    int attr_of(int r, const std::string& utf8) const;
+    // The first row holding `utf8`, or -1.
+    int row_of(const std::string& utf8) const;
+};
+
+struct MessageBox {
+    std::string caption;  // UTF-8
+    std::string text;     // UTF-8
+    Screen behind;        // what was on the screen when it opened
+};
+
+class ScriptedConsole : public platform::Console {
+public:
+    // Key events, each a set of keys held together: "D", "D+S", "Ctrl+Z",
+    // "Enter", "Esc", "Space", "Numpad4", "Shift". The event "skip" is a
+    // Ctrl+Z typed while a narration plays: only the typewriter takes it.
+    explicit ScriptedConsole(std::vector<std::string> keys = {}, std::string typed = "");
+
+    void press(const std::vector<std::string>& keys);
+    void type(const std::string& typed);
+
+    // Console
+    void write(std::string_view gbk) override;
+    void set_attr(std::uint16_t attr) override;
+    void clear() override;
+    void wait_key() override;
+    bool key_down(int vk) override;
+    bool poll_skip() override;
+    void sleep_ms(int ms) override;
+    std::int64_t now_ms() override { return clock_ms; }
+    void message_box(std::string_view caption, std::string_view text) override;
+    void show_cursor(bool visible) override { cursor_visible = visible; }
+    std::istream& input() override { return typed_; }
+    void fetch(const std::string& url, const std::string& path) override;
+    void open_url(const std::string& url) override { opened.push_back(url); }
+    [[noreturn]] void end(int status) override { throw ProgramEnded{status}; }
+
+    // The screen now, and a copy taken at every wait for a key.
+    Screen screen;
+    std::vector<Screen> frames;
+    // The attribute in force now, and the screen's clears so far.
+    std::uint16_t attr = 7;
+    int clears = 0;
+    // Virtual time: every sleep in order, and their sum.
+    std::int64_t clock_ms = 0;
+    std::vector<int> sleeps;
+    // The web: what the server holds per URL (missing: the fetch fails and
+    // leaves no file), the fetches made and the pages opened.
+    std::map<std::string, std::string> server;
+    std::vector<std::string> fetched;
+    std::vector<std::string> opened;
+    std::vector<MessageBox> boxes;
+    bool cursor_visible = true;
+    // Key events not yet taken.
+    std::vector<std::vector<int>> pending;
+
+private:
+    void put_byte(char byte);
+    void put_cell(const std::string& glyph, int width);
+
+    std::vector<int> held_;
+    std::stringstream typed_;
+    int cursor_row_ = 0;
+    int cursor_col_ = 0;
+    std::string lead_;  // a lead byte waiting for its trail byte
+};
+
+// Parses "Ctrl+D" and the like into virtual-key codes; throws on a name it
+// does not know.
+std::vector<int> parse_keys(const std::string& event);
+
+// The save code for a progress record, as a player would type it.
+std::string code_for(int coins, int progress, std::vector<int> achievements = {0, 0, 0},
+                     std::vector<int> purchases = {0, 0});
+
+}  // namespace liguang::testing
