@@ -1,0 +1,8 @@
+// Level 3 is still being built: it returns at once until it lands.
+#include "levels/levels.h"
+
+namespace liguang {
+
+void case3(platform::Console&) {}
+
+}  // namespace liguang

@@ -1,0 +1,8 @@
+// Level 4 is still being built: it returns at once until it lands.
+#include "levels/levels.h"
+
+namespace liguang {
+
+void case4(platform::Console&) {}
+
+}  // namespace liguang

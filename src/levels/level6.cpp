@@ -1,0 +1,8 @@
+// Level 6 is still being built: it returns at once until it lands.
+#include "levels/levels.h"
+
+namespace liguang {
+
+void case6(platform::Console&) {}
+
+}  // namespace liguang
