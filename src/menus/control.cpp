@@ -1,5 +1,7 @@
 // The control console: difficulty and a new sign-in on page 1, the opening
 // stories and the level names on page 2.
+#include <string>
+
 #include "console/services.h"
 #include "menus/screens.h"
 #include "progress/signin.h"
