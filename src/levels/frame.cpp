@@ -79,12 +79,24 @@ void success_epilogue(Console& handle, int level, int coins)
     output(out(coin, level, ac, shop));
 }
 
+namespace {
+
+// The line end and the prompt line that close an ending; an ending without a
+// prompt goes straight to its wait.
+void closing_prompt(std::string_view prompt)
+{
+    if (prompt.empty()) return;
+    line();
+    line(prompt);
+}
+
+}  // namespace
+
 void end_screen(std::string_view narration, std::string_view prompt)
 {
     cls();
     print(narration, console());
-    line();
-    line(prompt);
+    closing_prompt(prompt);
     pause();
 }
 
@@ -93,8 +105,7 @@ void success_screen(Console& handle, int level, std::string_view narration, std:
     cls();
     print(narration, console());
     success_epilogue(handle, level, coins);
-    line();
-    line(prompt);
+    closing_prompt(prompt);
     pause();
 }
 
