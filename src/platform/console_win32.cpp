@@ -17,8 +17,6 @@ namespace {
 
 constexpr SHORT wanted_columns = 80;
 constexpr SHORT wanted_rows = 32;
-// The version check may take curl's own limit and a little to start.
-constexpr unsigned fetch_wait_ms = (fetch_seconds + 5) * 1000;
 
 bool is_console(HANDLE handle)
 {
