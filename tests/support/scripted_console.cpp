@@ -140,7 +140,7 @@ void ScriptedConsole::press(const std::vector<std::string>& keys)
 void ScriptedConsole::type(const std::string& typed)
 {
     typed_.clear();
-    typed_ << typed;
+    typed_.str(typed);
 }
 
 void ScriptedConsole::write(std::string_view gbk)
@@ -177,6 +177,7 @@ void ScriptedConsole::set_attr(std::uint16_t a) { attr = a; }
 
 void ScriptedConsole::clear()
 {
+    wiped.push_back(screen);
     screen = Screen{};
     cursor_row_ = cursor_col_ = 0;
     lead_.clear();

@@ -65,6 +65,7 @@ public:
     explicit ScriptedConsole(std::vector<std::string> keys = {}, std::string typed = "");
 
     void press(const std::vector<std::string>& keys);
+    // What the player types next; replaces what is still unread.
     void type(const std::string& typed);
 
     // Console
@@ -86,6 +87,8 @@ public:
     // The screen now, and a copy taken at every wait for a key.
     Screen screen;
     std::vector<Screen> frames;
+    // A copy of the screen just before each clear.
+    std::vector<Screen> wiped;
     // The attribute in force now, and the screen's clears so far.
     std::uint16_t attr = 7;
     int clears = 0;

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "game_test.h"
+#include "menus/home.h"
+#include "progress/state.h"
+
+namespace liguang::testing {
+namespace {
+
+class HomeTest : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        unsetenv("LIGUANG_HOST");
+    }
+
+    // One pass of the home screen with these keys down after its wait.
+    void pass(const std::string& keys)
+    {
+        con.press({keys});
+        home_pass(con, con);
+    }
+
+    const Screen& menu() const { return con.frames.front(); }
+};
+
+struct Line {
+    int row;
+    std::string text;
+    int attr;
+};
+
+void expect_lines(const Screen& screen, const std::vector<Line>& lines)
+{
+    for (const Line& l : lines) {
+        EXPECT_EQ(screen.row(l.row), l.text) << l.row;
+        EXPECT_EQ(screen.attr_of(l.row, l.text), l.attr) << l.text;
+    }
+}
+
+TEST_F(HomeTest, DrawsTheBannerAndTheMenuInTheirColours)
+{
+    pass("F1");
+    expect_lines(menu(), {
+        {0, "◎新·砾光迷阵记◎", -2},
+        {1, "祝大家2026马年快乐!", 71},
+        {2, "请选择想要游玩的章节:", 8},
+        {3, "第一章节:矩阵探秘(冒险中)", 12},
+        {4, "第二章节:暂未解锁(0/9)", 8},
+        {5, "成就列表:按下数字9查看", 7},
+        {6, "按字母S进入嘟噜的良心商店!", 6},
+        {7, "", -1},
+        {8, "想要查看游戏动态?按Ctrl+Z查看公告或按G进入官网!", 9},
+        {9, "冷知识:按下Ctrl+E即可进入控制台!", 14},
+        {10, "按数字0对游戏进度进行存档", 13},
+        {11, "温馨提示:存档码输错了怎么办?进入控制台进行调整!", 13},
+        {12, "", -1},
+        {13, "当前版本:v1.0.1", 14},
+    });
+    EXPECT_EQ(menu().attr(13, 15), 14) << "the version's trailing space";
+}
+
+TEST_F(HomeTest, TheChapterLineFollowsTheProgress)
+{
+    struct Case {
+        int progress;
+        std::string chapter;
+        int attr;
+    };
+    const Case cases[] = {
+        {0, "第一章节:矩阵探秘(冒险中)", 12},
+        {6, "第一章节:矩阵探秘(冒险中)", 12},
+        {7, "第一章节:矩阵探秘(已通关)", 10},
+    };
+    for (const Case& c : cases) {
+        cs[1] = c.progress;
+        con.frames.clear();
+        pass("F1");
+        expect_lines(menu(), {{3, c.chapter, c.attr},
+                              {4, "第二章节:暂未解锁(" + std::to_string(c.progress) + "/9)", 8}});
+    }
+}
+
+TEST_F(HomeTest, ANewerVersionIsAnnouncedOnTheVersionLine)
+{
+    news = 1;
+    pass("0");
+    const std::string notice = "最新版本:v1.1(请前往官网更新)";
+    EXPECT_EQ(menu().row(13), "当前版本:v1.0.1 " + notice);
+    EXPECT_EQ(menu().attr_of(13, notice), 12);
+    EXPECT_EQ(menu().attr_of(13, "当前版本:v1.0.1 "), 14);
+    EXPECT_EQ(con.screen.row(14), "") << "an empty line follows the notice";
+    EXPECT_EQ(con.screen.row_of("./file/userdata.txt修改已生效:"), 15);
+}
+
+TEST_F(HomeTest, KeyZeroSavesTheCodeAndShowsItInRedForOneSecond)
+{
+    coin = 40;
+    cs[1] = 2;
+    ac[0] = 1;
+    shop[0] = 1;
+    const std::string code = code_for(40, 2, {1, 0, 0}, {1, 0});
+    pass("0");
+    EXPECT_EQ(file("userdata.txt"), code);
+    const std::string message = "./file/userdata.txt修改已生效:" + code;
+    EXPECT_EQ(con.screen.row(14), message) << "right below the version line";
+    EXPECT_EQ(con.screen.attr_of(14, message), 4);
+    EXPECT_EQ(con.sleeps, std::vector<int>{1000});
+    EXPECT_EQ(con.attr, 7);
+
+    coin = 50;
+    pass("0");
+    EXPECT_EQ(file("userdata.txt"), code_for(50, 2, {1, 0, 0}, {1, 0})) << "only the last code";
+}
+
+TEST_F(HomeTest, SavingInAReadOnlyPlaceStillShowsTheMessage)
+{
+    std::filesystem::create_directory(dir / "userdata.txt.tmp");
+    pass("0");
+    EXPECT_FALSE(has_file("userdata.txt"));
+    EXPECT_GE(con.screen.row_of("./file/userdata.txt修改已生效:"), 0);
+}
+
+TEST_F(HomeTest, KeyGOpensTheDownloadPageWithoutClearing)
+{
+    pass("G");
+    EXPECT_EQ(con.opened, std::vector<std::string>{"https://liguang.games/qmz/down.html"});
+    EXPECT_EQ(con.clears, 1) << "only the pass's own clear";
+    EXPECT_EQ(con.screen.row(2), "请选择想要游玩的章节:");
+}
+
+TEST_F(HomeTest, KeyGWithoutAPlainHostOpensNothing)
+{
+    setenv("LIGUANG_HOST", "a;b", 1);
+    pass("G");
+    unsetenv("LIGUANG_HOST");
+    EXPECT_TRUE(con.opened.empty());
+}
+
+TEST_F(HomeTest, KeysWithoutATestOnlyRedrawAndReseed)
+{
+    std::srand(1);
+    const int after_seed_one = std::rand();
+    std::srand(1);
+    pass("X");
+    EXPECT_NE(std::rand(), after_seed_one) << "the pass reseeds the generator";
+    EXPECT_TRUE(con.sleeps.empty());
+    EXPECT_TRUE(con.opened.empty());
+    EXPECT_FALSE(has_file("userdata.txt"));
+}
+
+TEST_F(HomeTest, StartUpSignsInHidesTheCursorAndShowsTheHome)
+{
+    con.type(code_for(10, 1) + "\n0\n");
+    cs[0] = cs[2] = 5;
+    try {
+        run_game(con);
+    } catch (const ScriptExhausted&) {
+    }
+    EXPECT_EQ(cs[0] + cs[2], 0);
+    EXPECT_EQ(cs[1], 1);
+    EXPECT_FALSE(con.cursor_visible);
+    ASSERT_EQ(con.frames.size(), 1u);
+    EXPECT_EQ(con.frames[0].row(4), "第二章节:暂未解锁(1/9)");
+}
+
+}  // namespace
+}  // namespace liguang::testing
