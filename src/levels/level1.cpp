@@ -16,7 +16,6 @@ namespace {
 
 constexpr int rows = 10;
 constexpr int cols = 10;
-// clang-format off
 constexpr int map[rows * cols] = {
     1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
     1, 0, 0, 0, 0, 0, 0, 0, 0, 1,
@@ -29,7 +28,6 @@ constexpr int map[rows * cols] = {
     1, 2, 0, 0, 0, 0, 1, 1, 1, 1,
     1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
 };
-// clang-format on
 
 constexpr int floor_tile = 0;
 constexpr int key_tile = 3;  // placed and moved by the events, never in the map
@@ -55,8 +53,8 @@ constexpr const char* story =
     "你根本记不清你是怎么来到这里的,不管如何,你打算先从这里出去 "
     "殊不知,你将会在这个亿--点都不坑的矩阵里找到一个惊天的秘密...... ";
 
-// Where the door stands: thrown back (normal and hard) and then, once the
-// player walks into row 6 or column 6, no longer waiting to be kicked.
+// The throw-back of normal and hard: not yet, the door waiting to be kicked,
+// or the player gone after the key (into row 6 or column 6).
 enum class ThrowBack { none, waiting, left };
 
 struct Play {
