@@ -211,6 +211,7 @@ bool ScriptedConsole::poll_skip()
 void ScriptedConsole::sleep_ms(int ms)
 {
     sleeps.push_back(ms);
+    sleep_frames.push_back(screen);
     clock_ms += ms;
 }
 

@@ -1,0 +1,31 @@
+// Starting other programs on Windows without a shell: an argument vector
+// becomes one command line, quoted so that the program reads back exactly
+// those arguments.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace liguang::platform {
+
+// How long the version check may take, and how large its file may be.
+constexpr int fetch_seconds = 10;
+constexpr int fetch_max_bytes = 4096;
+
+// One argument quoted for a command line, by the rules the C runtime's
+// argument parser (and CommandLineToArgvW) reads it back with.
+std::wstring quote_argument(const std::wstring& argument);
+// The arguments joined into one command line, each quoted where needed.
+std::wstring command_line(const std::vector<std::wstring>& arguments);
+
+// The arguments of curl.exe for a silent, bounded download of `url` to its
+// standard output; an error page from the server counts as a failure.
+std::vector<std::wstring> curl_arguments(const std::wstring& url);
+
+// Runs the program named by arguments[0] (searched on the PATH) with its
+// standard output going to the file at `path`, created or emptied first.
+// Waits at most `timeout_ms`, then ends the program. Returns whether it ran
+// to its end with exit status 0; otherwise the file is left empty.
+bool run_to_file(const std::vector<std::wstring>& arguments, const std::wstring& path, unsigned timeout_ms);
+
+}  // namespace liguang::platform
