@@ -56,4 +56,3 @@ class Announcements(unittest.TestCase):
                 self.assertIsNotNone(game.row_of("按任意键返回首页"))
             game.key("X")
             game.wait_for("请选择想要游玩的章节:")
-
