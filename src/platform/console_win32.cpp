@@ -183,8 +183,8 @@ public:
 
     void message_box(std::string_view caption, std::string_view text) override
     {
-        std::wstring wide_caption = widen(caption, gbk_code_page);
-        std::wstring wide_text = widen(text, gbk_code_page);
+        std::wstring wide_caption = gbk_to_wide(caption);
+        std::wstring wide_text = gbk_to_wide(text);
         MessageBoxW(GetConsoleWindow(), wide_text.c_str(), wide_caption.c_str(), MB_ICONERROR | MB_OK);
     }
 
