@@ -183,6 +183,7 @@ int main(int argc, char** argv)
 {
     liguang::bench::register_frames();
     liguang::bench::register_typewriter();
+    liguang::bench::register_program();
     benchmark::Initialize(&argc, argv);
     liguang::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
