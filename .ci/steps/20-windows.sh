@@ -20,6 +20,7 @@ ctest --preset windows
 # The native console's own tests need a console: Wine makes one of a
 # terminal, here the pseudo-terminal of script(1). Its input is a FIFO held
 # open and never written, so no stray byte or end of input reaches the tests.
+rm -f build-windows/console_tests.xml
 mkfifo "$prefix/no-keys"
 exec 3<>"$prefix/no-keys"
 if ! timeout 300 script -qec "'$wine_loader' build-windows/tests/windows/liguang_console_tests.exe \
