@@ -114,7 +114,9 @@ class Game:
         environment = {k: v for k, v in os.environ.items() if not k.startswith("LC_")}
         environment.update({"LANG": locale, "LC_ALL": locale, "TERM": "xterm-256color"})
         environment.update(env or {})
-        command = "stty -g > .stty-before; "
+        # The shell outlives the game, as a login shell would, to tell its
+        # exit status and the terminal settings it left.
+        command = "trap : INT; stty -g > .stty-before; "
         if stdin is not None:
             (self.dir / ".stdin").write_bytes(stdin)
             command += '"$0" "$@" < .stdin; '
