@@ -32,6 +32,15 @@ class KittyKeyboard(unittest.TestCase):
                 sign_in(game)
                 self.assertNotIn(b"\x1b[>", game.output)
 
+    def test_terminal_without_key_releases_keeps_the_press_model(self):
+        with Game(keyboard="kitty-partial") as game:
+            code = sign_in(game)
+            self.assertIn(PUSH_FLAGS, game.output)
+            self.assertIn(POP_FLAGS, game.output[game.output.index(PUSH_FLAGS):])
+            # A plain key press counts as down after the wait that it ended.
+            game.key("0")
+            game.wait_file("userdata.txt", code)
+
     def test_keys_count_while_held_and_not_after_release(self):
         with Game(keyboard="kitty") as game:
             code = sign_in(game)
