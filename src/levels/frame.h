@@ -3,6 +3,7 @@
 // the end screen.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string_view>
@@ -60,6 +61,13 @@ void draw_rows(const Grid& grid, const std::function<void(int row, int col)>& pa
 // cell by its tile; the colour reset to white at the end.
 void draw_grid(const Grid& grid, const TileTable& tiles, Pos player);
 
+// The dark levels show only a square around the player: a cell is in view
+// when neither its row nor its column is more than `radius` away. Every
+// other cell is drawn unseen, "??" in grey, whatever it holds.
+bool in_view(std::int64_t player_row, std::int64_t player_col, std::int64_t row, std::int64_t col,
+             std::int64_t radius);
+void draw_unseen();
+
 // Whether a code stops the player moving in direction `key` ('D', 'A', 'S', 'W').
 using Blocks = std::function<bool(int code, int key)>;
 bool wall_blocks(int code, int key);
@@ -80,6 +88,8 @@ void opening_story(int level, std::string_view story, std::string_view prompt);
 void success_epilogue(platform::Console& handle, int level, int coins = 10);
 
 // The end screen of a failure: narration, a line end, the prompt, a wait.
+// In both end screens an empty prompt prints neither the line end nor a
+// prompt line: the narration is followed by the wait alone.
 void end_screen(std::string_view narration, std::string_view prompt);
 // The end screen of a success, with the epilogue between narration and prompt.
 void success_screen(platform::Console& handle, int level, std::string_view narration,
