@@ -34,6 +34,8 @@ The API:
                            one key event of the kitty keyboard protocol
     wait_for(text, timeout=5)  the first row showing text (fails after timeout)
     wait_gone(text, timeout=5)
+    wait_until(ready, timeout=5, what="...")  ready() true or a value (not None)
+    settle(quiet=0.3)      until the program writes nothing for `quiet` seconds
     rows(), row(r), text()     the screen now, as strings
     after(text)            the rest of the row after text
     cell(r, c)             pyte's character cell: .data, .fg, .bg, .bold
@@ -187,6 +189,9 @@ class Game:
             if text in line:
                 return r
         return None
+
+    def wait_until(self, ready, timeout=5, what="a condition"):
+        return self._until(ready, timeout, what)
 
     def wait_for(self, text, timeout=5):
         return self._until(lambda: self.row_of(text), timeout, repr(text))

@@ -10,6 +10,7 @@ import unittest
 
 from driver import DEFAULT_PROGRAM, Game
 from test_foundation import sign_in
+from test_level1 import TOP_WALL, where
 
 PUSH_FLAGS = b"\x1b[>11u"
 POP_FLAGS = b"\x1b[<u"
@@ -60,7 +61,37 @@ class KittyKeyboard(unittest.TestCase):
             game.wait_file("userdata.txt", code)
 
 
+def hold_until(game, key, ready, what, timeout=5):
+    """Holds a key under the kitty protocol until the screen shows its effect."""
+    game.send(Game.kitty(key))
+    game.wait_until(ready, timeout, what)
+    game.send(Game.kitty(key, "release"))
+
+
+class ChordsInLevel1(unittest.TestCase):
+    """D and S held together: every wait they end sees both down."""
+
+    def play_to(self, game, spot):
+        sign_in(game)
+        hold_until(game, "1", lambda: game.row_of("第一关:初探矩阵(冒险中)"), "the level select")
+        hold_until(game, "4", lambda: game.row_of("按任意键继续游戏"), "the story", timeout=20)
+        hold_until(game, "Enter", lambda: game.row_of(TOP_WALL), "the level")
+        for key, cell in (("s", (2, 1)), ("s", (3, 1)), ("s", (4, 1)), ("d", (4, 2)), ("d", (4, 3)),
+                          ("d", (4, 4)), ("d", (4, 5))):
+            hold_until(game, key, lambda: where(game, "我") == [cell], f"the player at {cell}")
+        self.assertEqual(where(game, "我"), [spot])
+
+    def test_d_and_s_held_step_diagonally(self):
+        with Game(keyboard="kitty") as game:
+            self.play_to(game, (4, 5))
+            # Two presses, two waits: (4,5) D (4,6) S (5,6), then D (5,7),
+            # and S is stopped by the wall below.
+            game.send(Game.kitty("d") + Game.kitty("s"))
+            game.wait_until(lambda: where(game, "我") == [(5, 7)], what="the player at (5, 7)")
+
+
 class Window(unittest.TestCase):
+
     def test_screen_larger_than_the_window_waits_for_it_to_grow(self):
         with Game(rows=12, cols=80) as game:
             game.wait_for("初始存档码:")
