@@ -64,5 +64,7 @@ bool replace_file(const std::string& from, const std::string& to);
 // it exists from the working directory, else the file beside the program or
 // in its installed data folder (share/liguang), else the path as given.
 std::string data_path(const std::string& relative);
+// The folder the running program lives in; empty when it cannot be told.
+std::string program_folder();
 
 }  // namespace liguang::platform
