@@ -21,6 +21,17 @@ Keys operator+(Keys a, const Keys& b)
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
+// "S,D,Ctrl+S" as three key events.
+Keys keys_of(const std::string& list)
+{
+    Keys keys;
+    for (size_t from = 0; from <= list.size();) {
+        const size_t comma = std::min(list.find(',', from), list.size());
+        keys.push_back(list.substr(from, comma - from));
+        from = comma + 1;
+    }
+    return keys;
+}
 Keys repeat(const std::string& event, int times) { return Keys(static_cast<size_t>(times), event); }
 
 // The header has three lines while the boss sleeps and four once it is awake.
@@ -64,6 +75,27 @@ const Keys column_21_to_boss = {"D", "D", "D", "S", "S", "S"};
 // Down the left side into row 17 at (17,5), which wakes the boss.
 const Keys to_row_17 = {"S", "S", "S", "S", "S", "S", "D", "D", "D", "D", "S", "D",
                         "S", "S", "D", "S", "S", "A", "S", "S", "D", "S", "S", "S"};
+
+// Ways to a shot at the boss, found by a search that keeps clear of the
+// monster: with none, one, two or all three bullets picked up, and with the
+// yellow bullet picked up before a blue one. Each ends with the shot.
+const Keys no_bullet = keys_of(
+    "S,S,S,D,D,D,S,D,D,D,D,S,D,S,S,D,S,D,S,D,D,S,D,S,D,S,S,D,D,D,D,W,D,S,D,S,D,S,S,D,S,S,D,D,D,D,S,S,"
+    "S,S,S,S,S,D,D,D,Ctrl+W");
+const Keys one_bullet = keys_of(
+    "S,S,S,S,S,S,D,D,D,D,A,S,A,A,S,A,W,D,W,W,D,D,D,S,D,S,D,D,S,D,S,D,S,S,D,S,D,S,D,D,S,D,S,D,S,S,D,D,"
+    "D,D,W,D,S,D,S,D,S,S,D,S,S,D,D,D,D,S,S,S,S,S,S,S,D,D,D,Ctrl+W");
+const Keys two_bullets = keys_of(
+    "S,S,S,S,S,S,D,D,D,D,S,D,S,S,D,S,D,W,D,D,D,S,D,D,S,D,D,D,D,S,S,S,S,D,D,D,D,S,S,D,S,D,S,D,D,W,D,D,"
+    "D,D,S,S,A,S,S,D,S,D,D,D,D,S,S,S,S,S,S,S,D,D,D,Ctrl+W");
+const Keys three_bullets = keys_of(
+    "S,S,S,S,S,S,D,D,D,D,S,D,S,S,D,S,D,W,D,D,D,S,S,S,S,D,D,D,D,S,S,S,S,A,A,S,S,D,W,W,D,D,W,W,D,W,W,D,"
+    "A,A,A,A,W,W,W,D,D,S,D,D,D,D,D,S,S,D,S,S,D,D,D,D,D,S,S,D,S,D,D,W,D,D,D,D,S,S,S,S,S,D,D,D,D,S,S,S,"
+    "S,S,S,S,D,D,D,Ctrl+W");
+const Keys yellow_then_bullet = keys_of(
+    "S,S,S,D,D,D,S,D,D,D,D,S,D,S,S,D,S,D,S,D,D,S,D,S,D,S,S,D,D,D,D,W,D,S,D,S,D,S,D,A,W,D,W,A,S,A,S,A,"
+    "A,A,A,W,W,D,W,A,A,A,A,W,D,W,W,D,W,A,S,A,A,S,A,W,A,A,S,S,S,D,D,D,D,S,D,D,S,D,D,D,D,S,S,S,S,D,D,D,"
+    "D,S,S,D,S,D,S,D,D,W,D,D,D,D,S,S,A,S,S,D,S,D,D,D,D,S,S,S,S,S,S,S,D,D,D,Ctrl+W");
 
 class Level7Test : public GameTest {
 protected:
@@ -264,6 +296,104 @@ TEST_F(Level7Test, TheMonsterCatchesThePlayerWhileTheBossSleeps)
     const Screen& after = at(way.size());
     EXPECT_EQ(cells_showing(after, "我"), just({3, 1}));
     EXPECT_EQ(after.row_of(caught_text), -1);
+}
+
+const std::string ammunition_of(const Screen& s) { return s.row(0); }
+
+TEST_F(Level7Test, TheYellowBulletAndOneHitOverflowTheAmmunition)
+{
+    struct Case {
+        int progress;
+        bool first_win;
+    };
+    const Keys way = to_yellow + yellow_to_column_21 + column_21_to_boss;
+    for (const Case& c : {Case{6, true}, Case{7, false}}) {
+        std::filesystem::remove(dir / "userdata.txt");
+        cs[1] = c.progress;
+        coin = 50;
+        hide_story = 1;
+        ASSERT_TRUE(play(2, way + Keys{"Ctrl+S", "Enter"})) << c.progress;
+        const Screen& yellow = at(to_yellow.size());
+        EXPECT_EQ(ammunition_of(yellow), "剩余弹药:-2147483646");
+        EXPECT_EQ(yellow.row(2), negative);
+        EXPECT_EQ(yellow.attr_of(2, negative), 11);
+
+        // The winning pass shows for 2 s, and then the ending.
+        const Screen& won = con.wiped.back();
+        EXPECT_EQ(ammunition_of(won), "剩余弹药:9223372036854775807");
+        EXPECT_EQ(won.attr_of(0, "剩余弹药:9223372036854775807"), 13);
+        EXPECT_EQ(won.row(2), rule_two);
+        EXPECT_EQ(won.row(3), rule_three);
+        EXPECT_EQ(won.attr_of(3, rule_three), 10);
+        EXPECT_EQ(cells_showing(won, "我"), just({18, 24}));
+        EXPECT_EQ(std::count(con.sleeps.begin(), con.sleeps.end(), 2000), 1);
+
+        const Screen& ending = con.frames.back();
+        std::vector<std::string> text = {"正当你为子弹变成负数而懊恼的时候,你发现因为数据越界,你的子弹数变成了无穷大",
+                                         "你用尽全力干掉了这个boss,身后的尖刺也追了上来",
+                                         "你赶紧跑进了门里,你掉入了一个大管道内",
+                                         "这又是哪里?应该怎样才能逃出去呢?",
+                                         "敬请期待:[第二章节:管道追踪]",
+                                         "恭喜通关砾光迷阵记v1.0.0所有关卡",
+                                         "更多关卡正在赶来,敬请期待!",
+                                         "",
+                                         "按下任意键返回首页"};
+        if (c.first_win) text = text + std::vector<std::string>{"", "恭喜获得:[金币]x20"};
+        EXPECT_EQ(ending.text(), text) << c.progress;
+        EXPECT_EQ(ending.attr_of(5, "恭喜通关砾光迷阵记v1.0.0所有关卡"), 14);
+        EXPECT_EQ(ending.attr_of(6, "更多关卡正在赶来,敬请期待!"), 14);
+        EXPECT_EQ(ending.attr_of(8, "按下任意键返回首页"), 7);
+        if (c.first_win) {
+            EXPECT_EQ(ending.attr_of(10, "恭喜获得:[金币]x20"), 6);
+            EXPECT_EQ(cs[1], 7);
+            EXPECT_EQ(coin, 70);
+            EXPECT_EQ(file("userdata.txt"), code_for(70, 7, {0, 0, 0}, {1, 0}));
+        } else {
+            EXPECT_EQ(cs[1], 7);
+            EXPECT_EQ(coin, 50);
+            EXPECT_FALSE(has_file("userdata.txt"));
+        }
+    }
+}
+
+TEST_F(Level7Test, AnyOtherFirstHitBreaksRuleThree)
+{
+    struct Case {
+        const char* what;
+        Keys way;  // ends with the shot
+        std::string ammunition_after;
+    };
+    const Case cases[] = {
+        {"no bullet", no_bullet, "-1"},
+        {"one bullet", one_bullet, "0"},
+        {"two bullets", two_bullets, "1"},
+        {"three bullets", three_bullets, "2"},
+        {"a bullet after the yellow one", yellow_then_bullet, "-2147483646"},
+    };
+    for (const Case& c : cases) {
+        cs[1] = 6;
+        hide_story = 1;
+        ASSERT_TRUE(play(2, c.way + Keys{"Enter"})) << c.what;
+        const Screen& lost = con.wiped.back();  // shown for 2 s
+        EXPECT_EQ(ammunition_of(lost), "剩余弹药:" + c.ammunition_after) << c.what;
+        const bool below_zero = c.ammunition_after[0] == '-';
+        EXPECT_EQ(lost.row(2), below_zero ? negative : rule_two) << c.what;
+        EXPECT_EQ(lost.row(3), rule_three) << c.what;
+        EXPECT_EQ(lost.attr_of(3, rule_three), 12) << c.what;
+        EXPECT_EQ(cells_showing(lost, "我"), just({23, 23})) << c.what;
+        EXPECT_EQ(cells_showing(lost, "怪"), just({1, 1})) << c.what;
+        EXPECT_EQ(colour(lost, {1, 1}), 4) << c.what;
+        for (Pos wall : {Pos{22, 22}, Pos{22, 23}, Pos{22, 24}, Pos{23, 24}}) {
+            EXPECT_EQ(glyph(lost, wall), "墙") << c.what;
+            EXPECT_EQ(colour(lost, wall), 10) << c.what;
+        }
+        EXPECT_EQ(con.frames.back().text(),
+                  (std::vector<std::string>{"规则突然变了一个颜色,你被boss一巴掌轰飞了出去", "boss趁机瞬移到了地图外面", "过关失败", "",
+                                            "按任意键返回首页"}))
+            << c.what;
+        EXPECT_EQ(cs[1], 6) << c.what;
+        EXPECT_FALSE(has_file("userdata.txt")) << c.what;
+    }
 }
 
 }  // namespace
