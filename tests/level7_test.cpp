@@ -298,6 +298,34 @@ TEST_F(Level7Test, TheMonsterCatchesThePlayerWhileTheBossSleeps)
     EXPECT_EQ(after.row_of(caught_text), -1);
 }
 
+TEST_F(Level7Test, OnHardTheMonsterHuntsOnAfterTheBossWakes)
+{
+    // It lands on (17,5) in the pass that wakes the boss: the front has not
+    // started, so the player is sent to (3,1) and the monster to (24,13).
+    // From there it climbs back and catches the player standing at (4,3)
+    // in a swept column: a message, and nobody moves.
+    const Keys way = to_row_17 + Keys{"D", "S", "D", "D", "D"} + repeat("Enter", 10);
+    ASSERT_TRUE(play(3, way + Keys{"Enter", "Ctrl+Z"}));
+    const Screen& sent_back = at(to_row_17.size());
+    EXPECT_EQ(sent_back.row(3), rule_three);
+    EXPECT_EQ(cells_showing(sent_back, "我"), just({3, 1}));
+    EXPECT_EQ(cells_showing(sent_back, "怪"), (std::vector<Pos>{{20, 24}, {24, 13}}));
+    EXPECT_EQ(colour(sent_back, {24, 13}), 7);
+
+    std::vector<const Screen*> caught;
+    for (const Screen& s : con.wiped)
+        if (s.row_of(caught_text) >= 0) caught.push_back(&s);
+    ASSERT_EQ(caught.size(), 2u);
+    EXPECT_EQ(std::count(con.sleeps.begin(), con.sleeps.end(), 2000), 2);
+    const Screen& second = *caught[1];
+    EXPECT_EQ(second.attr_of(second.row_of(caught_text), caught_text), 4);
+    EXPECT_EQ(cells_showing(at(way.size()), "我"), just({4, 3})) << "caught, not moved";
+    EXPECT_EQ(glyph(at(way.size()), {4, 2}), "刺");
+    EXPECT_EQ(cells_showing(at(way.size() + 1), "我"), just({4, 3}));
+    EXPECT_EQ(glyph(at(way.size() + 1), {4, 5}), "怪") << "the monster steps off";
+    EXPECT_EQ(colour(at(way.size() + 1), {4, 5}), 7);
+}
+
 const std::string ammunition_of(const Screen& s) { return s.row(0); }
 
 TEST_F(Level7Test, TheYellowBulletAndOneHitOverflowTheAmmunition)
