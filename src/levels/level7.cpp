@@ -88,7 +88,6 @@ constexpr Count overflowing = -2147483647;  // the yellow count after one shot
 
 struct Spot {
     Count row, col;
-    bool operator==(const Spot&) const = default;
 };
 bool on(Spot figure, Pos cell) { return figure.row == cell.row && figure.col == cell.col; }
 
