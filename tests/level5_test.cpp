@@ -255,6 +255,25 @@ TEST_F(Level5Test, TheMonsterDigsTwoCellsAPassAndLandsOnlyOnEvenCells)
     EXPECT_EQ(cell(after(first), 2, 10), "墙");
 }
 
+// A player who walks onto the monster is not caught: it steps on, two cells
+// to the right, clearing the player's cell. At the right edge of the matrix
+// it has nowhere to go, stays, and has the player.
+TEST_F(Level5Test, TheMonsterStepsOffThePlayersCellButNeverOffTheMatrix)
+{
+    const Keys to_edge = split("S D S D D S D D S D D D+W D+S D D D D B D D S D D S D D B");
+    ASSERT_TRUE(play(1, to_trigger + Keys{"S", "D"} + to_edge + Keys{"D", "Enter"}));
+    const size_t woken = to_trigger.size() + 2;
+    EXPECT_EQ(player_cell(after(woken)), Cell(5, 10));
+    EXPECT_EQ(cells_showing(after(woken), "怪"), std::vector<Cell>{Cell(6, 10)});
+    EXPECT_EQ(player_cell(after(woken + 1)), Cell(6, 10)) << "on the monster's cell";
+    EXPECT_EQ(cells_showing(after(woken + 1), "怪"), std::vector<Cell>{Cell(6, 12)});
+    const Screen& edge = after(woken + to_edge.size());
+    EXPECT_EQ(player_cell(edge), Cell(6, 27));
+    EXPECT_EQ(cells_showing(edge, "怪"), std::vector<Cell>{Cell(6, 28)});
+    EXPECT_EQ(cell(edge, 6, 29), "墙");
+    EXPECT_EQ(last().row(0), "你被怪物抓住了");
+}
+
 TEST_F(Level5Test, TheMonsterCatchesThePlayerByLandingOnTheirCell)
 {
     ASSERT_TRUE(play(1, to_trigger + Keys{"S", "S", "Enter"}));
@@ -278,32 +297,40 @@ TEST_F(Level5Test, TheGunLineShowsOnlyWithTheGun)
     }
 }
 
-// One pass with a chord, from (5,10) right after the monster woke, three rows
-// above it; Ctrl+S moves the player to range 2 before the gun is tested.
+// One pass with a chord after the monster woke: from (5,10), three rows
+// above it, Ctrl+S moves the player to range 2 before the gun is tested; from
+// (4,10), once it has dug up to (6,10), to range 1.
 TEST_F(Level5Test, TheChordsOwnMoveBringsTheMonsterIntoRange)
 {
     struct Case {
+        Keys before;
         std::string chord;
         bool gun;
         bool fires;
+        Cell monster;  // where it stands when the shot is fired
+        size_t lit;    // light cells shown around it in the next pass
     };
     const Case cases[] = {
-        {"Ctrl+S", true, true},    // range 3, then 2 after the move
-        {"Ctrl+S", false, false},  // no gun: the move alone, into the monster's way
-        {"Ctrl+W", true, false},   // away from it
-        {"Ctrl+D", true, false},   // not its row
-        {"S", true, false},        // no Ctrl
+        {{}, "Ctrl+S", true, true, {8, 10}, 8},     // range 3, then 2 after the move
+        {{}, "Ctrl+S", false, false, {8, 10}, 0},   // no gun: the move alone, into the monster's way
+        {{}, "Ctrl+S+W", true, false, {8, 10}, 0},  // W takes the player back to range 3
+        {{}, "Ctrl+W", true, false, {8, 10}, 0},    // away from it
+        {{}, "Ctrl+D", true, false, {8, 10}, 0},    // not its row
+        {{}, "S", true, false, {8, 10}, 0},         // no Ctrl
+        {{"W"}, "Ctrl+S", true, true, {6, 10}, 7},  // range 1 after the move; the player covers one light
+        {{"W"}, "Ctrl+D", true, false, {6, 10}, 0}, // walled in on the right, still in line: the wrong chord
     };
     for (const Case& c : cases) {
         reset_state();
         again();
-        play(1, to_trigger + Keys{"S", c.chord, "B"}, 4, c.gun);
-        size_t shot_pass = to_trigger.size() + 2;
+        play(1, to_trigger + Keys{"S"} + c.before + Keys{c.chord, "B"}, 4, c.gun);
+        size_t shot_pass = to_trigger.size() + 2 + c.before.size();
         ASSERT_GT(con.frames.size(), shot_pass) << c.chord;
+        EXPECT_EQ(cells_showing(after(shot_pass - 1), "怪"), std::vector<Cell>{c.monster}) << c.chord;
         const Screen& next = after(shot_pass);
         if (c.fires) {
-            EXPECT_EQ(cells_showing(next, "光").size(), 8u) << c.chord;
-            EXPECT_EQ(cells_showing(next, "怪"), std::vector<Cell>{Cell(8, 10)}) << "it stops";
+            EXPECT_EQ(cells_showing(next, "光").size(), c.lit) << c.chord;
+            EXPECT_EQ(cells_showing(next, "怪"), std::vector<Cell>{c.monster}) << "it stops";
             EXPECT_EQ(con.sleeps.front(), 1000) << c.chord;
         } else {
             EXPECT_EQ(cells_showing(next, "光").size(), 0u) << c.chord;
