@@ -58,15 +58,16 @@ bool wall_blocks(int code, int) { return code == 1; }
 void step_one(const Grid& grid, Pos& player, Bounds bounds, int key_code, const Blocks& blocks)
 {
     if (!key(key_code)) return;
+    // Only the bound of the axis moved along is tested, so a player who has
+    // left the bounds (through a level's own gap) can still walk.
     Pos to = player;
     switch (key_code) {
-    case 'D': ++to.col; break;
-    case 'A': --to.col; break;
-    case 'S': ++to.row; break;
-    case 'W': --to.row; break;
+    case 'D': ++to.col; if (to.col > bounds.max_col) return; break;
+    case 'A': --to.col; if (to.col < 1) return; break;
+    case 'S': ++to.row; if (to.row > bounds.max_row) return; break;
+    case 'W': --to.row; if (to.row < 1) return; break;
     default: return;
     }
-    if (to.row < 1 || to.col < 1 || to.row > bounds.max_row || to.col > bounds.max_col) return;
     if (blocks(grid[to], key_code)) return;
     player = to;
 }
@@ -92,12 +93,24 @@ void success_epilogue(Console& handle, int level, int coins)
     output(out(coin, level, ac, shop));
 }
 
+namespace {
+
+// The line end and the prompt line that close an ending; an ending without a
+// prompt goes straight to its wait.
+void closing_prompt(std::string_view prompt)
+{
+    if (prompt.empty()) return;
+    line();
+    line(prompt);
+}
+
+}  // namespace
+
 void end_screen(std::string_view narration, std::string_view prompt)
 {
     cls();
     print(narration, console());
-    line();
-    line(prompt);
+    closing_prompt(prompt);
     pause();
 }
 
@@ -106,8 +119,7 @@ void success_screen(Console& handle, int level, std::string_view narration, std:
     cls();
     print(narration, console());
     success_epilogue(handle, level, coins);
-    line();
-    line(prompt);
+    closing_prompt(prompt);
     pause();
 }
 

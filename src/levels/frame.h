@@ -88,6 +88,8 @@ void opening_story(int level, std::string_view story, std::string_view prompt);
 void success_epilogue(platform::Console& handle, int level, int coins = 10);
 
 // The end screen of a failure: narration, a line end, the prompt, a wait.
+// In both end screens an empty prompt prints neither the line end nor a
+// prompt line: the narration is followed by the wait alone.
 void end_screen(std::string_view narration, std::string_view prompt);
 // The end screen of a success, with the epilogue between narration and prompt.
 void success_screen(platform::Console& handle, int level, std::string_view narration,

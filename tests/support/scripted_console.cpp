@@ -12,6 +12,8 @@ namespace {
 
 constexpr int skip_event = -1;
 
+bool is_trail_byte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
+
 std::string gbk_of(const std::vector<Cell>& cells, size_t from, size_t to)
 {
     std::string bytes;
@@ -151,9 +153,17 @@ void ScriptedConsole::write(std::string_view gbk)
 void ScriptedConsole::put_byte(char byte)
 {
     if (!lead_.empty()) {
-        put_cell(lead_ + byte, 2);
+        const std::string lead = lead_;
         lead_.clear();
-    } else if (byte == '\n') {
+        if (is_trail_byte(static_cast<unsigned char>(byte))) {
+            put_cell(lead + byte, 2);
+            return;
+        }
+        // A lead byte that no trail byte follows shows as one unknown
+        // character; the byte after it counts on its own.
+        put_cell(lead, 1);
+    }
+    if (byte == '\n') {
         ++cursor_row_;
         cursor_col_ = 0;
     } else if (is_lead_byte(static_cast<unsigned char>(byte))) {
@@ -211,6 +221,7 @@ bool ScriptedConsole::poll_skip()
 void ScriptedConsole::sleep_ms(int ms)
 {
     sleeps.push_back(ms);
+    sleep_frames.push_back(screen);
     clock_ms += ms;
 }
 

@@ -92,9 +92,11 @@ public:
     // The attribute in force now, and the screen's clears so far.
     std::uint16_t attr = 7;
     int clears = 0;
-    // Virtual time: every sleep in order, and their sum.
+    // Virtual time: every sleep in order, and their sum; and a copy of the
+    // screen at every sleep (what the player watches while the game waits).
     std::int64_t clock_ms = 0;
     std::vector<int> sleeps;
+    std::vector<Screen> sleep_frames;
     // The web: what the server holds per URL (missing: the fetch fails and
     // leaves no file), the fetches made and the pages opened.
     std::map<std::string, std::string> server;

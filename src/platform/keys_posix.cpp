@@ -1,0 +1,281 @@
+#include "platform/keys_posix.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "platform/console.h"
+
+namespace liguang::platform {
+namespace {
+
+constexpr unsigned char escape = 0x1B;
+constexpr size_t longest_sequence = 64;
+
+// Key codes of the kitty keyboard protocol for the modifier keys.
+constexpr int kitty_left_shift = 57441;
+constexpr int kitty_left_ctrl = 57442;
+constexpr int kitty_left_alt = 57443;
+constexpr int kitty_right_shift = 57447;
+constexpr int kitty_right_ctrl = 57448;
+constexpr int kitty_right_alt = 57449;
+constexpr int kitty_ctrl_bit = 4;
+
+KeyEvent pressed(int vk, bool ctrl = false) { return KeyEvent{KeyEvent::press, vk, ctrl}; }
+
+int letter_or_digit(int code)
+{
+    if (code >= 'a' && code <= 'z') return code - 'a' + 'A';
+    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) return code;
+    return vk_unknown;
+}
+
+int kitty_key(int code)
+{
+    switch (code) {
+    case 13: return vk_enter;
+    case 9: return vk_tab;
+    case 8:
+    case 127: return vk_backspace;
+    case 27: return vk_escape;
+    case 32: return vk_space;
+    case kitty_left_shift:
+    case kitty_right_shift: return vk_shift;
+    case kitty_left_ctrl:
+    case kitty_right_ctrl: return vk_ctrl;
+    case kitty_left_alt:
+    case kitty_right_alt: return vk_alt;
+    default: return letter_or_digit(code);
+    }
+}
+
+// "a:b:c" -> its first number (0 when missing), and the second when asked.
+int number_at(std::string_view field, int index)
+{
+    for (int i = 0; i < index; ++i) {
+        size_t colon = field.find(':');
+        if (colon == std::string_view::npos) return 0;
+        field.remove_prefix(colon + 1);
+    }
+    int value = 0;
+    std::from_chars(field.data(), field.data() + field.size(), value);
+    return value;
+}
+
+std::vector<std::string_view> split(std::string_view text, char by)
+{
+    std::vector<std::string_view> parts;
+    for (;;) {
+        size_t at = text.find(by);
+        parts.push_back(text.substr(0, at));
+        if (at == std::string_view::npos) return parts;
+        text.remove_prefix(at + 1);
+    }
+}
+
+// The event type and modifiers field "mods:type" of a kitty key report.
+void read_modifiers(std::string_view field, KeyEvent& event)
+{
+    event.modifiers_known = true;
+    int mods = field.empty() ? 1 : number_at(field, 0);
+    event.ctrl = mods > 0 && ((mods - 1) & kitty_ctrl_bit) != 0;
+    switch (number_at(field, 1)) {
+    case 2: event.type = KeyEvent::repeat; break;
+    case 3: event.type = KeyEvent::release; break;
+    default: event.type = KeyEvent::press; break;
+    }
+}
+
+}  // namespace
+
+KeyEvent decode_csi(std::string_view body)
+{
+    KeyEvent event;
+    if (body.empty()) return event;
+    const char final = body.back();
+    std::string_view params = body.substr(0, body.size() - 1);
+    if (!params.empty() && params.front() == '?') {
+        if (final == 'u') {
+            event.type = KeyEvent::flags_report;
+            event.flags = number_at(params.substr(1), 0);
+        } else if (final == 'c') {
+            event.type = KeyEvent::attributes_report;
+        }
+        return event;
+    }
+    if (params.find_first_not_of("0123456789;:") != std::string_view::npos) return event;
+    std::vector<std::string_view> fields = split(params, ';');
+    if (final == 'u') {
+        event.vk = kitty_key(number_at(fields[0], 0));
+        read_modifiers(fields.size() > 1 ? fields[1] : std::string_view(), event);
+        return event;
+    }
+    // Arrows, Home, End, F1..F12 and the like: no game test knows them, but
+    // under the kitty protocol they carry an event type too.
+    if (fields.size() > 1 && fields[1].find(':') != std::string_view::npos) read_modifiers(fields[1], event);
+    event.vk = vk_unknown;
+    return event;
+}
+
+std::vector<KeyEvent> KeyDecoder::feed(std::string_view bytes)
+{
+    std::vector<KeyEvent> events;
+    for (char byte : bytes) take(static_cast<unsigned char>(byte), events);
+    return events;
+}
+
+std::vector<KeyEvent> KeyDecoder::flush()
+{
+    std::vector<KeyEvent> events;
+    if (sequence_ == "\x1b") {
+        events.push_back(pressed(vk_escape));
+    } else if (!sequence_.empty()) {
+        events.push_back(pressed(vk_unknown));
+    }
+    sequence_.clear();
+    utf8_left_ = 0;
+    return events;
+}
+
+void KeyDecoder::take(unsigned char byte, std::vector<KeyEvent>& events)
+{
+    if (utf8_left_ > 0) {
+        // A character typed through an input method: one key nobody tests.
+        if ((byte & 0xC0) == 0x80) {
+            if (--utf8_left_ == 0) {
+                sequence_.clear();
+                events.push_back(pressed(vk_unknown));
+            }
+            return;
+        }
+        utf8_left_ = 0;
+        sequence_.clear();
+        events.push_back(pressed(vk_unknown));
+    }
+    if (sequence_.empty()) {
+        single(byte, events);
+        return;
+    }
+    if (byte == escape && sequence_.size() == 1) {
+        events.push_back(pressed(vk_escape));
+        return;
+    }
+    if (sequence_.size() >= 2 && byte < 0x20) {
+        // A control byte breaks off a sequence that never ended.
+        sequence_.clear();
+        events.push_back(pressed(vk_unknown));
+        single(byte, events);
+        return;
+    }
+    sequence_.push_back(static_cast<char>(byte));
+    finish_escape(events);
+}
+
+void KeyDecoder::single(unsigned char byte, std::vector<KeyEvent>& events)
+{
+    if (byte == escape) {
+        sequence_.assign(1, static_cast<char>(byte));
+    } else if (byte == '\r' || byte == '\n') {
+        events.push_back(pressed(vk_enter));
+    } else if (byte == '\t') {
+        events.push_back(pressed(vk_tab));
+    } else if (byte == 0x08 || byte == 0x7F) {
+        events.push_back(pressed(vk_backspace));
+    } else if (byte >= 0x01 && byte <= 0x1A) {
+        events.push_back(pressed('A' + byte - 1, true));
+    } else if (byte == ' ') {
+        events.push_back(pressed(vk_space));
+    } else if (byte >= 0xC2 && byte <= 0xF4) {
+        sequence_.assign(1, static_cast<char>(byte));
+        utf8_left_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+    } else {
+        events.push_back(pressed(letter_or_digit(byte)));
+    }
+}
+
+void KeyDecoder::finish_escape(std::vector<KeyEvent>& events)
+{
+    const unsigned char introducer = static_cast<unsigned char>(sequence_[1]);
+    const unsigned char last = static_cast<unsigned char>(sequence_.back());
+    bool done = false;
+    KeyEvent event = pressed(vk_unknown);
+    if (introducer == '[') {
+        if (sequence_.size() > 2 && last >= 0x40 && last <= 0x7E) {
+            event = decode_csi(std::string_view(sequence_).substr(2));
+            done = true;
+        }
+    } else if (introducer == 'O') {
+        done = sequence_.size() == 3;
+    } else {
+        // Alt with a key, or a sequence of another kind.
+        done = true;
+    }
+    if (!done && sequence_.size() >= longest_sequence) done = true;
+    if (!done) return;
+    sequence_.clear();
+    events.push_back(event);
+}
+
+void KeyState::take(const KeyEvent& event)
+{
+    if (event.type != KeyEvent::press && event.type != KeyEvent::repeat && event.type != KeyEvent::release) return;
+    if (!true_state_) {
+        if (event.type != KeyEvent::release) queue_.push_back({event.vk, event.ctrl});
+        return;
+    }
+    const bool held = event.type != KeyEvent::release;
+    if (event.vk == vk_ctrl || event.vk == vk_shift || event.vk == vk_alt) {
+        // A modifier alone ends no wait, as with the console's own pause.
+        if (held) {
+            held_.insert(event.vk);
+        } else {
+            held_.erase(event.vk);
+        }
+        return;
+    }
+    if (event.modifiers_known) {
+        if (event.ctrl) {
+            held_.insert(vk_ctrl);
+        } else {
+            held_.erase(vk_ctrl);
+        }
+    }
+    if (event.vk != vk_unknown) {
+        if (held) {
+            held_.insert(event.vk);
+        } else {
+            held_.erase(event.vk);
+        }
+    }
+    if (held) queue_.push_back({event.vk, event.ctrl});
+}
+
+void KeyState::begin_wait()
+{
+    if (!true_state_) last_ = {vk_unknown, false};
+}
+
+std::optional<KeyState::Press> KeyState::end_wait()
+{
+    if (queue_.empty()) return std::nullopt;
+    Press press = queue_.front();
+    queue_.pop_front();
+    if (!true_state_) last_ = press;
+    return press;
+}
+
+bool KeyState::down(int vk) const
+{
+    if (true_state_) return held_.count(vk) > 0;
+    if (vk == vk_ctrl) return last_.ctrl;
+    return vk != vk_unknown && last_.vk == vk;
+}
+
+bool KeyState::take_skip()
+{
+    auto skip = std::find_if(queue_.begin(), queue_.end(), [](const Press& p) { return p.ctrl && p.vk == 'Z'; });
+    const bool queued = skip != queue_.end();
+    if (queued) queue_.erase(skip);
+    return queued || (true_state_ && held_.count(vk_ctrl) && held_.count('Z'));
+}
+
+}  // namespace liguang::platform

@@ -1,0 +1,93 @@
+// Keys on a terminal: the bytes a terminal sends for key presses, turned into
+// the Windows virtual keys the game tests, and the state of which keys count
+// as down at the moment of a test.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace liguang::platform {
+
+constexpr int vk_backspace = 8;
+constexpr int vk_tab = 9;
+constexpr int vk_enter = 13;
+constexpr int vk_shift = 16;
+constexpr int vk_alt = 18;
+constexpr int vk_escape = 27;
+constexpr int vk_space = 32;
+// A key that no test of the game knows (arrows, function keys, the keypad,
+// punctuation): it ends a wait and makes no test true.
+constexpr int vk_unknown = 0;
+
+struct KeyEvent {
+    enum Type { press, repeat, release, flags_report, attributes_report };
+    Type type = press;
+    int vk = vk_unknown;
+    // Ctrl held with the key.
+    bool ctrl = false;
+    // The terminal told the modifier state with the key (kitty keyboard
+    // protocol), so `ctrl` is also true when Ctrl was let go.
+    bool modifiers_known = false;
+    // The answer to the keyboard-protocol query: the flags in force.
+    int flags = 0;
+
+    bool operator==(const KeyEvent&) const = default;
+};
+
+// Reads the bytes of key presses one after another. Escape sequences may
+// arrive in pieces; `flush` ends one that stopped half way (a lone Esc).
+class KeyDecoder {
+public:
+    std::vector<KeyEvent> feed(std::string_view bytes);
+    // Is part of a sequence waiting for more bytes?
+    bool pending() const { return !sequence_.empty(); }
+    std::vector<KeyEvent> flush();
+
+private:
+    void take(unsigned char byte, std::vector<KeyEvent>& events);
+    void single(unsigned char byte, std::vector<KeyEvent>& events);
+    void finish_escape(std::vector<KeyEvent>& events);
+
+    std::string sequence_;
+    int utf8_left_ = 0;
+};
+
+// Parses one complete "CSI ... final" sequence (without the ESC '[').
+KeyEvent decode_csi(std::string_view body);
+
+// Which keys count as down, and the presses that are still to end a wait.
+// Without true key state (a plain terminal), the keys of the press that
+// ended the last wait count as down until the next wait begins. With it
+// (the terminal reports releases), the keys actually held count.
+class KeyState {
+public:
+    struct Press {
+        int vk;
+        bool ctrl;
+    };
+
+    void use_true_state(bool on) { true_state_ = on; }
+    bool true_state() const { return true_state_; }
+
+    void take(const KeyEvent& event);
+    // A wait begins: without true key state the last press is let go.
+    void begin_wait();
+    // Takes the oldest press for the wait that is under way, if any.
+    std::optional<Press> end_wait();
+    bool down(int vk) const;
+    // Has the player asked to skip a narration (Ctrl+Z)? Takes a queued
+    // Ctrl+Z press out of the queue; the keys that count as down stay.
+    bool take_skip();
+
+private:
+    std::deque<Press> queue_;
+    Press last_{vk_unknown, false};
+    std::set<int> held_;
+    bool true_state_ = false;
+};
+
+}  // namespace liguang::platform

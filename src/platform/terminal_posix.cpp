@@ -1,0 +1,524 @@
+// The game's console on a POSIX terminal: raw keys, the alternate screen,
+// colours, a frame per write, and the terminal given back as it was found on
+// every way out.
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/keys_posix.h"
+#include "platform/screen_writer_posix.h"
+
+extern char** environ;
+
+namespace liguang::platform {
+namespace {
+
+constexpr int escape_timeout_ms = 50;
+constexpr int keyboard_query_timeout_ms = 250;
+constexpr int fetch_limit_ms = 8000;
+// Disambiguated keys, event types (press, repeat, release) and every key as
+// an escape code, so that letters report their releases too.
+constexpr const char* push_keyboard_flags = "\x1b[>11u";
+constexpr int true_state_flags = 2 | 8;
+constexpr const char* pop_keyboard_flags = "\x1b[<u";
+
+// What the signal handlers need to give the terminal back: plain globals,
+// set before any handler can run.
+struct termios original_mode;
+bool have_original_mode = false;
+volatile std::sig_atomic_t restored = 1;
+char restore_bytes[64];
+size_t restore_length = 0;
+int wake_pipe[2] = {-1, -1};
+
+void write_all(int fd, const char* bytes, size_t length)
+{
+    while (length > 0) {
+        ssize_t written = ::write(fd, bytes, length);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        bytes += written;
+        length -= static_cast<size_t>(written);
+    }
+}
+
+void restore_terminal()
+{
+    if (restored) return;
+    restored = 1;
+    write_all(STDOUT_FILENO, restore_bytes, restore_length);
+    if (have_original_mode) tcsetattr(STDIN_FILENO, TCSANOW, &original_mode);
+}
+
+void set_restore_bytes(bool screen, bool keyboard_flags_pushed)
+{
+    std::string bytes;
+    if (screen) bytes = "\x1b[?2026l\x1b[0m\x1b[?25h";
+    if (keyboard_flags_pushed) bytes += pop_keyboard_flags;
+    if (screen) bytes += "\x1b[?1049l";
+    std::memcpy(restore_bytes, bytes.data(), bytes.size());
+    restore_length = bytes.size();
+}
+
+void on_fatal_signal(int signal_number)
+{
+    restore_terminal();
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
+
+void on_window_change(int)
+{
+    const int saved = errno;
+    const char byte = 'w';
+    [[maybe_unused]] ssize_t ignored = ::write(wake_pipe[1], &byte, 1);
+    errno = saved;
+}
+
+void handle_signal(int signal_number, void (*handler)(int))
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+}
+
+Charset charset_of_locale(std::string& name)
+{
+    std::setlocale(LC_ALL, "");
+    name = nl_langinfo(CODESET);
+    if (name == "GBK" || name == "GB18030" || name == "GB2312") return Charset::gbk;
+    return Charset::utf8;
+}
+
+std::int64_t monotonic_ms()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void sleep_briefly(int ms)
+{
+    timespec span{ms / 1000, (ms % 1000) * 1000000L};
+    nanosleep(&span, nullptr);
+}
+
+// The typed answers: each line is read from the terminal in cooked mode,
+// with echo, when the game asks for more.
+class TypedInput : public std::streambuf {
+public:
+    explicit TypedInput(std::function<ssize_t(char*, size_t)> source) : source_(std::move(source)) {}
+
+protected:
+    int_type underflow() override
+    {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        ssize_t got = source_(buffer_, sizeof buffer_);
+        if (got <= 0) return traits_type::eof();
+        setg(buffer_, buffer_, buffer_ + got);
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    std::function<ssize_t(char*, size_t)> source_;
+    char buffer_[512];
+};
+
+class TerminalConsole : public Console {
+public:
+    TerminalConsole();
+    ~TerminalConsole() override { restore_terminal(); }
+
+    void write(std::string_view gbk) override { writer_.text(gbk); }
+    void set_attr(std::uint16_t attr) override { writer_.attr(attr); }
+    void clear() override { writer_.clear(); }
+    void wait_key() override;
+    bool key_down(int vk) override;
+    bool poll_skip() override;
+    void sleep_ms(int ms) override;
+    std::int64_t now_ms() override { return monotonic_ms(); }
+    void message_box(std::string_view caption, std::string_view text) override;
+    void show_cursor(bool visible) override { writer_.cursor(visible); }
+    std::istream& input() override { return typed_; }
+    void fetch(const std::string& url, const std::string& path) override;
+    void open_url(const std::string& url) override;
+    [[noreturn]] void end(int status) override;
+
+private:
+    enum class Pumped { input, nothing };
+
+    void enter_terminal();
+    bool query_keyboard();
+    void ask_keyboard_protocol();
+    void flush();
+    WindowSize window_size() const;
+    void check_window();
+    Pumped pump(int timeout_ms, bool read_keys);
+    void drain();
+    KeyState::Press next_press();
+    void handle(const std::vector<KeyEvent>& events);
+    ssize_t read_typed(char* buffer, size_t size);
+    void set_raw(bool raw);
+    void reap_children();
+    [[noreturn]] void interrupt();
+
+    std::string charset_name_;
+    ScreenWriter writer_;
+    KeyDecoder decoder_;
+    KeyState keys_;
+    TypedInput typed_buffer_;
+    std::istream typed_;
+    bool keys_from_terminal_;
+    bool screen_is_terminal_;
+    bool keyboard_flags_pushed_ = false;
+    bool keyboard_protocol_answered_ = false;
+    int keyboard_flags_ = 0;
+    bool attributes_answered_ = false;
+    WindowSize size_;
+    std::vector<pid_t> children_;
+};
+
+TerminalConsole::TerminalConsole()
+    : writer_(charset_of_locale(charset_name_)),
+      typed_buffer_([this](char* buffer, size_t size) { return read_typed(buffer, size); }),
+      typed_(&typed_buffer_),
+      keys_from_terminal_(isatty(STDIN_FILENO) == 1),
+      screen_is_terminal_(isatty(STDOUT_FILENO) == 1)
+{
+    const bool charset_known = charset_name_ == "UTF-8" || writer_.charset() == Charset::gbk;
+    if (!charset_known) {
+        std::string note = "Liguang needs a UTF-8 or GBK terminal; this locale's character set is " +
+                           charset_name_ + ". Set LANG, for example LANG=C.UTF-8. The game goes on in UTF-8.\n";
+        write_all(STDERR_FILENO, note.data(), note.size());
+    }
+    if (pipe(wake_pipe) == 0) {
+        for (int fd : wake_pipe) {
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+            fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+    }
+    enter_terminal();
+    if (!charset_known && keys_from_terminal_)
+        message_box(utf8_to_gbk("字符集不受支持"), utf8_to_gbk("本游戏需要UTF-8或GBK编码的终端(例如LANG=C.UTF-8)"));
+}
+
+void TerminalConsole::enter_terminal()
+{
+    set_restore_bytes(screen_is_terminal_, false);
+    if (keys_from_terminal_ && tcgetattr(STDIN_FILENO, &original_mode) == 0) have_original_mode = true;
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) handle_signal(signal_number, on_fatal_signal);
+    handle_signal(SIGWINCH, on_window_change);
+    if (screen_is_terminal_) {
+        restored = 0;
+        const char enter[] = "\x1b[?1049h\x1b[0m\x1b[H\x1b[2J";
+        write_all(STDOUT_FILENO, enter, sizeof enter - 1);
+    }
+    if (have_original_mode) {
+        restored = 0;
+        set_raw(true);
+    }
+    size_ = window_size();
+    if (keys_from_terminal_ && screen_is_terminal_) ask_keyboard_protocol();
+}
+
+// Terminals that speak the kitty keyboard protocol answer "CSI ? flags u";
+// every terminal answers the device-attributes query that follows it.
+bool TerminalConsole::query_keyboard()
+{
+    keyboard_protocol_answered_ = attributes_answered_ = false;
+    const char query[] = "\x1b[?u\x1b[c";
+    write_all(STDOUT_FILENO, query, sizeof query - 1);
+    const std::int64_t deadline = monotonic_ms() + keyboard_query_timeout_ms;
+    while (!attributes_answered_) {
+        const std::int64_t left = deadline - monotonic_ms();
+        if (left <= 0) break;
+        pump(static_cast<int>(left), true);
+    }
+    return keyboard_protocol_answered_;
+}
+
+// True key state needs the releases of every key, letters included: the
+// terminal must take both flags, or the game stays with presses alone.
+void TerminalConsole::ask_keyboard_protocol()
+{
+    if (!query_keyboard()) return;
+    write_all(STDOUT_FILENO, push_keyboard_flags, std::strlen(push_keyboard_flags));
+    keyboard_flags_pushed_ = true;
+    set_restore_bytes(screen_is_terminal_, true);
+    if (query_keyboard() && (keyboard_flags_ & true_state_flags) == true_state_flags) {
+        keys_.use_true_state(true);
+        return;
+    }
+    write_all(STDOUT_FILENO, pop_keyboard_flags, std::strlen(pop_keyboard_flags));
+    keyboard_flags_pushed_ = false;
+    set_restore_bytes(screen_is_terminal_, false);
+}
+
+void TerminalConsole::set_raw(bool raw)
+{
+    if (!have_original_mode) return;
+    termios mode = original_mode;
+    if (raw) {
+        mode.c_lflag &= static_cast<tcflag_t>(~(ECHO | ICANON | ISIG | IEXTEN));
+        mode.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL));
+        mode.c_oflag &= static_cast<tcflag_t>(~OPOST);
+        mode.c_cc[VMIN] = 1;
+        mode.c_cc[VTIME] = 0;
+    } else {
+        // Typing an answer: the line is edited and echoed by the terminal;
+        // Ctrl+C still ends the game, Ctrl+Z suspends nothing.
+        mode.c_lflag |= ECHO | ICANON | ISIG;
+        mode.c_iflag |= ICRNL;
+        mode.c_oflag |= OPOST;
+        mode.c_cc[VSUSP] = _POSIX_VDISABLE;
+    }
+    tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+}
+
+WindowSize TerminalConsole::window_size() const
+{
+    winsize size{};
+    for (int fd : {STDOUT_FILENO, STDIN_FILENO}) {
+        if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+            return {size.ws_row, size.ws_col};
+    }
+    return {};
+}
+
+void TerminalConsole::flush()
+{
+    const std::string frame = writer_.frame(size_);
+    // One write for the whole frame; the loop only goes on if the terminal
+    // took part of it.
+    write_all(STDOUT_FILENO, frame.data(), frame.size());
+}
+
+void TerminalConsole::check_window()
+{
+    char drained[64];
+    while (::read(wake_pipe[0], drained, sizeof drained) > 0) {
+    }
+    const WindowSize now = window_size();
+    if (now == size_) return;
+    size_ = now;
+    flush();
+}
+
+TerminalConsole::Pumped TerminalConsole::pump(int timeout_ms, bool read_keys)
+{
+    pollfd watched[2] = {{wake_pipe[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    const int count = poll(watched, read_keys ? 2 : 1, timeout_ms);
+    if (count < 0) {
+        if (errno == EINTR) check_window();
+        return Pumped::nothing;
+    }
+    if (count == 0) return Pumped::nothing;
+    if (watched[0].revents & POLLIN) check_window();
+    if (read_keys && watched[1].revents != 0) {
+        char bytes[256];
+        // Keys that are not from a terminal are taken one byte at a time, so
+        // the answers typed between them stay for the game's reads.
+        const ssize_t got = ::read(STDIN_FILENO, bytes, keys_from_terminal_ ? sizeof bytes : 1);
+        if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) end(0);
+        if (got > 0) handle(decoder_.feed(std::string_view(bytes, static_cast<size_t>(got))));
+    }
+    return Pumped::input;
+}
+
+// Takes in what the terminal sent since the last look, without waiting.
+void TerminalConsole::drain()
+{
+    if (!keys_from_terminal_) return;
+    while (pump(0, true) == Pumped::input) {
+    }
+}
+
+void TerminalConsole::handle(const std::vector<KeyEvent>& events)
+{
+    for (const KeyEvent& event : events) {
+        if (event.type == KeyEvent::flags_report) {
+            keyboard_protocol_answered_ = true;
+            keyboard_flags_ = event.flags;
+        }
+        if (event.type == KeyEvent::attributes_report) attributes_answered_ = true;
+        if (event.type == KeyEvent::press && event.ctrl && event.vk == 'C') interrupt();
+        keys_.take(event);
+    }
+}
+
+KeyState::Press TerminalConsole::next_press()
+{
+    flush();
+    keys_.begin_wait();
+    for (;;) {
+        if (auto press = keys_.end_wait()) return *press;
+        const bool sequence_open = decoder_.pending();
+        if (pump(sequence_open ? escape_timeout_ms : -1, true) == Pumped::nothing && sequence_open)
+            handle(decoder_.flush());
+    }
+}
+
+void TerminalConsole::wait_key()
+{
+    reap_children();
+    next_press();
+}
+
+bool TerminalConsole::key_down(int vk)
+{
+    drain();
+    return keys_.down(vk);
+}
+
+bool TerminalConsole::poll_skip()
+{
+    drain();
+    return keys_.take_skip();
+}
+
+void TerminalConsole::sleep_ms(int ms)
+{
+    flush();
+    const std::int64_t deadline = monotonic_ms() + ms;
+    for (;;) {
+        const std::int64_t left = deadline - monotonic_ms();
+        if (left <= 0) return;
+        // Keys that arrive meanwhile are taken in (Ctrl+C ends the game at
+        // once, releases are seen); those from a file wait for the next wait.
+        pump(static_cast<int>(left), keys_from_terminal_);
+    }
+}
+
+void TerminalConsole::message_box(std::string_view caption, std::string_view text)
+{
+    flush();
+    writer_.box(caption, text, size_);
+    for (;;) {
+        const int vk = next_press().vk;
+        if (vk == vk_enter || vk == vk_space || vk == vk_escape) break;
+    }
+    writer_.redraw();
+    flush();
+}
+
+ssize_t TerminalConsole::read_typed(char* buffer, size_t size)
+{
+    flush();
+    if (!keys_from_terminal_) {
+        size_t got = 0;
+        while (got < size) {
+            const ssize_t one = ::read(STDIN_FILENO, buffer + got, 1);
+            if (one < 0 && errno == EINTR) continue;
+            if (one <= 0) break;
+            if (buffer[got++] == '\n') break;
+        }
+        return static_cast<ssize_t>(got);
+    }
+    if (keyboard_flags_pushed_) write_all(STDOUT_FILENO, pop_keyboard_flags, std::strlen(pop_keyboard_flags));
+    set_raw(false);
+    ssize_t got;
+    for (;;) {
+        got = ::read(STDIN_FILENO, buffer, size);
+        if (got >= 0 || errno != EINTR) break;
+        check_window();
+    }
+    set_raw(true);
+    if (keyboard_flags_pushed_) write_all(STDOUT_FILENO, push_keyboard_flags, std::strlen(push_keyboard_flags));
+    if (got > 0) writer_.echoed(std::string_view(buffer, static_cast<size_t>(got)));
+    return got;
+}
+
+void TerminalConsole::fetch(const std::string& url, const std::string& path)
+{
+    flush();
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string arguments[] = {"curl", "-s", "--max-time", "5", "--max-filesize", "65536", url};
+    char* argv[] = {arguments[0].data(), arguments[1].data(), arguments[2].data(), arguments[3].data(),
+                    arguments[4].data(), arguments[5].data(), arguments[6].data(), nullptr};
+    pid_t child = 0;
+    const int failed = posix_spawnp(&child, "curl", &files, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (failed != 0) return;
+    const std::int64_t deadline = monotonic_ms() + fetch_limit_ms;
+    while (waitpid(child, nullptr, WNOHANG) == 0) {
+        if (monotonic_ms() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            return;
+        }
+        sleep_briefly(20);
+    }
+}
+
+void TerminalConsole::open_url(const std::string& url)
+{
+#ifdef __APPLE__
+    std::string opener = "open";
+#else
+    std::string opener = "xdg-open";
+#endif
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string page = url;
+    char* argv[] = {opener.data(), page.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, opener.c_str(), &files, nullptr, argv, environ) == 0) children_.push_back(child);
+    posix_spawn_file_actions_destroy(&files);
+}
+
+void TerminalConsole::reap_children()
+{
+    std::erase_if(children_, [](pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; });
+}
+
+void TerminalConsole::end(int status)
+{
+    flush();
+    restore_terminal();
+    // A game that ends on an error leaves its last screen readable.
+    if (status != 0 && screen_is_terminal_) {
+        const std::string last = writer_.since_clear() + "\x1b[0m\r\n";
+        write_all(STDOUT_FILENO, last.data(), last.size());
+    }
+    std::exit(status);
+}
+
+void TerminalConsole::interrupt()
+{
+    restore_terminal();
+    std::signal(SIGINT, SIG_DFL);
+    std::raise(SIGINT);
+    std::_Exit(130);
+}
+
+}  // namespace
+
+std::unique_ptr<Console> open_native_console() { return std::make_unique<TerminalConsole>(); }
+
+}  // namespace liguang::platform

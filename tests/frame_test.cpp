@@ -1,0 +1,252 @@
+// What every grid level shares, seen through level 1: the drawing pass, the
+// movement step, leaving with Ctrl+Z and the opening story.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game_test.h"
+#include "grid_view.h"
+#include "levels/frame.h"
+#include "levels/levels.h"
+#include "menus/screens.h"
+#include "progress/state.h"
+
+namespace liguang::testing {
+namespace {
+
+const std::string top_wall = "墙墙墙墙墙墙墙墙墙墙";
+const std::string start_to_door = "SSSDDDDDSDDSSAAASAAAA";
+const std::vector<std::string> story = {
+    "你重重摔落在地上,你环顾四周,发现自己身处在一个黑暗且潮湿的通道中",
+    "你不禁联想到这几天电视播报的人口失踪案件,警方目前没有找到任何线索",
+    "你根本记不清你是怎么来到这里的,不管如何,你打算先从这里出去",
+    "殊不知,你将会在这个亿--点都不坑的矩阵里找到一个惊天的秘密......",
+    "",
+    "按任意键继续游戏",
+};
+
+std::vector<std::string> presses(const std::string& walk)
+{
+    std::vector<std::string> keys;
+    for (char letter : walk) keys.push_back(std::string(1, letter));
+    return keys;
+}
+
+GridView grid_of(const Screen& screen) { return GridView{screen, screen.row_of(top_wall), 10, 10}; }
+
+Pos player_on(const Screen& screen)
+{
+    std::vector<Pos> found = grid_of(screen).find("我");
+    return found.size() == 1 ? found.front() : Pos{-1, -1};
+}
+
+bool same_picture(const Screen& a, const Screen& b)
+{
+    if (a.height() != b.height()) return false;
+    for (int r = 0; r < a.height(); ++r) {
+        const auto& left = a.rows[static_cast<size_t>(r)];
+        const auto& right = b.rows[static_cast<size_t>(r)];
+        if (left.size() != right.size()) return false;
+        for (size_t col = 0; col < left.size(); ++col)
+            if (left[col].glyph != right[col].glyph || left[col].attr != right[col].attr) return false;
+    }
+    return true;
+}
+
+class FrameTest : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        hide_story = 1;
+    }
+
+    // Walks, then presses `keys`; the level is left running.
+    void play(const std::string& walk, const std::vector<std::string>& keys = {})
+    {
+        con.press(presses(walk));
+        con.press(keys);
+        EXPECT_FALSE(run([&] { case1(con); }));
+    }
+};
+
+TEST_F(FrameTest, KeysHeldTogetherAreTakenDAThenSThenW)
+{
+    struct Case {
+        const char* what;
+        std::string walk;
+        std::string chord;
+        Pos player;
+    };
+    const Case cases[] = {
+        {"D+S with both cells free: diagonal", "DDDDDD", "D+S", {2, 8}},
+        {"D+S with the right cell a wall: down only", "SSSDDDDD", "D+S", {5, 6}},
+        {"D+A with both neighbours free: back where it was", "DD", "D+A", {1, 3}},
+        {"D+A with a wall on the right: one cell left", "SSSDDDDD", "D+A", {4, 5}},
+        {"S+W from a free cell: down and up again", "S", "S+W", {2, 1}},
+        {"A+W into walls: no move", "", "A+W", {1, 1}},
+        {"Ctrl+D moves like D", "", "Ctrl+D", {1, 2}},
+        {"Ctrl+A moves like A", "DD", "Ctrl+A", {1, 2}},
+        {"Ctrl+S moves like S", "", "Ctrl+S", {2, 1}},
+        {"Ctrl+W moves like W", "SS", "Ctrl+W", {2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        con.frames.clear();
+        play(c.walk, {c.chord});
+        EXPECT_EQ(player_on(con.frames.back()), c.player);
+    }
+}
+
+TEST_F(FrameTest, ABlockedKeyDrawsTheSamePictureAgain)
+{
+    struct Case {
+        const char* what;
+        std::string walk;
+        std::string key;
+    };
+    const Case cases[] = {
+        {"W into the top wall", "", "W"},
+        {"A into the left wall", "", "A"},
+        {"S into a wall below", "DD", "S"},
+        {"D past the highest column", "DDDDDDD", "D"},
+        {"S past the highest row, next to the door", "SSSDDDDDSDDSSAAAS", "S"},
+        {"a key the level does not know", "D", "Enter"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        con.frames.clear();
+        play(c.walk, {c.key});
+        ASSERT_GE(con.frames.size(), 2u);
+        const Screen& before = con.frames[con.frames.size() - 2];
+        EXPECT_TRUE(same_picture(before, con.frames.back()));
+        EXPECT_EQ(before.row_of(top_wall), 2);
+    }
+}
+
+TEST_F(FrameTest, TheMovementStepReadsNoCellPastItsBounds)
+{
+    const int all_floor[16] = {};
+    const Grid grid(4, 4, all_floor);
+    int reads = 0;
+    const Blocks counted = [&](int, int) {
+        ++reads;
+        return false;
+    };
+    struct Case {
+        Pos from;
+        std::string keys;
+        Pos to;
+        int reads;
+    };
+    const Case cases[] = {
+        {{2, 2}, "D+S", {2, 2}, 0},
+        {{1, 1}, "A+W", {1, 1}, 0},
+        {{1, 1}, "D+S", {2, 2}, 2},
+        {{2, 2}, "A+W", {1, 1}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        reads = 0;
+        con.press({c.keys});
+        con.wait_key();
+        Pos player = c.from;
+        step(grid, player, Bounds{2, 2}, counted);
+        EXPECT_EQ(player, c.to);
+        EXPECT_EQ(reads, c.reads);
+    }
+}
+
+TEST_F(FrameTest, DrawsThePlayerInWhiteOverAnyTileAndFloorTakesNoColour)
+{
+    difficulty = 1;
+    play(start_to_door, {"D"});
+    const Screen& on_door = con.frames[con.frames.size() - 2];
+    GridView grid = grid_of(on_door);
+    EXPECT_EQ(grid.glyph({8, 1}), "我");
+    EXPECT_EQ(grid.attr({8, 1}), 7);
+    EXPECT_EQ(grid.glyph({0, 0}), "墙");
+    EXPECT_EQ(grid.attr({0, 0}), 10);
+    EXPECT_EQ(grid.glyph({1, 8}), "钥");
+    EXPECT_EQ(grid.attr({1, 8}), 14);
+    // Floor keeps whatever colour the cell before it left.
+    EXPECT_EQ(grid.glyph({1, 1}), "  ");
+    EXPECT_EQ(grid.attr({1, 1}), 10);
+    EXPECT_EQ(grid.attr({1, 7}), 10);
+    EXPECT_EQ(grid.attr({8, 2}), 7);
+    EXPECT_EQ(con.attr, 7);
+
+    GridView beside = grid_of(con.frames.back());
+    EXPECT_EQ(beside.glyph({8, 1}), "门");
+    EXPECT_EQ(beside.attr({8, 1}), 9);
+    EXPECT_EQ(beside.glyph({8, 2}), "我");
+}
+
+TEST_F(FrameTest, CtrlZLeavesBeforeTheCellIsLookedAtAndTheNextEntryStartsAfresh)
+{
+    hide_story = 0;
+    // Both plays start from the level select, as the player would.
+    // The last A would reach the door and win; Ctrl+Z is seen first.
+    con.press({"4", "Enter"});
+    con.press(presses(start_to_door + "SAAA"));
+    con.press({"Ctrl+Z+A"});
+    ASSERT_TRUE(run([&] { ch_case1(con); }));
+    EXPECT_TRUE(con.pending.empty());
+    EXPECT_EQ(con.screen.row(0), "你没有钥匙打不开门,钥匙就在地图的某个角落,加油!");
+    EXPECT_EQ(cs[1], 0);
+    EXPECT_EQ(coin, 0);
+    EXPECT_FALSE(has_file("userdata.txt"));
+
+    const size_t first = con.frames.size();
+    con.press({"4", "Enter", "Ctrl+Z"});
+    ASSERT_TRUE(run([&] { ch_case1(con); }));
+    EXPECT_EQ(con.frames[first + 1].text(), story);
+    const Screen& map = con.frames[first + 2];
+    EXPECT_EQ(map.row(0), "尝试着使用W,A,S,D控制角色进入大门吧!");
+    EXPECT_EQ(player_on(map), (Pos{1, 1}));
+    EXPECT_TRUE(grid_of(map).find("钥").empty());
+}
+
+TEST_F(FrameTest, TheOpeningStoryPlaysOnlyForTheNextLevelToClear)
+{
+    struct Case {
+        int progress;
+        int hide;
+        bool told;
+    };
+    const Case cases[] = {{0, 0, true}, {0, 1, false}, {1, 0, false}, {5, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "progress " << c.progress << ", hide_story " << c.hide);
+        cs[1] = c.progress;
+        hide_story = c.hide;
+        con.frames.clear();
+        const std::int64_t clock = con.clock_ms;
+        con.press({"Enter", "Ctrl+Z"});
+        ASSERT_TRUE(run([&] { case1(con); }));
+        ASSERT_EQ(con.frames.size(), 2u);
+        if (c.told) {
+            EXPECT_EQ(con.frames[0].text(), story);
+            EXPECT_EQ(con.frames[0].attr_of(0, story[0]), 13);
+            EXPECT_EQ(con.frames[0].attr_of(5, story[5]), 7);
+            EXPECT_EQ(con.clock_ms - clock, 254 * 30);  // 254 bytes, 30 ms each
+        } else {
+            EXPECT_EQ(con.frames[0].row_of(top_wall), 2);
+            EXPECT_EQ(con.clock_ms, clock);
+        }
+        EXPECT_EQ(con.frames[1].row_of(top_wall), 2);
+    }
+}
+
+TEST_F(FrameTest, SkippingTheStoryLeavesThePromptOnItsLine)
+{
+    hide_story = 0;
+    con.press({"skip", "Enter"});
+    run([&] { case1(con); });
+    ASSERT_EQ(con.frames.size(), 2u);
+    EXPECT_EQ(con.frames[0].text(), std::vector<std::string>{"你按任意键继续游戏"});
+    EXPECT_EQ(con.frames[1].row_of(top_wall), 2);
+}
+
+}  // namespace
+}  // namespace liguang::testing
