@@ -15,8 +15,9 @@ struct Play {
     std::vector<std::string> keys;
 };
 
-// Level 1: the header and the whole maze. Level 7: the boss awake, the
-// whole map in view, four header lines.
+// Level 1: the header and the whole maze. Level 5: the monster chasing,
+// the view at its widest. Level 7: the boss awake, the whole map in view,
+// four header lines.
 const std::map<std::string, Play>& plays()
 {
     static const std::map<std::string, Play> all = {
@@ -24,6 +25,10 @@ const std::map<std::string, Play>& plays()
          {[] { hide_story = 1; difficulty = 1; },
           case1,
           {"S", "S", "S", "S", "S", "S", "S", "A"}}},
+        {"level5",
+         {[] { hide_story = 1; difficulty = 1; },
+          case5,
+          {"D", "D", "D", "D", "D", "D", "S", "S", "D", "S", "D", "D", "S", "S", "D"}}},
         {"level7",
          {[] { hide_story = 1; shop[0] = 1; },
           case7,
@@ -37,7 +42,7 @@ const std::map<std::string, Play>& plays()
 
 const std::vector<const char*>& benchmarked_levels()
 {
-    static const std::vector<const char*> names = {"level1", "level7"};
+    static const std::vector<const char*> names = {"level1", "level5", "level7"};
     return names;
 }
 
