@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
+#include "environment.h"
 #include "game_test.h"
 #include "menus/home.h"
 #include "progress/state.h"
@@ -14,7 +13,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        unsetenv("LIGUANG_HOST");
+        unset_env("LIGUANG_HOST");
     }
 
     // One pass of the home screen with these keys down after its wait.
@@ -134,9 +133,9 @@ TEST_F(HomeTest, KeyGOpensTheDownloadPageWithoutClearing)
 
 TEST_F(HomeTest, KeyGWithoutAPlainHostOpensNothing)
 {
-    setenv("LIGUANG_HOST", "a;b", 1);
+    set_env("LIGUANG_HOST", "a;b");
     pass("G");
-    unsetenv("LIGUANG_HOST");
+    unset_env("LIGUANG_HOST");
     EXPECT_TRUE(con.opened.empty());
 }
 

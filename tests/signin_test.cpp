@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
+#include "environment.h"
 #include "game_test.h"
 #include "progress/save_code.h"
 #include "progress/signin.h"
@@ -18,11 +17,11 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        unsetenv("LIGUANG_HOST");
+        unset_env("LIGUANG_HOST");
     }
     void TearDown() override
     {
-        unsetenv("LIGUANG_HOST");
+        unset_env("LIGUANG_HOST");
         GameTest::TearDown();
     }
 
@@ -229,14 +228,17 @@ TEST_F(SigninTest, WebHostSetting)
         {"", ""},
     };
     for (const Case& c : cases) {
-        setenv("LIGUANG_HOST", c.value, 1);
+#ifdef _WIN32
+        if (*c.value == '\0') continue;  // Windows holds no empty variables
+#endif
+        set_env("LIGUANG_HOST", c.value);
         EXPECT_EQ(web_url("/qmz/data.txt"), c.url) << c.value;
     }
 }
 
 TEST_F(SigninTest, AHostThatIsNotPlainTurnsTheVersionCheckOff)
 {
-    setenv("LIGUANG_HOST", "x.org/../y", 1);
+    set_env("LIGUANG_HOST", "x.org/../y");
     EXPECT_EQ(sign_in(code_for(0, 0) + "\n1\n"), -1);
     EXPECT_EQ(ly, 1);
     EXPECT_TRUE(con.fetched.empty());

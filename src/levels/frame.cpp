@@ -40,6 +40,19 @@ void draw_grid(const Grid& grid, const TileTable& tiles, Pos player)
     colorclear(console());
 }
 
+bool in_view(std::int64_t player_row, std::int64_t player_col, std::int64_t row, std::int64_t col,
+             std::int64_t radius)
+{
+    return row >= player_row - radius && row <= player_row + radius && col >= player_col - radius &&
+           col <= player_col + radius;
+}
+
+void draw_unseen()
+{
+    color(console(), grey);
+    put("??");
+}
+
 bool wall_blocks(int code, int) { return code == 1; }
 
 void step_one(const Grid& grid, Pos& player, Bounds bounds, int key_code, const Blocks& blocks)

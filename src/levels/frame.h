@@ -3,6 +3,7 @@
 // the end screen.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string_view>
@@ -59,6 +60,13 @@ void draw_rows(const Grid& grid, const std::function<void(int row, int col)>& pa
 // The standard drawing of the grid: the player over any tile, every other
 // cell by its tile; the colour reset to white at the end.
 void draw_grid(const Grid& grid, const TileTable& tiles, Pos player);
+
+// The dark levels show only a square around the player: a cell is in view
+// when neither its row nor its column is more than `radius` away. Every
+// other cell is drawn unseen, "??" in grey, whatever it holds.
+bool in_view(std::int64_t player_row, std::int64_t player_col, std::int64_t row, std::int64_t col,
+             std::int64_t radius);
+void draw_unseen();
 
 // Whether a code stops the player moving in direction `key` ('D', 'A', 'S', 'W').
 using Blocks = std::function<bool(int code, int key)>;

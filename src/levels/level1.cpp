@@ -16,7 +16,6 @@ namespace {
 
 constexpr int rows = 10;
 constexpr int cols = 10;
-// clang-format off
 constexpr int map[rows * cols] = {
     1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
     1, 0, 0, 0, 0, 0, 0, 0, 0, 1,
@@ -29,7 +28,6 @@ constexpr int map[rows * cols] = {
     1, 2, 0, 0, 0, 0, 1, 1, 1, 1,
     1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
 };
-// clang-format on
 
 constexpr int floor_tile = 0;
 constexpr int key_tile = 3;  // placed and moved by the events, never in the map
@@ -55,8 +53,8 @@ constexpr const char* story =
     "你根本记不清你是怎么来到这里的,不管如何,你打算先从这里出去 "
     "殊不知,你将会在这个亿--点都不坑的矩阵里找到一个惊天的秘密...... ";
 
-// Where the door stands: thrown back (normal and hard) and then, once the
-// player walks into row 6 or column 6, no longer waiting to be kicked.
+// The throw-back of normal and hard: not yet, the door waiting to be kicked,
+// or the player gone after the key (into row 6 or column 6).
 enum class ThrowBack { none, waiting, left };
 
 struct Play {
@@ -100,41 +98,80 @@ bool door_throws_back() { return difficulty == 2 || difficulty == 3; }
 
 enum class Ending { none, door_kicked, door_pities, door_angry, key_was_brother };
 
+// The door will not open at the first visit and a key appears in the far
+// corner; on normal and hard the door also throws the player back.
+void door_first_visit(Play& p)
+{
+    if (p.door_seen || p.key_fled || p.key_chased || p.player != door) return;
+    p.door_seen = true;
+    if (door_throws_back()) {
+        p.throw_back = ThrowBack::waiting;
+        p.player = thrown_to;
+    }
+    p.grid[far_corner] = key_tile;
+}
+
+// Thrown back, the player can still walk (7,5) and row 8; a step into row 6
+// or column 6 means going after the key, and the door stops waiting.
+void leave_throw_back(Play& p)
+{
+    if (p.throw_back == ThrowBack::waiting && (p.player.row == 6 || p.player.col == 6))
+        p.throw_back = ThrowBack::left;
+}
+
+// Straight back from the throw-back to the door: kick it open.
+bool door_kicked(const Play& p)
+{
+    return p.door_seen && !p.key_fled && !p.key_chased && p.player == door && door_throws_back() &&
+           p.throw_back == ThrowBack::waiting;
+}
+
+// Reached in the far corner, the key runs to the dead end of row 6.
+void key_flees(Play& p)
+{
+    if (!p.door_seen || p.key_fled || p.key_chased || p.player != far_corner) return;
+    p.key_fled = true;
+    p.grid[far_corner] = floor_tile;
+    p.grid[dead_end] = key_tile;
+}
+
+// Reached in the dead end, it runs next to the start.
+void key_flees_again(Play& p)
+{
+    if (!p.door_seen || !p.key_fled || p.key_chased || p.player != dead_end) return;
+    p.key_chased = true;
+    p.grid[dead_end] = floor_tile;
+    p.grid[by_start] = key_tile;
+}
+
+// Reached there, it gives up and is taken off the map.
+void key_caught(Play& p)
+{
+    if (!p.door_seen || !p.key_fled || !p.key_chased || p.player != by_start) return;
+    p.key_fled = false;
+    p.grid[by_start] = floor_tile;
+}
+
+// The door after the chase: with the key still running, only easy takes
+// pity; with the key caught, the door never forgives.
+Ending door_after_chase(const Play& p)
+{
+    if (!p.door_seen || !p.key_chased || p.player != door) return Ending::none;
+    if (p.key_fled) return difficulty == 1 ? Ending::door_pities : Ending::door_angry;
+    return Ending::key_was_brother;
+}
+
 // The events of the cell the player now stands on, in the order they are
 // tested; each sees what the ones before it left.
 Ending events(Play& p)
 {
-    if (!p.door_seen && !p.key_fled && !p.key_chased && p.player == door) {
-        p.door_seen = true;
-        if (door_throws_back()) {
-            p.throw_back = ThrowBack::waiting;
-            p.player = thrown_to;
-        }
-        p.grid[far_corner] = key_tile;
-    }
-    if (p.throw_back == ThrowBack::waiting && (p.player.row == 6 || p.player.col == 6))
-        p.throw_back = ThrowBack::left;
-    if (p.door_seen && !p.key_fled && !p.key_chased && p.player == door && door_throws_back() &&
-        p.throw_back == ThrowBack::waiting)
-        return Ending::door_kicked;
-    if (p.door_seen && !p.key_fled && !p.key_chased && p.player == far_corner) {
-        p.key_fled = true;
-        p.grid[far_corner] = floor_tile;
-        p.grid[dead_end] = key_tile;
-    }
-    if (p.door_seen && p.key_fled && !p.key_chased && p.player == dead_end) {
-        p.key_chased = true;
-        p.grid[dead_end] = floor_tile;
-        p.grid[by_start] = key_tile;
-    }
-    if (p.door_seen && p.key_fled && p.key_chased && p.player == by_start) {
-        p.key_fled = false;
-        p.grid[by_start] = floor_tile;
-    }
-    if (p.door_seen && p.key_fled && p.key_chased && p.player == door)
-        return difficulty == 1 ? Ending::door_pities : Ending::door_angry;
-    if (p.door_seen && !p.key_fled && p.key_chased && p.player == door) return Ending::key_was_brother;
-    return Ending::none;
+    door_first_visit(p);
+    leave_throw_back(p);
+    if (door_kicked(p)) return Ending::door_kicked;
+    key_flees(p);
+    key_flees_again(p);
+    key_caught(p);
+    return door_after_chase(p);
 }
 
 void success(Console& handle, const char* narration) { success_screen(handle, 1, narration, ""); }

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/process_win32.h"
@@ -17,8 +19,6 @@ namespace {
 
 constexpr SHORT wanted_columns = 80;
 constexpr SHORT wanted_rows = 32;
-// The version check may take curl's own limit and a little to start.
-constexpr unsigned fetch_wait_ms = (fetch_seconds + 5) * 1000;
 
 bool is_console(HANDLE handle)
 {

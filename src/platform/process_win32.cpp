@@ -85,7 +85,6 @@ std::vector<std::wstring> curl_arguments(const std::wstring& url)
 {
     return {L"curl.exe",
             L"-s",
-            L"--fail",
             L"--max-time",
             std::to_wstring(fetch_seconds),
             L"--max-filesize",

@@ -8,9 +8,11 @@
 
 namespace liguang::platform {
 
-// How long the version check may take, and how large its file may be.
-constexpr int fetch_seconds = 10;
-constexpr int fetch_max_bytes = 4096;
+// How long the version check's download may take, how large its file may
+// be, and how long the game waits for curl before ending it.
+constexpr int fetch_seconds = 5;
+constexpr int fetch_max_bytes = 65536;
+constexpr unsigned fetch_wait_ms = 8000;
 
 // One argument quoted for a command line, by the rules the C runtime's
 // argument parser (and CommandLineToArgvW) reads it back with.
@@ -19,7 +21,7 @@ std::wstring quote_argument(const std::wstring& argument);
 std::wstring command_line(const std::vector<std::wstring>& arguments);
 
 // The arguments of curl.exe for a silent, bounded download of `url` to its
-// standard output; an error page from the server counts as a failure.
+// standard output.
 std::vector<std::wstring> curl_arguments(const std::wstring& url);
 
 // Runs the program named by arguments[0] (searched on the PATH) with its

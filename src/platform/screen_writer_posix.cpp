@@ -10,7 +10,8 @@ namespace {
 
 constexpr std::string_view begin_update = "\x1b[?2026h";
 constexpr std::string_view end_update = "\x1b[?2026l";
-constexpr std::string_view clear_screen = "\x1b[0m\x1b[H\x1b[2J";
+constexpr std::string_view reset_colour = "\x1b[0m";
+constexpr std::string_view clear_screen = "\x1b[H\x1b[2J";
 constexpr std::uint16_t default_attr = 7;
 constexpr std::uint16_t box_attr = 0x1F;  // bright white on blue
 
@@ -131,6 +132,8 @@ void ScreenWriter::text(std::string_view gbk)
 
 void ScreenWriter::clear()
 {
+    // Erasing fills with the colour in force: the default one.
+    if (sent_attr_ != default_attr) pending_.append(reset_colour);
     pending_.append(clear_screen);
     log_.clear();
     sent_attr_ = default_attr;
@@ -189,6 +192,7 @@ void ScreenWriter::box(std::string_view caption_gbk, std::string_view text_gbk, 
 
 void ScreenWriter::redraw()
 {
+    pending_.append(reset_colour);
     pending_.append(clear_screen);
     pending_.append(log_);
     // The box left its own colour in force; the next text sets its own.
@@ -203,7 +207,7 @@ std::string ScreenWriter::notice(WindowSize window) const
                        std::to_string(window.rows) + " 行。\n请把窗口调大,画面随即显示。";
     ScreenWriter plain(charset_);
     plain.text(utf8_to_gbk(text));
-    return std::string(clear_screen) + plain.pending_;
+    return std::string(reset_colour) + std::string(clear_screen) + plain.pending_;
 }
 
 std::string ScreenWriter::frame(WindowSize window)
@@ -212,7 +216,7 @@ std::string ScreenWriter::frame(WindowSize window)
     const bool fits = window.rows == 0 || (need.rows <= window.rows && need.cols <= window.cols);
     std::string out;
     if (fits) {
-        out = notice_shown_ ? std::string(clear_screen) + log_ : pending_;
+        out = notice_shown_ ? std::string(reset_colour) + std::string(clear_screen) + log_ : pending_;
         notice_shown_ = false;
     } else if (!notice_shown_ || notice_size_ != window || notice_needed_ != need) {
         out = notice(window);

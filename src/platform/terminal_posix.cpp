@@ -263,6 +263,7 @@ void TerminalConsole::set_raw(bool raw)
     if (raw) {
         mode.c_lflag &= static_cast<tcflag_t>(~(ECHO | ICANON | ISIG | IEXTEN));
         mode.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL));
+        mode.c_oflag &= static_cast<tcflag_t>(~OPOST);
         mode.c_cc[VMIN] = 1;
         mode.c_cc[VTIME] = 0;
     } else {
@@ -270,6 +271,7 @@ void TerminalConsole::set_raw(bool raw)
         // Ctrl+C still ends the game, Ctrl+Z suspends nothing.
         mode.c_lflag |= ECHO | ICANON | ISIG;
         mode.c_iflag |= ICRNL;
+        mode.c_oflag |= OPOST;
         mode.c_cc[VSUSP] = _POSIX_VDISABLE;
     }
     tcsetattr(STDIN_FILENO, TCSANOW, &mode);

@@ -1,0 +1,10 @@
+// Each benchmark file registers its benchmarks with one call from main.
+#pragma once
+
+namespace liguang::bench {
+
+void register_frames();
+void register_typewriter();
+void register_program();
+
+}  // namespace liguang::bench

@@ -1,0 +1,304 @@
+"""Plays the built game in a pseudo-terminal, the way a player would.
+
+A Game starts build/liguang in a fresh temporary working directory (with the
+program's strings/ copied in), in a terminal of the size you ask for, and
+shows what the program writes on an emulated screen (pyte). Typical use:
+
+    from driver import Game
+
+    with Game(rows=40, cols=100) as game:
+        game.wait_for("初始存档码:")
+        code = game.after("初始存档码:")
+        game.type(code)              # the typed answer and Enter
+        game.type("0")
+        game.wait_for("请选择想要游玩的章节:")
+        game.key("0")                # one key press: "D", "Ctrl+Z", "Enter", "Esc", "Up"
+        game.wait_file("userdata.txt", code)
+        game.key("Ctrl+C")
+        assert game.wait_exit() == 130
+        assert game.terminal_restored()
+
+The API:
+    Game(rows=40, cols=100, env=None, locale="C.UTF-8", keyboard="plain",
+         stdin=None, args=(), program=None)
+        keyboard: how the emulated terminal answers the start-up queries:
+          "plain" answers the device attributes only (most terminals),
+          "kitty" also reports the kitty keyboard protocol, "silent" answers
+          nothing. stdin: bytes to give the game on a pipe instead of the
+          terminal. env: extra environment variables.
+    send(bytes_or_text)    the raw bytes of key presses
+    key(name)              one key press by name (see KEYS; letters, digits)
+    type(text)             a typed answer, then Enter
+    kitty(name, event="press", ctrl=False)
+                           one key event of the kitty keyboard protocol
+    wait_for(text, timeout=5)  the first row showing text (fails after timeout)
+    wait_gone(text, timeout=5)
+    rows(), row(r), text()     the screen now, as strings
+    after(text)            the rest of the row after text
+    cell(r, c)             pyte's character cell: .data, .fg, .bg, .bold
+    colour_of(text)        (fg, bg, bold) of the first cell of text
+    cursor_hidden()
+    output                 every byte the program wrote, in order
+    resize(rows, cols)     the window changes size (SIGWINCH)
+    file(name), has_file(name), wait_file(name, content, timeout=5)
+    wait_exit(timeout=10)  the exit status (128 + n for signal n)
+    terminal_restored()    the terminal settings (stty -g) equal those before
+    signal(number)         sends a signal to the game
+    dir                    the working directory (a pathlib.Path)
+"""
+
+import codecs
+import copy
+import os
+import pathlib
+import shutil
+import tempfile
+import time
+
+import pexpect
+import pyte
+
+HERE = pathlib.Path(__file__).resolve().parent
+DEFAULT_PROGRAM = HERE.parent.parent / "build" / "liguang"
+
+KEYS = {
+    "Enter": b"\r", "Tab": b"\t", "Backspace": b"\x7f", "Esc": b"\x1b", "Space": b" ",
+    "Up": b"\x1b[A", "Down": b"\x1b[B", "Right": b"\x1b[C", "Left": b"\x1b[D",
+    "F1": b"\x1bOP", "Home": b"\x1b[H",
+}
+
+KITTY_CODES = {"Enter": 13, "Tab": 9, "Backspace": 127, "Esc": 27, "Space": 32,
+               "Ctrl": 57442, "Shift": 57441}
+
+
+class _Screen(pyte.Screen):
+    """pyte's screen with the alternate screen of xterm."""
+
+    def __init__(self, cols, rows):
+        super().__init__(cols, rows)
+        self.saved = None
+
+    def set_mode(self, *modes, **kwargs):
+        if kwargs.get("private") and 1049 in modes:
+            self.saved = (copy.deepcopy(self.buffer), copy.copy(self.cursor))
+            self.erase_in_display(2)
+        super().set_mode(*modes, **kwargs)
+
+    def reset_mode(self, *modes, **kwargs):
+        if kwargs.get("private") and 1049 in modes and self.saved is not None:
+            buffer, cursor = self.saved
+            self.buffer.clear()
+            self.buffer.update(buffer)
+            self.cursor = cursor
+            self.saved = None
+            self.dirty.update(range(self.lines))
+        super().reset_mode(*modes, **kwargs)
+
+
+class Game:
+    def __init__(self, rows=40, cols=100, env=None, locale="C.UTF-8", keyboard="plain",
+                 stdin=None, args=(), program=None):
+        self.program = pathlib.Path(program or os.environ.get("LIGUANG_PROGRAM", DEFAULT_PROGRAM))
+        self.dir = pathlib.Path(tempfile.mkdtemp(prefix="liguang-e2e-"))
+        strings = self.program.parent / "strings"
+        if strings.is_dir():
+            shutil.copytree(strings, self.dir / "strings")
+        self.keyboard = keyboard
+        self.output = b""
+        self._answered = 0
+        self.screen = _Screen(cols, rows)
+        self.stream = pyte.Stream(self.screen)
+        charset = locale.split(".")[-1] if "." in locale else "utf-8"
+        self.encoding = "gbk" if charset.upper() in ("GBK", "GB18030", "GB2312") else "utf-8"
+        self._decoder = codecs.getincrementaldecoder(self.encoding)(errors="replace")
+        environment = {k: v for k, v in os.environ.items() if not k.startswith("LC_")}
+        environment.update({"LANG": locale, "LC_ALL": locale, "TERM": "xterm-256color"})
+        environment.update(env or {})
+        command = "stty -g > .stty-before; "
+        if stdin is not None:
+            (self.dir / ".stdin").write_bytes(stdin)
+            command += '"$0" "$@" < .stdin; '
+        else:
+            command += '"$0" "$@"; '
+        command += "echo $? > .status; stty -g > .stty-after; exec cat >/dev/null"
+        self.child = pexpect.spawn("/bin/sh", ["-c", command, str(self.program), *args],
+                                   cwd=str(self.dir), env=environment, dimensions=(rows, cols))
+
+    # -- the program's output -------------------------------------------------
+
+    def _pump(self, timeout=0.05):
+        try:
+            data = self.child.read_nonblocking(65536, timeout=timeout)
+        except (pexpect.TIMEOUT, pexpect.EOF):
+            return
+        self.output += data
+        self._answer_queries()
+        self.stream.feed(self._decoder.decode(data))
+
+    def _answer_queries(self):
+        # Each query of the program is answered once, like a terminal would.
+        while True:
+            at = self.output.find(b"\x1b[c", self._answered)
+            if at < 0:
+                return
+            self._answered = at + 3
+            if self.keyboard == "kitty" and b"\x1b[?u" in self.output[:at]:
+                self.child.send(b"\x1b[?0u")
+            if self.keyboard != "silent":
+                self.child.send(b"\x1b[?62;22c")
+
+    def _until(self, ready, timeout, what):
+        deadline = time.monotonic() + timeout
+        while True:
+            self._pump()
+            result = ready()
+            if result is not None and result is not False and result != "":
+                return result
+            if time.monotonic() > deadline:
+                raise AssertionError(f"timed out waiting for {what}; the screen shows:\n{self.text()}")
+
+    def rows(self):
+        return [line.rstrip() for line in self.screen.display]
+
+    def row(self, r):
+        return self.rows()[r]
+
+    def text(self):
+        return "\n".join(self.rows())
+
+    def row_of(self, text):
+        for r, line in enumerate(self.rows()):
+            if text in line:
+                return r
+        return None
+
+    def wait_for(self, text, timeout=5):
+        return self._until(lambda: self.row_of(text), timeout, repr(text))
+
+    def wait_gone(self, text, timeout=5):
+        self._until(lambda: self.row_of(text) is None, timeout, f"{text!r} to go")
+
+    def settle(self, quiet=0.3, timeout=5):
+        """Waits until the program has written nothing for `quiet` seconds."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            before = len(self.output)
+            end = time.monotonic() + quiet
+            while time.monotonic() < end:
+                self._pump()
+            if len(self.output) == before:
+                return
+
+    def after(self, text):
+        line = self.row(self.wait_for(text))
+        return line[line.index(text) + len(text):].strip()
+
+    def _column_of(self, r, text):
+        # Screen columns: a wide character fills two cells, the second empty.
+        line = self.screen.buffer[r]
+        shown, columns = "", []
+        for c in range(self.screen.columns):
+            if line[c].data:
+                shown += line[c].data
+                columns += [c] * len(line[c].data)
+        at = shown.find(text)
+        return None if at < 0 else columns[at]
+
+    def cell(self, r, c):
+        return self.screen.buffer[r][c]
+
+    def colour_of(self, text):
+        r = self.wait_for(text)
+        c = self._column_of(r, text)
+        cell = self.cell(r, c)
+        return (cell.fg, cell.bg, cell.bold)
+
+    def cursor_hidden(self):
+        self._pump()
+        return self.screen.cursor.hidden
+
+    # -- the player's keys ----------------------------------------------------
+
+    def send(self, data):
+        self.child.send(data.encode(self.encoding) if isinstance(data, str) else data)
+
+    def key(self, name):
+        if name in KEYS:
+            self.send(KEYS[name])
+        elif name.startswith("Ctrl+") and len(name) == 6:
+            self.send(bytes([ord(name[5].upper()) - 64]))
+        elif len(name) == 1:
+            self.send(name)
+        else:
+            raise ValueError(f"unknown key {name!r}")
+
+    def type(self, text):
+        self.send(text + "\r")
+
+    @staticmethod
+    def kitty(name, event="press", ctrl=False):
+        """The bytes of one key event of the kitty keyboard protocol."""
+        code = KITTY_CODES.get(name, ord(name.lower()) if len(name) == 1 else None)
+        if code is None:
+            raise ValueError(f"unknown key {name!r}")
+        kind = {"press": 1, "repeat": 2, "release": 3}[event]
+        mods = 1 + (4 if ctrl else 0)
+        if kind == 1 and mods == 1:
+            return f"\x1b[{code}u".encode()
+        return f"\x1b[{code};{mods}:{kind}u".encode()
+
+    def resize(self, rows, cols):
+        self.screen.resize(rows, cols)
+        self.child.setwinsize(rows, cols)
+
+    def signal(self, number):
+        for pid in _children(self.child.pid):
+            os.kill(pid, number)
+
+    # -- files and the end ----------------------------------------------------
+
+    def file(self, name):
+        path = self.dir / name
+        return path.read_bytes().decode(self.encoding) if path.exists() else None
+
+    def has_file(self, name):
+        return (self.dir / name).exists()
+
+    def wait_file(self, name, content, timeout=5):
+        self._until(lambda: self.file(name) == content, timeout, f"{name} to hold {content!r}")
+
+    def wait_exit(self, timeout=10):
+        status = self._until(lambda: self.file(".stty-after") and self.file(".status"), timeout, "the end")
+        if not status.endswith("\n"):
+            status = self._until(lambda: self.file(".status"), timeout, "the status")
+        self.settle(0.1)
+        return int(status.strip())
+
+    def terminal_restored(self):
+        return self.file(".stty-before") == self.file(".stty-after")
+
+    def close(self):
+        self.child.close(force=True)
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+def _children(pid):
+    """The processes started by pid (the game, under the shell)."""
+    found = []
+    for entry in pathlib.Path("/proc").iterdir():
+        if entry.name.isdigit():
+            try:
+                fields = (entry / "stat").read_text().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            if int(fields[1]) == pid:
+                found.append(int(entry.name))
+    return found
+
+

@@ -1,0 +1,385 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game_test.h"
+#include "levels/levels.h"
+#include "progress/state.h"
+
+namespace liguang::testing {
+namespace {
+
+constexpr int grid_rows = 15;
+using Keys = std::vector<std::string>;
+
+const std::string spike_row_text = "刺刺刺刺刺刺刺刺刺刺刺刺刺刺刺";
+const std::string death = "你被尖刺扎成了刺猬,通关失败";
+const std::string back_home = "按任意键返回首页";
+const std::string award = "恭喜获得:[金币]x10";
+const std::string tv_found = "你发现了一台电视,按E键和电视交互";
+const std::string tv_message = "电视里正在播放一段知名哲学家铎叔的名言:一加一等于三";
+const std::string tv_hint = "(提示:得数是一条关键线索)";
+const std::string achievement = "恭喜解锁成就:[数学天才!]";
+const std::string walls_stopped = "慢慢靠近的墙壁似乎停下了......";
+
+// The header lines come first; the room's 15 rows are the last of the screen.
+int header_rows(const Screen& screen) { return screen.height() - grid_rows; }
+std::string room_row(const Screen& screen, int row) { return screen.row(header_rows(screen) + row); }
+
+std::vector<int> spike_rows(const Screen& screen)
+{
+    std::vector<int> found;
+    for (int row = 0; row < grid_rows; ++row)
+        if (room_row(screen, row) == spike_row_text) found.push_back(row);
+    return found;
+}
+
+// The rows 0..top and bottom..14.
+std::vector<int> spikes_between(int top, int bottom)
+{
+    std::vector<int> rows;
+    for (int row = 0; row < grid_rows; ++row)
+        if (row <= top || row >= bottom) rows.push_back(row);
+    return rows;
+}
+
+// Where "我" stands in the room, or {-1, -1}.
+std::pair<int, int> player_cell(const Screen& screen)
+{
+    for (int row = 0; row < grid_rows; ++row) {
+        int col = screen.find(header_rows(screen) + row, "我");
+        if (col >= 0) return {row, col / 2};
+    }
+    return {-1, -1};
+}
+
+std::vector<std::string> repeat(const std::string& key, int times) { return std::vector<std::string>(times, key); }
+
+std::vector<std::string> operator+(std::vector<std::string> keys, const std::vector<std::string>& more)
+{
+    keys.insert(keys.end(), more.begin(), more.end());
+    return keys;
+}
+
+class Level4Test : public GameTest {
+protected:
+    // Plays the level from a progress, the opening story hidden; true when the
+    // level returned before the keys ran out.
+    bool play(int on, const std::vector<std::string>& keys, int progress = 3)
+    {
+        difficulty = on;
+        cs[1] = progress;
+        hide_story = 1;
+        con.press(keys);
+        return run([&] { case4(con); });
+    }
+    const Screen& last() const { return con.frames.back(); }
+};
+
+TEST_F(Level4Test, DrawsTheRoomWithItsSpikeRowsInTheirColours)
+{
+    struct Case {
+        int difficulty;
+        std::vector<int> spikes;
+    };
+    const Case cases[] = {{1, {0, 14}}, {2, {0, 1, 13, 14}}, {3, {0, 14}}};
+    for (const Case& c : cases) {
+        con.frames.clear();
+        play(c.difficulty, {});
+        const Screen& room = last();
+        EXPECT_EQ(header_rows(room), 1) << c.difficulty;
+        EXPECT_EQ(room.row(0), "") << "the empty header line";
+        EXPECT_EQ(spike_rows(room), c.spikes) << c.difficulty;
+        EXPECT_EQ(room.attr_of(1, spike_row_text), 8);
+        EXPECT_EQ(room_row(room, 7), "墙门              我  电    墙");
+        EXPECT_EQ(room.attr_of(8, "墙"), 13);
+        EXPECT_EQ(room.attr_of(8, "门"), 9);
+        EXPECT_EQ(room.attr_of(8, "我"), 7);
+        EXPECT_EQ(room.attr_of(8, "电"), 10);
+        EXPECT_EQ(room_row(room, 4), "墙                          墙");
+    }
+}
+
+TEST_F(Level4Test, EveryKeyPressClosesTheWallsUntilTheSpikesReachThePlayer)
+{
+    struct Case {
+        int difficulty;
+        int passes;  // passes survived standing on row 7
+    };
+    const Case cases[] = {{1, 7}, {2, 6}, {3, 7}};
+    for (const Case& c : cases) {
+        reset_state();
+        con.frames.clear();
+        con.wiped.clear();
+        con.pending.clear();
+        ASSERT_TRUE(play(c.difficulty, repeat("B", 20))) << c.difficulty;
+        ASSERT_EQ(con.frames.size(), static_cast<size_t>(c.passes) + 1) << c.difficulty;
+        int start = c.difficulty == 2 ? 1 : 0;
+        for (int pass = 0; pass < c.passes; ++pass)
+            EXPECT_EQ(spike_rows(con.frames[static_cast<size_t>(pass)]),
+                      spikes_between(start + pass, 14 - start - pass))
+                << c.difficulty << " pass " << pass;
+        // The fatal pass is drawn and replaced by the message without a wait.
+        const Screen& fatal = con.wiped.back();
+        EXPECT_EQ(room_row(fatal, 7), spike_row_text);
+        EXPECT_EQ(player_cell(fatal), std::make_pair(-1, -1));
+        EXPECT_EQ(last().text(), (Keys{death, back_home}));
+        EXPECT_EQ(last().attr_of(0, death), 14);
+        EXPECT_EQ(last().attr_of(1, back_home), 14);
+        EXPECT_EQ(con.attr, 7);
+        EXPECT_TRUE(con.sleeps.empty()) << "the death message is not typed out";
+        EXPECT_EQ(cs[1], 3);
+        EXPECT_EQ(coin, 0);
+        EXPECT_FALSE(has_file("userdata.txt"));
+    }
+}
+
+TEST_F(Level4Test, MovesWithoutWallsInColumnsOneToThirteen)
+{
+    struct Move {
+        std::string keys;
+        std::pair<int, int> to;
+    };
+    std::vector<Move> moves = {{"1", {7, 9}}, {"1", {7, 9}}, {"3", {7, 9}},  // the walls stop
+                               {"A+D", {7, 9}}, {"S", {8, 9}}, {"W+A", {7, 8}}, {"W", {6, 8}}};
+    for (int col = 9; col <= 13; ++col) moves.push_back({"D", {6, col}});
+    moves.push_back({"D", {6, 13}});
+    moves.push_back({"A+D", {6, 13}});  // A comes first
+    for (int col = 12; col >= 1; --col) moves.push_back({"A", {6, col}});
+    moves.push_back({"A", {6, 1}});
+    moves.push_back({"A+D", {6, 2}});
+    std::vector<std::string> keys;
+    for (const Move& move : moves) keys.push_back(move.keys);
+    ASSERT_FALSE(play(1, keys));
+    ASSERT_EQ(con.frames.size(), moves.size() + 1);
+    for (size_t pass = 0; pass < moves.size(); ++pass)
+        EXPECT_EQ(player_cell(con.frames[pass + 1]), moves[pass].to) << pass << " " << moves[pass].keys;
+}
+
+TEST_F(Level4Test, EasySumStopsTheWallsInThePassThatCompletesIt)
+{
+    ASSERT_TRUE(play(1, Keys{"1", "1", "3"} + repeat("B", 10) + repeat("W", 5) + Keys{"Enter"}));
+    ASSERT_EQ(con.frames.size(), 19u);
+    EXPECT_EQ(spike_rows(con.frames[2]), spikes_between(2, 12));
+    for (size_t pass = 3; pass < 14; ++pass) {
+        EXPECT_EQ(spike_rows(con.frames[pass]), spikes_between(2, 12)) << pass;
+        EXPECT_EQ(con.frames[pass].row(0), walls_stopped) << pass;
+        EXPECT_EQ(con.frames[pass].attr_of(0, walls_stopped), 10);
+    }
+    // The walls stay put, but walking into them still kills; on the limit
+    // row the stopped-walls line gives way.
+    EXPECT_EQ(room_row(con.wiped.back(), 2), spike_row_text);
+    EXPECT_EQ(con.wiped.back().row(0), "");
+    EXPECT_EQ(player_cell(con.frames[17]), std::make_pair(3, 9));
+    EXPECT_EQ(last().row(0), death);
+}
+
+TEST_F(Level4Test, KeysOutsideTheirDifficultyOrConditionChangeNothing)
+{
+    struct Case {
+        int difficulty;
+        std::vector<std::string> keys;
+        bool duo_called;
+    };
+    const Case cases[] = {
+        {2, {"1", "1", "3"}, false},  // the sum counts on easy only
+        {3, {"1", "1", "3"}, false},
+        {1, {"D", "D", "E", "2"}, false},  // 铎叔 is called on normal only
+        {3, {"D", "D", "E", "2"}, false},
+        {2, {"D", "D", "2", "E"}, false},  // 2 before the TV's message
+        {1, {"K", "K", "K"}, false},
+        {2, {"D", "D", "E", "2", "K"}, true},  // K off 铎叔's cell
+    };
+    for (const Case& c : cases) {
+        reset_state();
+        con.frames.clear();
+        con.pending.clear();
+        ASSERT_FALSE(play(c.difficulty, c.keys));
+        int start = c.difficulty == 2 ? 1 : 0;
+        int passes = static_cast<int>(c.keys.size());
+        const Screen& now = last();
+        EXPECT_EQ(spike_rows(now), spikes_between(start + passes, 14 - start - passes)) << c.keys.size();
+        EXPECT_EQ(now.row_of("机") >= 0, c.duo_called);
+        EXPECT_EQ(now.row_of("投诉") >= 0, c.duo_called);
+        EXPECT_EQ(now.row_of(walls_stopped), -1);
+    }
+}
+
+TEST_F(Level4Test, NormalCallsDuoAndRemovesHimInExactlySixPasses)
+{
+    ASSERT_TRUE(play(2, {"D", "D", "E", "2", "A", "K", "Enter"}));
+    ASSERT_EQ(con.frames.size(), 7u);
+    EXPECT_EQ(con.frames[2].row(0), tv_found);
+    EXPECT_EQ(con.frames[3].row(0), tv_message);
+    EXPECT_EQ(con.frames[3].row(1), tv_hint);
+    EXPECT_EQ(con.frames[3].attr_of(2, achievement), 10);
+    const Screen& called = con.frames[4];
+    EXPECT_EQ(called.row(0), "听了铎叔的离谱发言,你十分生气,1+1=2才对!你掏出手机打算投诉");
+    EXPECT_EQ(called.attr_of(0, "听了铎叔"), 10);
+    EXPECT_EQ(room_row(called, 7), "墙门                机我    墙");
+    EXPECT_EQ(called.attr_of(header_rows(called) + 7, "机"), 2);
+    EXPECT_EQ(con.frames[5].row(0), "你掏出手机,却发现电视里的铎叔凭空出现了!");
+    EXPECT_EQ(player_cell(con.frames[5]), std::make_pair(7, 10));
+    EXPECT_EQ(spike_rows(con.frames[5]), spikes_between(6, 8));
+    EXPECT_EQ(last().row(0), "你开始和发表离谱言论的铎叔争论,但他坚持不听");
+    EXPECT_EQ(last().row(5), award);
+}
+
+TEST_F(Level4Test, HardLetsThePlayerThroughInTheTvColumnOnly)
+{
+    for (int col = 3; col <= 13; ++col) {
+        reset_state();
+        con.frames.clear();
+        con.pending.clear();
+        std::vector<std::string> keys = col < 9 ? repeat("A", 9 - col) : repeat("D", col - 9);
+        keys = keys + repeat("E", 7 - static_cast<int>(keys.size())) + repeat("Enter", 3);
+        ASSERT_TRUE(play(3, keys)) << col;
+        ASSERT_EQ(con.frames.size(), 8u) << col;
+        EXPECT_EQ(player_cell(con.frames[6]), std::make_pair(7, col));
+        if (col == 11)
+            EXPECT_EQ(last().row(0), "你发现了一面可以穿过去的刺墙,你用尽全身力气向它撞去") << col;
+        else
+            EXPECT_EQ(last().row(0), death) << col;
+    }
+}
+
+TEST_F(Level4Test, TheAchievementIsAnnouncedOnlyTheFirstTime)
+{
+    // E does nothing until the TV has been found.
+    ASSERT_TRUE(play(1, {"E", "D", "D", "E", "B", "Ctrl+Z"}));
+    ASSERT_EQ(con.frames.size(), 6u);
+    EXPECT_EQ(con.frames[1].row(0), "");
+    EXPECT_EQ(con.frames[3].row(0), tv_found);
+    EXPECT_EQ(con.frames[3].attr_of(0, tv_found), 10);
+    con.frames.erase(con.frames.begin());
+    const Screen& first = con.frames[3];
+    EXPECT_EQ(first.text()[0], tv_message);
+    EXPECT_EQ(first.text()[1], tv_hint);
+    EXPECT_EQ(first.row(2), achievement);
+    EXPECT_EQ(first.attr_of(2, achievement), 10);
+    EXPECT_EQ(con.frames[4].row(1), tv_hint);
+    EXPECT_EQ(con.frames[4].row_of(achievement), -1);
+    EXPECT_EQ(ac[0], 1);
+
+    // Leaving keeps it; a new play shows the message without the line.
+    con.frames.clear();
+    ASSERT_TRUE(play(1, {"D", "D", "E", "Ctrl+Z"}));
+    ASSERT_EQ(con.frames.size(), 4u);
+    EXPECT_EQ(con.frames[3].row(1), tv_hint);
+    EXPECT_EQ(con.frames[3].row_of(achievement), -1);
+    EXPECT_EQ(ac[0], 1);
+    EXPECT_EQ(cs[1], 3);
+    EXPECT_FALSE(has_file("userdata.txt"));
+}
+
+TEST_F(Level4Test, EasyStoppedWallsHideTheTvMessage)
+{
+    ASSERT_FALSE(play(1, {"D", "D", "1", "1", "3", "E", "B"}));
+    EXPECT_EQ(last().row(0), walls_stopped);
+    EXPECT_EQ(last().row_of(tv_message), -1);
+    EXPECT_EQ(ac[0], 0);
+}
+
+struct Way {
+    const char* name;
+    int difficulty;
+    std::vector<std::string> keys;
+    std::string narration;  // its first line
+    bool achievement;
+};
+
+void PrintTo(const Way& way, std::ostream* os) { *os << way.name; }
+
+class Level4WaysOut : public Level4Test, public ::testing::WithParamInterface<Way> {};
+
+TEST_P(Level4WaysOut, EndInSuccessWithTheAwardOnTheFirstClearOnly)
+{
+    const Way& way = GetParam();
+    for (int progress : {3, 4}) {
+        reset_state();
+        con.frames.clear();
+        con.pending.clear();
+        std::filesystem::remove(dir / "userdata.txt");
+        ASSERT_TRUE(play(way.difficulty, way.keys + Keys{"Enter"}, progress));
+        EXPECT_TRUE(con.pending.empty()) << "every key was a pass";
+        const Screen& end = last();
+        EXPECT_EQ(end.row(0), way.narration);
+        EXPECT_EQ(end.attr_of(0, way.narration), 13);
+        EXPECT_EQ(end.text().back(), back_home);
+        EXPECT_EQ(ac[0], way.achievement ? 1 : 0);
+        if (progress == 3) {
+            EXPECT_GE(end.row_of(award), 0);
+            EXPECT_EQ(cs[1], 4);
+            EXPECT_EQ(coin, 10);
+            EXPECT_EQ(file("userdata.txt"), code_for(10, 4, {way.achievement ? 1 : 0, 0, 0}));
+        } else {
+            EXPECT_EQ(end.row_of(award), -1);
+            EXPECT_EQ(cs[1], 4);
+            EXPECT_EQ(coin, 0);
+            EXPECT_FALSE(has_file("userdata.txt"));
+        }
+    }
+}
+
+const std::string easy_escape = "你赶紧抓住机会向大门跑去,你进入了一片黑暗中......";
+const std::string hard_escape = "你发现了一面可以穿过去的刺墙,你用尽全身力气向它撞去";
+
+INSTANTIATE_TEST_SUITE_P(
+    Level4, Level4WaysOut,
+    ::testing::Values(
+        Way{"EasySumThenDoor", 1, Keys{"1", "1", "3"} + repeat("A", 8), easy_escape, false},
+        Way{"EasyTvThenSum", 1, Keys{"D", "D", "E", "1", "1", "3"} + repeat("A", 10),
+            easy_escape, true},
+        Way{"NormalKillsDuo", 2, {"D", "D", "E", "2", "A", "K"}, "你开始和发表离谱言论的铎叔争论,但他坚持不听",
+            true},
+        Way{"HardWaitsInTheTvColumn", 3, {"D", "D", "B", "E", "W+S", "Space", "Numpad4"}, hard_escape, true},
+        Way{"HardWalksIntoTheSpikes", 3, {"D", "D", "W", "W", "W"}, hard_escape, false}),
+    [](const ::testing::TestParamInfo<Way>& way) { return std::string(way.param.name); });
+
+TEST_F(Level4Test, CtrlZLeavesAtOnce)
+{
+    ASSERT_TRUE(play(2, {"D", "Ctrl+Z"}));
+    EXPECT_EQ(con.frames.size(), 2u);
+    EXPECT_EQ(cs[1], 3);
+    EXPECT_FALSE(has_file("userdata.txt"));
+}
+
+TEST_F(Level4Test, TheOpeningStoryCountsTheStepsOfItsDifficulty)
+{
+    struct Case {
+        int difficulty;
+        int progress;
+        std::string steps;  // "" when no story plays
+    };
+    const Case cases[] = {
+        {1, 3, "作为数学天才的你一下子就计算出你还有走6步的时间逃离这里"},
+        {2, 3, "作为数学天才的你一下子就计算出你还有走5步的时间逃离这里"},
+        {3, 3, "作为数学天才的你一下子就计算出你还有走5步的时间逃离这里"},
+        {2, 4, ""},
+    };
+    for (const Case& c : cases) {
+        reset_state();
+        con.frames.clear();
+        con.pending.clear();
+        difficulty = c.difficulty;
+        cs[1] = c.progress;
+        con.press({"Enter"});
+        EXPECT_FALSE(run([&] { case4(con); }));
+        const Screen& first = con.frames[0];
+        if (c.steps.empty()) {
+            EXPECT_EQ(first.row(0), "");
+            EXPECT_EQ(spike_rows(first).size(), 4u);
+            continue;
+        }
+        EXPECT_EQ(first.row(0), "你发现自己居然回到了自己的房间里");
+        EXPECT_EQ(first.row(2), c.steps);
+        EXPECT_EQ(first.row(3), "请动动你聪明的脑袋,尽快离开这里吧!");
+        EXPECT_EQ(first.row(4), "");
+        EXPECT_EQ(first.row(5), "按任意键继续游戏");
+        EXPECT_EQ(spike_rows(con.frames[1]).size(), c.difficulty == 2 ? 4u : 2u);
+    }
+}
+
+}  // namespace
+}  // namespace liguang::testing

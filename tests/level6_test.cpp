@@ -1,0 +1,451 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+
+#include "game_test.h"
+#include "level6_rules.h"
+#include "levels/frame.h"
+#include "levels/levels.h"
+#include "progress/state.h"
+
+namespace liguang {
+void PrintTo(const Pos& p, std::ostream* os) { *os << "(" << p.row << "," << p.col << ")"; }
+}  // namespace liguang
+
+namespace liguang::testing {
+namespace {
+
+const std::string spiked_text = "你被突然出现的尖刺扎成了刺猬";
+
+// What a map cell shows: its glyph (UTF-8) and its colour.
+std::string glyph(const Screen& s, Pos p)
+{
+    if (p.row >= s.height()) return "";
+    const auto& cells = s.rows[static_cast<size_t>(p.row)];
+    const size_t col = static_cast<size_t>(2 * p.col);
+    if (col + 1 >= cells.size()) return "  ";
+    return platform::gbk_to_utf8(cells[col].glyph + cells[col + 1].glyph);
+}
+int colour(const Screen& s, Pos p) { return s.attr(p.row, 2 * p.col); }
+
+// Every map cell that shows `text`.
+std::vector<Pos> cells_showing(const Screen& s, const std::string& text)
+{
+    std::vector<Pos> found;
+    for (int r = 0; r < 15; ++r)
+        for (int c = 0; c < 15; ++c)
+            if (glyph(s, {r, c}) == text) found.push_back({r, c});
+    return found;
+}
+
+std::vector<Pos> just(Pos p) { return {p}; }
+
+struct Shown {
+    Pos cell;
+    std::string glyph;
+    int attr;  // -1: any colour
+};
+
+void expect_cells(const Screen& s, const std::vector<Shown>& cells, const std::string& when)
+{
+    for (const Shown& c : cells) {
+        const std::string where = when + " at (" + std::to_string(c.cell.row) + "," + std::to_string(c.cell.col) + ")";
+        EXPECT_EQ(glyph(s, c.cell), c.glyph) << where;
+        if (c.attr >= 0) {
+            EXPECT_EQ(colour(s, c.cell), c.attr) << where;
+        }
+    }
+}
+
+std::vector<std::string> repeat(const std::string& event, int times) { return std::vector<std::string>(times, event); }
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// From the start down the left side to row 8, then along row 8 to the
+// elevator door.
+const std::vector<std::string> to_row_eight = {"S", "S", "S", "D", "S", "S", "D", "S", "S"};
+const std::vector<std::string> easy_way = to_row_eight + repeat("D", 9) + std::vector<std::string>{"S"};
+// Up through the hidden gap to the shortcut door, then round to the
+// elevator door from the right.
+const std::vector<std::string> shortcut_way = {"D", "D", "D", "D", "W", "D", "D", "D", "S", "S", "A", "S"};
+
+class Level6Test : public GameTest {
+protected:
+    // Plays the level on a difficulty; true when it returned by itself.
+    bool play(int level_difficulty, const std::vector<std::string>& keys)
+    {
+        con = ScriptedConsole{};
+        difficulty = level_difficulty;
+        con.press(keys);
+        return run([&] { case6(con); });
+    }
+    // The screen at the wait that took key event `n` (0 = the first).
+    const Screen& at(size_t n) const { return con.frames.at(n); }
+};
+
+TEST_F(Level6Test, DrawsTheMazeWithNoHeader)
+{
+    ASSERT_TRUE(play(2, {"Ctrl+Z"}));
+    const Screen& s = at(0);
+    EXPECT_EQ(s.row(0), "墙墙墙墙墙墙门墙墙墙墙墙墙墙墙");
+    EXPECT_EQ(s.row(9), "墙墙墙墙墙墙墙墙墙墙墙墙门墙墙");
+    EXPECT_EQ(s.row(12), "                      墙墙墙");
+    EXPECT_EQ(s.row(14), "墙墙墙墙墙墙墙墙墙墙墙墙墙墙墙");
+    EXPECT_EQ(s.height(), 15);
+    expect_cells(s,
+                 {
+                     {{1, 1}, "我", 7},
+                     {{0, 6}, "门", 9},
+                     {{2, 1}, "墙", 2},   // the fake wall under the start
+                     {{8, 3}, "墙", 10},  // fake walls drawn like walls
+                     {{8, 8}, "墙", 10},
+                     {{9, 11}, "墙", 9},  // the elevator
+                     {{9, 12}, "门", 9},
+                     {{12, 12}, "墙", 9},
+                     {{6, 9}, "怪", 12},
+                     {{14, 14}, "墙", 10},
+                 },
+                 "entry");
+    EXPECT_EQ(con.attr, 10) << "the colour stays as the last cell set it";
+    EXPECT_EQ(con.clears, 2) << "entry and the drawing";
+}
+
+TEST_F(Level6Test, TheMonsterJumpsTowardsThePlayerAndLeavesSpikes)
+{
+    struct Case {
+        int difficulty;
+        std::vector<Shown> after_first_jump;
+        std::vector<Shown> after_second_jump;
+        size_t spikes_after_first;
+    };
+    const Case cases[] = {
+        {2, {{{4, 7}, "怪", 12}, {{6, 9}, "  ", -1}, {{5, 7}, "墙", 10}}, {{{4, 7}, "刺", 8}, {{2, 5}, "怪", 12}}, 0},
+        {3,
+         {{{4, 7}, "怪", 12}, {{5, 7}, "刺", 8}, {{4, 8}, "刺", 8}, {{3, 7}, "刺", 8}, {{4, 6}, "刺", 8}},
+         {{{4, 7}, "  ", -1}, {{2, 5}, "怪", 12}, {{3, 5}, "刺", 8}, {{2, 6}, "刺", 8}, {{1, 5}, "刺", 8},
+          {{2, 4}, "刺", 8}, {{5, 7}, "刺", 8}},
+         4},
+    };
+    for (const Case& c : cases) {
+        const std::string on = "difficulty " + std::to_string(c.difficulty);
+        ASSERT_TRUE(play(c.difficulty, {"Enter", "Enter", "Ctrl+Z"}));
+        expect_cells(at(1), c.after_first_jump, "first jump, " + on);
+        expect_cells(at(2), c.after_second_jump, "second jump, " + on);
+        EXPECT_EQ(cells_showing(at(1), "刺").size(), c.spikes_after_first) << on;
+    }
+}
+
+TEST_F(Level6Test, OnEasyTheMonsterNeverShowsNorSpikes)
+{
+    ASSERT_TRUE(play(1, {"Enter", "Enter", "Enter", "Enter", "Ctrl+Z"}));
+    for (size_t n = 0; n < 5; ++n) {
+        EXPECT_TRUE(cells_showing(at(n), "怪").empty()) << n;
+        EXPECT_TRUE(cells_showing(at(n), "刺").empty()) << n;
+    }
+}
+
+TEST_F(Level6Test, SpikesOutsideTheGridAreSkipped)
+{
+    // Hard: the third jump lands in the top wall row, at (0,3); the cell
+    // above is outside the grid.
+    ASSERT_TRUE(play(3, {"Enter", "Enter", "Enter", "Ctrl+Z"}));
+    expect_cells(at(3), {{{0, 3}, "怪", 12}, {{0, 2}, "刺", 8}, {{0, 4}, "刺", 8}, {{1, 3}, "刺", 8}, {{14, 3}, "墙", 10}},
+                 "monster in row 0");
+    EXPECT_EQ(cells_showing(at(3), "刺").size(), cells_showing(at(2), "刺").size() + 3);
+
+    // Normal: the monster follows the player to the right edge and lands in
+    // column 15, outside the grid: it is not drawn and sets no spike (a
+    // spike there would land on (9,0)). The player has just stepped onto
+    // the spike it left at (6,13).
+    ASSERT_TRUE(play(2, {"D", "D", "D", "D+W", "D", "Enter", "Enter", "D", "D", "Ctrl+Z"}));
+    expect_cells(at(8), {{{6, 12}, "我", 7}, {{6, 13}, "怪", 12}}, "monster at the edge");
+    expect_cells(at(9), {{{6, 13}, "刺", 8}, {{9, 0}, "墙", 10}, {{8, 0}, "墙", 10}}, "monster in column 15");
+    EXPECT_TRUE(cells_showing(at(9), "怪").empty());
+}
+
+TEST_F(Level6Test, OnHardTheMonsterOnThePlayerDoesNotKill)
+{
+    // Its jump to (2,1) spikes the start (1,1) around it, not its own cell.
+    ASSERT_TRUE(play(3, {"Enter", "Enter", "Enter", "S", "Enter", "Ctrl+Z"}));
+    expect_cells(at(4), {{{2, 1}, "怪", 12}, {{1, 1}, "刺", 8}, {{3, 1}, "刺", 8}, {{2, 2}, "刺", 8}}, "caught");
+    EXPECT_EQ(at(4).row_of(spiked_text), -1);
+    expect_cells(at(5), {{{2, 1}, "我", 7}, {{4, 3}, "怪", 12}}, "the monster jumps on");
+}
+
+TEST_F(Level6Test, ASpikeSendsThePlayerBackToTheStartAndNoKeyCounts)
+{
+    struct Case {
+        const char* what;
+        int difficulty;
+        std::vector<std::string> keys;
+        Pos death;
+        std::string shown_there;  // the player is never drawn on a death cell
+        std::vector<Pos> monster;  // where the monster stands, unmoved by the death
+    };
+    const Case cases[] = {
+        {"the corridor trap", 1, repeat("D", 5), {1, 6}, "刺", {}},
+        {"the monster lands on the player", 2, {"Enter", "Enter", "Enter", "S"}, {2, 1}, "怪", {{2, 1}}},
+        {"a spike beside the monster", 3, {"Enter", "D", "D"}, {1, 3}, "刺", {{0, 3}}},
+    };
+    for (const Case& c : cases) {
+        const size_t n = c.keys.size();
+        // The D at the spike's wait is not tested; Ctrl+Z leaves afterwards.
+        ASSERT_TRUE(play(c.difficulty, c.keys + std::vector<std::string>{"D", "Ctrl+Z"})) << c.what;
+        const Screen& death = at(n);
+        EXPECT_EQ(glyph(death, c.death), c.shown_there) << c.what;
+        EXPECT_TRUE(cells_showing(death, "我").empty()) << c.what;
+        EXPECT_EQ(death.row(15), "") << c.what;
+        EXPECT_EQ(death.row(16), spiked_text) << c.what;
+        EXPECT_EQ(death.attr_of(16, spiked_text), 13) << c.what;
+        const Screen& after = at(n + 1);
+        EXPECT_EQ(cells_showing(after, "我"), just({1, 1})) << c.what;
+        EXPECT_EQ(after.row_of(spiked_text), -1) << c.what;
+        EXPECT_EQ(cells_showing(death, "怪"), c.monster) << c.what;
+        EXPECT_EQ(cells_showing(after, "怪"), c.monster) << c.what;
+        if (c.shown_there == "刺") {
+            EXPECT_EQ(glyph(after, c.death), "刺") << c.what << ": the spike stays";
+        }
+    }
+}
+
+TEST_F(Level6Test, OnNormalTheMonstersCellStaysASpikeWhenItJumpsOn)
+{
+    ASSERT_TRUE(play(2, {"Enter", "Enter", "Enter", "S", "Enter", "Enter", "Ctrl+Z"}));
+    expect_cells(at(6), {{{2, 1}, "刺", 8}, {{0, 3}, "怪", 12}, {{1, 1}, "我", 7}}, "after the death");
+}
+
+TEST_F(Level6Test, LeavingByCtrlZWhenTheStartItselfIsASpike)
+{
+    // Hard: four jumps with the player at the start bring the monster to
+    // (2,1), which spikes (1,1). Every pass is then a death at the start.
+    ASSERT_TRUE(play(3, repeat("Enter", 4) + std::vector<std::string>{"Enter", "Enter", "Ctrl+Z"}));
+    ASSERT_EQ(con.frames.size(), 7u);
+    for (size_t n = 4; n < 7; ++n) {
+        EXPECT_EQ(glyph(at(n), {1, 1}), "刺") << n;
+        EXPECT_EQ(at(n).row(16), spiked_text) << n;
+        EXPECT_EQ(glyph(at(n), {2, 1}), "怪") << n;
+    }
+}
+
+TEST_F(Level6Test, RowSevenThrowsThePlayerBackAndCloses)
+{
+    const std::vector<std::string> to_8_6 = to_row_eight + std::vector<std::string>{"D", "D", "D"};
+    ASSERT_TRUE(play(1, to_8_6 + std::vector<std::string>{"W", "Ctrl+Z"}));
+    const size_t n = to_8_6.size();
+    expect_cells(at(n), {{{8, 6}, "我", 7}, {{7, 6}, "  ", -1}, {{6, 5}, "墙", 10}, {{6, 6}, "  ", -1}}, "before");
+    expect_cells(at(n + 1),
+                 {{{6, 6}, "我", 7}, {{7, 5}, "墙", 10}, {{7, 6}, "墙", 10}, {{7, 7}, "墙", 10}, {{6, 5}, "  ", -1}},
+                 "after W from (8,6)");
+}
+
+TEST_F(Level6Test, OnEasyStandingAtTheRightClosesTheWayDownAndOpensRowEight)
+{
+    const std::vector<std::string> to_6_13 =
+        std::vector<std::string>{"S", "S", "S"} + repeat("D", 8) +
+        std::vector<std::string>{"W", "D", "D", "S", "S", "S", "D", "D"};
+    ASSERT_TRUE(play(1, to_6_13 + std::vector<std::string>{"Ctrl+Z"}));
+    const size_t n = to_6_13.size();
+    expect_cells(at(n - 1), {{{6, 12}, "我", 7}, {{7, 13}, "  ", -1}, {{8, 7}, "墙", 10}, {{8, 8}, "墙", 10}}, "before");
+    expect_cells(at(n), {{{6, 13}, "我", 7}, {{7, 13}, "墙", 10}, {{8, 7}, "  ", -1}, {{8, 8}, "  ", -1}}, "at (6,13)");
+}
+
+TEST_F(Level6Test, TheHiddenGapAndTheShortcutDoor)
+{
+    struct Case {
+        int difficulty;
+        std::vector<std::string> keys;
+        Pos player;
+    };
+    const Case cases[] = {
+        {1, {"D", "D", "D", "D", "W"}, {1, 5}},  // no gap on easy
+        {2, {"D", "D", "D", "D", "W"}, {0, 5}},
+        {2, {"D", "D", "D", "D+W"}, {0, 5}},
+        {2, {"D", "D", "D", "D", "W", "A"}, {0, 5}},
+        {2, {"D", "D", "D", "D", "W", "W"}, {0, 5}},
+        {2, {"D", "D", "D", "D", "W", "D"}, {6, 11}},  // through the door in the same pass
+        {2, {"D", "D", "D", "D", "W", "S"}, {1, 5}},
+    };
+    for (const Case& c : cases) {
+        const std::string what = "difficulty " + std::to_string(c.difficulty) + ", " + c.keys.back();
+        ASSERT_TRUE(play(c.difficulty, c.keys + std::vector<std::string>{"Ctrl+Z"})) << what;
+        const Screen& s = at(c.keys.size());
+        EXPECT_EQ(cells_showing(s, "我"), just(c.player)) << what;
+        EXPECT_EQ(glyph(s, {0, 6}), "门") << what;
+    }
+}
+
+TEST_F(Level6Test, TheElevatorDoorIsEnteredOnlyFromAbove)
+{
+    // (8,11) and (8,13) stand on elevator walls, which stop S only.
+    const std::vector<std::string> to_8_11 = to_row_eight + repeat("D", 8);
+    ASSERT_TRUE(play(1, to_8_11 + std::vector<std::string>{"S", "D", "D", "S", "W", "Ctrl+Z"}));
+    const size_t n = to_8_11.size();
+    EXPECT_EQ(cells_showing(at(n), "我"), just({8, 11}));
+    EXPECT_EQ(cells_showing(at(n + 1), "我"), just({8, 11})) << "S over an elevator wall";
+    EXPECT_EQ(cells_showing(at(n + 3), "我"), just({8, 13}));
+    EXPECT_EQ(cells_showing(at(n + 4), "我"), just({8, 13})) << "S over an elevator wall";
+    EXPECT_EQ(cells_showing(at(n + 5), "我"), just({7, 13}));
+}
+
+// The elevator, columns 11 to 13 of rows 9 to 14, in the ride's three frames:
+// 1 wall, 3 elevator wall, 2 door, 0 floor, P the player.
+const char* const ride[3][6] = {
+    {"111", "323", "3P3", "303", "333", "111"},
+    {"111", "000", "323", "3P3", "303", "111"},
+    {"111", "000", "000", "323", "3P3", "111"},
+};
+
+void expect_ride_frame(const Screen& s, int frame)
+{
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 3; ++c) {
+            const char code = ride[frame][r][c];
+            const Pos cell{9 + r, 11 + c};
+            const Shown want = code == '1'   ? Shown{cell, "墙", 10}
+                               : code == '3' ? Shown{cell, "墙", 9}
+                               : code == '2' ? Shown{cell, "门", 9}
+                               : code == 'P' ? Shown{cell, "我", 7}
+                                             : Shown{cell, "  ", -1};
+            expect_cells(s, {want}, "ride frame " + std::to_string(frame + 1));
+        }
+    EXPECT_EQ(cells_showing(s, "我").size(), 1u);
+    EXPECT_TRUE(cells_showing(s, "刺").empty()) << "spikes show as floor in the ride";
+    EXPECT_TRUE(cells_showing(s, "怪").empty());
+    EXPECT_EQ(glyph(s, {8, 3}), "  ") << "so do the fake walls of row 8";
+}
+
+TEST_F(Level6Test, TheElevatorRideClearsTheLevel)
+{
+    struct Case {
+        const char* what;
+        int difficulty;
+        std::vector<std::string> way;
+        int progress;
+        bool first_clear;
+    };
+    const Case cases[] = {
+        {"easy, first clear", 1, easy_way, 5, true},
+        {"normal by the shortcut, first clear", 2, shortcut_way, 5, true},
+        {"easy, replay", 1, easy_way, 6, false},
+        {"normal, replay", 2, shortcut_way, 7, false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir / "userdata.txt");
+        cs[1] = c.progress;
+        coin = 30;
+        hide_story = 1;
+        ASSERT_TRUE(play(c.difficulty, c.way + std::vector<std::string>{"Enter"})) << c.what;
+        ASSERT_EQ(con.frames.size(), c.way.size() + 1) << c.what;
+        ASSERT_GE(con.wiped.size(), 2u);
+        if (c.difficulty == 2) {
+            EXPECT_FALSE(cells_showing(at(c.way.size() - 1), "刺").empty()) << c.what << ": spikes before the ride";
+        }
+        expect_ride_frame(con.wiped[con.wiped.size() - 2], 0);
+        expect_ride_frame(con.wiped[con.wiped.size() - 1], 1);
+        const Screen& last = con.frames.back();
+        expect_ride_frame(last, 2);
+        EXPECT_EQ(std::vector<int>(con.sleeps.end() - 3, con.sleeps.end()), (std::vector<int>{1000, 1000, 1000}))
+            << c.what;
+        EXPECT_EQ(con.clock_ms, 3000) << c.what;
+        const std::string award = "恭喜获得:[金币]x10";
+        if (c.first_clear) {
+            EXPECT_EQ(last.row(15), "") << c.what;
+            EXPECT_EQ(last.row(16), award) << c.what;
+            EXPECT_EQ(last.attr_of(16, award), 6) << c.what;
+            EXPECT_EQ(cs[1], 6) << c.what;
+            EXPECT_EQ(coin, 40) << c.what;
+            EXPECT_EQ(file("userdata.txt"), code_for(40, 6)) << c.what;
+        } else {
+            EXPECT_EQ(last.height(), 15) << c.what << ": no narration, no prompt";
+            EXPECT_EQ(cs[1], c.progress) << c.what;
+            EXPECT_EQ(coin, 30) << c.what;
+            EXPECT_FALSE(has_file("userdata.txt")) << c.what;
+        }
+    }
+}
+
+TEST_F(Level6Test, TheOpeningStoryPlaysOnlyWhileTheLevelIsNext)
+{
+    struct Case {
+        int progress, hide;
+        bool story;
+    };
+    for (const Case& c : {Case{5, 0, true}, Case{5, 1, false}, Case{6, 0, false}, Case{4, 0, false}}) {
+        cs[1] = c.progress;
+        hide_story = c.hide;
+        ASSERT_TRUE(play(1, c.story ? std::vector<std::string>{"Enter", "Ctrl+Z"} : std::vector<std::string>{"Ctrl+Z"}));
+        const Screen& first = at(0);
+        if (c.story) {
+            EXPECT_EQ(first.text(),
+                      (std::vector<std::string>{"你从黑暗里冲了出来,来到了另一个矩阵里", "你发现矩阵对面有一个电梯,你想赶紧跑过去",
+                                                "不知为什么,你有一种不好的预感...", "", "按任意键继续游戏"}));
+            EXPECT_EQ(first.attr_of(4, "按任意键继续游戏"), 7);
+            EXPECT_EQ(glyph(at(1), {1, 1}), "我");
+        } else {
+            EXPECT_EQ(glyph(first, {1, 1}), "我") << c.progress << " " << c.hide;
+        }
+    }
+}
+
+// Hard: the search visits every state a play can reach, through all sixteen
+// sets of held letters, deaths and the hidden gap included, and no pass ever
+// enters the elevator door. The level itself is then played along walks
+// that take every step of the search once (at a death, where no letter
+// counts, the step with all four held) and must show, pass by pass, what the
+// rules say.
+TEST_F(Level6Test, OnHardNoKeysEverReachTheElevator)
+{
+    const level6::Search search = level6::explore(3);
+    EXPECT_FALSE(search.elevator);
+    bool died = false, in_the_gap = false;
+    for (const level6::State& s : search.states) {
+        died = died || s.on_spike();
+        in_the_gap = in_the_gap || s.player == Pos{0, 5};
+    }
+    EXPECT_TRUE(died) << "the search goes on after deaths";
+    EXPECT_TRUE(in_the_gap) << "the search climbs into the hidden gap";
+
+    const int all_held = level6::held_D | level6::held_A | level6::held_S | level6::held_W;
+    std::vector<std::vector<int>> untaken(search.states.size());
+    for (size_t i = 0; i < search.states.size(); ++i) {
+        if (search.states[i].on_spike()) {
+            untaken[i] = {all_held};
+        } else {
+            for (int held = 0; held < level6::every_held; ++held) untaken[i].push_back(held);
+        }
+    }
+    for (size_t from = 0; from < search.states.size(); ++from) {
+        while (!untaken[from].empty()) {
+            std::vector<int> walk = search.way[from];
+            std::vector<size_t> passes{0};
+            for (int held : walk) passes.push_back(search.next[passes.back()][static_cast<size_t>(held)]);
+            while (!untaken[passes.back()].empty()) {
+                const int held = untaken[passes.back()].back();
+                untaken[passes.back()].pop_back();
+                walk.push_back(held);
+                passes.push_back(search.next[passes.back()][static_cast<size_t>(held)]);
+            }
+            std::vector<std::string> keys;
+            for (int held : walk) keys.push_back(level6::key_event(held));
+            keys.push_back("Ctrl+Z");
+            ASSERT_TRUE(play(3, keys));
+            ASSERT_EQ(con.frames.size(), passes.size());
+            // The way to `from` was checked by the walks before.
+            for (size_t n = search.way[from].size(); n < passes.size(); ++n) {
+                const level6::State& s = search.states[passes[n]];
+                const std::vector<std::string> rows = level6::rows_shown(s, 3);
+                for (int r = 0; r < level6::side; ++r)
+                    ASSERT_EQ(at(n).row(r), rows[static_cast<size_t>(r)]) << "row " << r << " after " << n << " keys";
+                ASSERT_EQ(at(n).row(16) == spiked_text, s.on_spike()) << n << " keys";
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace liguang::testing

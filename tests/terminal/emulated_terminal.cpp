@@ -1,0 +1,120 @@
+#include "emulated_terminal.h"
+
+#include <vterm.h>
+
+namespace liguang::testing {
+namespace {
+
+// ANSI colour index (red 1, green 2, blue 4, bright +8) to console bits
+// (blue 1, green 2, red 4, intensity 8).
+int console_bits(int index)
+{
+    return ((index & 1) << 2) | (index & 2) | ((index & 4) >> 2) | (index & 8);
+}
+
+std::string utf8_of(uint32_t point)
+{
+    std::string out;
+    if (point < 0x80) {
+        out += static_cast<char>(point);
+    } else if (point < 0x800) {
+        out += static_cast<char>(0xC0 | (point >> 6));
+        out += static_cast<char>(0x80 | (point & 0x3F));
+    } else if (point < 0x10000) {
+        out += static_cast<char>(0xE0 | (point >> 12));
+        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (point & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (point >> 18));
+        out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (point & 0x3F));
+    }
+    return out;
+}
+
+constexpr uint32_t right_half = static_cast<uint32_t>(-1);
+
+VTermScreenCell cell_at(VTermScreen* screen, int r, int col)
+{
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen, VTermPos{r, col}, &cell);
+    return cell;
+}
+
+// The right half of a wide character carries the colours of its left half.
+VTermScreenCell owner_of(VTermScreen* screen, int r, int col)
+{
+    VTermScreenCell cell = cell_at(screen, r, col);
+    if (cell.chars[0] == right_half && col > 0) return cell_at(screen, r, col - 1);
+    return cell;
+}
+
+}  // namespace
+
+EmulatedTerminal::EmulatedTerminal(int height, int width) : rows(height), cols(width)
+{
+    vt_ = vterm_new(rows, cols);
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    static VTermScreenCallbacks callbacks{};
+    callbacks.settermprop = [](VTermProp prop, VTermValue* value, void* self) {
+        return on_property(prop, value, self);
+    };
+    vterm_screen_set_callbacks(screen_, &callbacks, this);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_reset(screen_, 1);
+}
+
+EmulatedTerminal::~EmulatedTerminal() { vterm_free(vt_); }
+
+int EmulatedTerminal::on_property(int prop, void* value, void* self)
+{
+    if (prop == VTERM_PROP_CURSORVISIBLE)
+        static_cast<EmulatedTerminal*>(self)->cursor_visible_ = static_cast<VTermValue*>(value)->boolean;
+    return 1;
+}
+
+void EmulatedTerminal::resize(int height, int width)
+{
+    rows = height;
+    cols = width;
+    vterm_set_size(vt_, rows, cols);
+}
+
+void EmulatedTerminal::feed(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+
+std::string EmulatedTerminal::glyph(int r, int col) const
+{
+    VTermScreenCell cell = cell_at(screen_, r, col);
+    if (cell.chars[0] == right_half) return "";
+    std::string out;
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) out += utf8_of(cell.chars[i]);
+    return out.empty() ? " " : out;
+}
+
+int EmulatedTerminal::width(int r, int col) const { return cell_at(screen_, r, col).width; }
+
+std::string EmulatedTerminal::row(int r) const
+{
+    std::string out;
+    for (int col = 0; col < cols; ++col) out += glyph(r, col);
+    return out.substr(0, out.find_last_not_of(' ') + 1);
+}
+
+int EmulatedTerminal::row_of(const std::string& utf8) const
+{
+    for (int r = 0; r < rows; ++r)
+        if (row(r).find(utf8) != std::string::npos) return r;
+    return -1;
+}
+
+int EmulatedTerminal::attr(int r, int col) const
+{
+    VTermScreenCell cell = owner_of(screen_, r, col);
+    const int fg = VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) ? 7 : console_bits(cell.fg.indexed.idx);
+    const int bg = VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) ? 0 : console_bits(cell.bg.indexed.idx);
+    return fg | bg << 4;
+}
+
+}  // namespace liguang::testing

@@ -1,0 +1,47 @@
+// A terminal emulator (libvterm) that the tests feed with the bytes the
+// terminal edition writes, to read back what a player would see.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace liguang::testing {
+
+class EmulatedTerminal {
+public:
+    EmulatedTerminal(int rows, int cols);
+    ~EmulatedTerminal();
+    EmulatedTerminal(const EmulatedTerminal&) = delete;
+    EmulatedTerminal& operator=(const EmulatedTerminal&) = delete;
+
+    void feed(std::string_view bytes);
+    void resize(int height, int width);
+
+    // The text of a row in UTF-8, trailing blanks removed.
+    std::string row(int r) const;
+    // The first row holding `utf8`, or -1.
+    int row_of(const std::string& utf8) const;
+    // The character shown in a cell (UTF-8; "" for the right half of a wide
+    // one) and its width in columns.
+    std::string glyph(int r, int col) const;
+    int width(int r, int col) const;
+    // The colours of a cell as a console attribute: default colours read as
+    // white on black (7).
+    int attr(int r, int col) const;
+    bool cursor_visible() const { return cursor_visible_; }
+
+    int rows;
+    int cols;
+
+private:
+    static int on_property(int prop, void* value, void* self);
+
+    VTerm* vt_;
+    VTermScreen* screen_;
+    bool cursor_visible_ = true;
+};
+
+}  // namespace liguang::testing

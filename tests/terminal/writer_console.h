@@ -1,0 +1,138 @@
+// The scripted console with the terminal edition's screen writer behind it:
+// whatever the game draws also becomes the bytes the terminal would get, one
+// frame at every wait, sleep or box, fed into an emulated terminal. The
+// scripted screen stays the model of what the console would show.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "emulated_terminal.h"
+#include "platform/screen_writer_posix.h"
+#include "scripted_console.h"
+
+namespace liguang::testing {
+
+class WriterConsole : public ScriptedConsole {
+public:
+    explicit WriterConsole(platform::WindowSize window = {40, 100},
+                           platform::Charset charset = platform::Charset::utf8)
+        : terminal(window.rows, window.cols), writer(charset), window_(window)
+    {
+    }
+
+    void write(std::string_view gbk) override
+    {
+        ScriptedConsole::write(gbk);
+        writer.text(gbk);
+    }
+    void set_attr(std::uint16_t value) override
+    {
+        ScriptedConsole::set_attr(value);
+        writer.attr(value);
+    }
+    void clear() override
+    {
+        ScriptedConsole::clear();
+        writer.clear();
+    }
+    void show_cursor(bool visible) override
+    {
+        ScriptedConsole::show_cursor(visible);
+        writer.cursor(visible);
+    }
+    void wait_key() override
+    {
+        flush();
+        ScriptedConsole::wait_key();
+    }
+    void sleep_ms(int ms) override
+    {
+        flush();
+        ScriptedConsole::sleep_ms(ms);
+    }
+    void message_box(std::string_view caption, std::string_view text) override
+    {
+        flush();
+        writer.box(caption, text, window_);
+        comparing_ = false;
+        flush();
+        comparing_ = true;
+        box_shown = terminal_text();
+        ScriptedConsole::message_box(caption, text);
+        writer.redraw();
+        flush();
+    }
+
+    std::istream& input() override
+    {
+        flush();
+        return ScriptedConsole::input();
+    }
+
+    // Sends what the game drew since the last frame; then notes the first
+    // cell where the terminal differs from what the console would show.
+    void flush()
+    {
+        std::string frame = writer.frame(window_);
+        if (frame.empty()) return;
+        writes.push_back(frame);
+        terminal.feed(frame);
+        if (comparing_ && !writer.showing_size_notice() && differences.empty()) differences = difference();
+    }
+    // Where the terminal shows another character or colour than the console
+    // would ("" when none): a character the terminal draws one column wide
+    // is followed by a blank that keeps the console's two columns.
+    std::string difference() const
+    {
+        for (int r = 0; r < terminal.rows; ++r) {
+            for (int col = 0; col < terminal.cols; ++col) {
+                Cell cell;
+                if (r < screen.height() && col < static_cast<int>(screen.rows[static_cast<size_t>(r)].size()))
+                    cell = screen.rows[static_cast<size_t>(r)][static_cast<size_t>(col)];
+                const std::string shown = terminal.glyph(r, col);
+                const bool same_glyph = cell.glyph.empty() ? shown.empty() || shown == " "
+                                                           : platform::gbk_to_utf8(cell.glyph) == shown;
+                if (!same_glyph || terminal.attr(r, col) != cell.attr)
+                    return "row " + std::to_string(r) + " column " + std::to_string(col) + ": console '" +
+                           platform::gbk_to_utf8(cell.glyph) + "' " + std::to_string(cell.attr) + ", terminal '" +
+                           shown + "' " + std::to_string(terminal.attr(r, col));
+            }
+        }
+        return "";
+    }
+    // The window changes size, as a SIGWINCH would tell.
+    void resize(platform::WindowSize window)
+    {
+        window_ = window;
+        terminal.resize(window.rows, window.cols);
+        flush();
+    }
+    std::string terminal_text() const
+    {
+        std::string text;
+        for (int r = 0; r < terminal.rows; ++r) text += terminal.row(r) + "\n";
+        return text;
+    }
+    std::string all_bytes() const
+    {
+        std::string bytes;
+        for (const std::string& w : writes) bytes += w;
+        return bytes;
+    }
+
+    EmulatedTerminal terminal;
+    platform::ScreenWriter writer;
+    // Every write to the terminal, in order.
+    std::vector<std::string> writes;
+    // The first difference from the console seen at a frame.
+    std::string differences;
+    // The terminal while the last message box was open.
+    std::string box_shown;
+
+private:
+    platform::WindowSize window_;
+    bool comparing_ = true;
+};
+
+}  // namespace liguang::testing
