@@ -32,6 +32,7 @@ The API:
     kitty(name, event="press", ctrl=False)
                            one key event of the kitty keyboard protocol
     wait_for(text, timeout=5)  the first row showing text (fails after timeout)
+    poll()                 takes in what the program wrote so far, without waiting
     wait_gone(text, timeout=5)
     rows(), row(r), text()     the screen now, as strings
     after(text)            the rest of the row after text
@@ -114,7 +115,9 @@ class Game:
         environment = {k: v for k, v in os.environ.items() if not k.startswith("LC_")}
         environment.update({"LANG": locale, "LC_ALL": locale, "TERM": "xterm-256color"})
         environment.update(env or {})
-        command = "stty -g > .stty-before; "
+        # The shell outlives the game, as a login shell would, to tell its
+        # exit status and the terminal settings it left.
+        command = "trap : INT; stty -g > .stty-before; "
         if stdin is not None:
             (self.dir / ".stdin").write_bytes(stdin)
             command += '"$0" "$@" < .stdin; '
@@ -177,6 +180,10 @@ class Game:
 
     def wait_gone(self, text, timeout=5):
         self._until(lambda: self.row_of(text) is None, timeout, f"{text!r} to go")
+
+    def poll(self):
+        """Takes in what the program wrote so far, without waiting."""
+        self._pump(timeout=0)
 
     def settle(self, quiet=0.3, timeout=5):
         """Waits until the program has written nothing for `quiet` seconds."""
