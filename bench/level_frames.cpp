@@ -15,7 +15,8 @@ struct Play {
     std::vector<std::string> keys;
 };
 
-// Level 1 after the key has fled twice: the header and the whole maze.
+// Level 1: the header and the whole maze. Level 7: the boss awake, the
+// whole map in view, four header lines.
 const std::map<std::string, Play>& plays()
 {
     static const std::map<std::string, Play> all = {
@@ -23,6 +24,11 @@ const std::map<std::string, Play>& plays()
          {[] { hide_story = 1; difficulty = 1; },
           case1,
           {"S", "S", "S", "S", "S", "S", "S", "A"}}},
+        {"level7",
+         {[] { hide_story = 1; shop[0] = 1; },
+          case7,
+          {"S", "S", "S", "S", "S", "S", "D", "D", "D", "D", "S", "D", "S", "S", "D", "S", "S", "A", "S", "S",
+           "D", "S", "S", "S", "Enter", "Enter"}}},
     };
     return all;
 }
@@ -31,7 +37,7 @@ const std::map<std::string, Play>& plays()
 
 const std::vector<const char*>& benchmarked_levels()
 {
-    static const std::vector<const char*> names = {"level1"};
+    static const std::vector<const char*> names = {"level1", "level7"};
     return names;
 }
 

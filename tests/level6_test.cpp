@@ -10,7 +10,7 @@
 #include "progress/state.h"
 
 namespace liguang {
-void PrintTo(const Pos& p, std::ostream* os) { *os << "(" << p.row << "," << p.col << ")"; }
+inline void PrintTo(const Pos& p, std::ostream* os) { *os << "(" << p.row << "," << p.col << ")"; }
 }  // namespace liguang
 
 namespace liguang::testing {

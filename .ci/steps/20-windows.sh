@@ -17,6 +17,21 @@ export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISP
 
 ctest --preset windows
 
+# The native console's own tests need a console: Wine makes one of a
+# terminal, here the pseudo-terminal of script(1). Its input is a FIFO held
+# open and never written, so no stray byte or end of input reaches the tests.
+rm -f build-windows/console_tests.xml
+mkfifo "$prefix/no-keys"
+exec 3<>"$prefix/no-keys"
+if ! timeout 300 script -qec "'$wine_loader' build-windows/tests/windows/liguang_console_tests.exe \
+       --gtest_output=xml:build-windows/console_tests.xml" /dev/null <&3 >/dev/null 2>&1; then
+  echo "the Windows console tests failed:" >&2
+  grep -A4 '<failure' build-windows/console_tests.xml >&2 || true
+  exit 1
+fi
+exec 3<&-
+echo "the Windows console tests passed"
+
 # The program itself, its input and output redirected: sign in, decline the
 # network, save with key 0; the end of the input ends the game.
 play=$(mktemp -d -p "$prefix")

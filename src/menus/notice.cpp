@@ -23,7 +23,7 @@ const std::string narrow_indent(49, ' ');  // 'E'
 // Where announcement file n is read from.
 std::string notice_file(int n)
 {
-    return n == 1 ? "./strings/notice1.qmz" : "./strings/notice2.qmz";
+    return platform::data_path(n == 1 ? "./strings/notice1.qmz" : "./strings/notice2.qmz");
 }
 
 void write_body(Console& handle, std::string_view body)

@@ -60,4 +60,11 @@ std::string gbk_to_utf8(std::string_view gbk);
 // Renames `from` over `to`, replacing it in one step where the OS allows.
 bool replace_file(const std::string& from, const std::string& to);
 
+// A data file of the game ("./strings/notice1.qmz"): the path as given when
+// it exists from the working directory, else the file beside the program or
+// in its installed data folder (share/liguang), else the path as given.
+std::string data_path(const std::string& relative);
+// The folder the running program lives in; empty when it cannot be told.
+std::string program_folder();
+
 }  // namespace liguang::platform

@@ -13,12 +13,10 @@
 #include "platform/console.h"
 #include "platform/process_win32.h"
 #include "platform/wide_win32.h"
+#include "platform/window_size_win32.h"
 
 namespace liguang::platform {
 namespace {
-
-constexpr SHORT wanted_columns = 80;
-constexpr SHORT wanted_rows = 32;
 
 bool is_console(HANDLE handle)
 {
@@ -71,20 +69,20 @@ void enlarge(HANDLE out)
 {
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (!GetConsoleScreenBufferInfo(out, &info)) return;
-    const COORD buffer{std::max(info.dwSize.X, wanted_columns), std::max(info.dwSize.Y, wanted_rows)};
-    if (buffer.X != info.dwSize.X || buffer.Y != info.dwSize.Y) SetConsoleScreenBufferSize(out, buffer);
-
+    const SMALL_RECT& shown = info.srWindow;
+    const ConsoleLayout now{info.dwSize.X, info.dwSize.Y,
+                            {shown.Left, shown.Top, shown.Right - shown.Left + 1, shown.Bottom - shown.Top + 1}};
     const COORD largest = GetLargestConsoleWindowSize(out);
-    const SHORT width = info.srWindow.Right - info.srWindow.Left + 1;
-    const SHORT height = info.srWindow.Bottom - info.srWindow.Top + 1;
-    const SHORT new_width = std::min({std::max(width, wanted_columns), largest.X, buffer.X});
-    const SHORT new_height = std::min({std::max(height, wanted_rows), largest.Y, buffer.Y});
-    if (new_width <= width && new_height <= height) return;
-    SMALL_RECT window;
-    window.Left = std::min(info.srWindow.Left, static_cast<SHORT>(buffer.X - new_width));
-    window.Top = std::min(info.srWindow.Top, static_cast<SHORT>(buffer.Y - new_height));
-    window.Right = static_cast<SHORT>(window.Left + new_width - 1);
-    window.Bottom = static_cast<SHORT>(window.Top + new_height - 1);
+    const ConsoleLayout next = grown(now, largest.X, largest.Y);
+    if (next == now) return;
+    // The buffer grows first: a window may never be larger than its buffer.
+    if (next.buffer_columns != now.buffer_columns || next.buffer_rows != now.buffer_rows)
+        SetConsoleScreenBufferSize(out, COORD{static_cast<SHORT>(next.buffer_columns),
+                                              static_cast<SHORT>(next.buffer_rows)});
+    if (next.window == now.window) return;
+    const Area& w = next.window;
+    const SMALL_RECT window{static_cast<SHORT>(w.left), static_cast<SHORT>(w.top),
+                            static_cast<SHORT>(w.left + w.width - 1), static_cast<SHORT>(w.top + w.height - 1)};
     SetConsoleWindowInfo(out, TRUE, &window);
 }
 
@@ -183,8 +181,8 @@ public:
 
     void message_box(std::string_view caption, std::string_view text) override
     {
-        std::wstring wide_caption = widen(caption, gbk_code_page);
-        std::wstring wide_text = widen(text, gbk_code_page);
+        std::wstring wide_caption = gbk_to_wide(caption);
+        std::wstring wide_text = gbk_to_wide(text);
         MessageBoxW(GetConsoleWindow(), wide_text.c_str(), wide_caption.c_str(), MB_ICONERROR | MB_OK);
     }
 

@@ -32,6 +32,17 @@ std::string narrow(std::wstring_view wide, unsigned code_page)
     return bytes;
 }
 
+std::wstring gbk_to_wide(std::string_view gbk)
+{
+    std::string checked(gbk);
+    for (size_t i = 0; i < checked.size(); ++i) {
+        const unsigned char byte = static_cast<unsigned char>(checked[i]);
+        if (byte == 0x80 || byte == 0xFF) checked[i] = '?';
+        else if (is_gbk_lead(byte)) ++i;
+    }
+    return widen(checked, gbk_code_page);
+}
+
 std::wstring GbkDecoder::decode(std::string_view gbk)
 {
     held_.append(gbk);
@@ -43,12 +54,12 @@ std::wstring GbkDecoder::decode(std::string_view gbk)
         i += width;
         whole = i;
     }
-    std::wstring wide = widen(std::string_view(held_).substr(0, whole), gbk_code_page);
+    std::wstring wide = gbk_to_wide(std::string_view(held_).substr(0, whole));
     held_.erase(0, whole);
     return wide;
 }
 
 std::string utf8_to_gbk(std::string_view utf8) { return narrow(widen(utf8, utf8_code_page), gbk_code_page); }
-std::string gbk_to_utf8(std::string_view gbk) { return narrow(widen(gbk, gbk_code_page), utf8_code_page); }
+std::string gbk_to_utf8(std::string_view gbk) { return narrow(gbk_to_wide(gbk), utf8_code_page); }
 
 }  // namespace liguang::platform

@@ -143,15 +143,15 @@ void ScreenWriter::clear()
 
 void ScreenWriter::echoed(std::string_view bytes)
 {
-    log_.append(bytes);
     for (char c : bytes) {
         if (c == '\n') {
-            log_.insert(log_.size() - 1, "\r");
+            log_.append("\r\n");
             ++row_;
             col_ = 0;
-        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-            widest_ = std::max(widest_, ++col_);
+            continue;
         }
+        log_.push_back(c);
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) widest_ = std::max(widest_, ++col_);
     }
 }
 

@@ -35,6 +35,7 @@ constexpr int fetch_limit_ms = 8000;
 // Disambiguated keys, event types (press, repeat, release) and every key as
 // an escape code, so that letters report their releases too.
 constexpr const char* push_keyboard_flags = "\x1b[>11u";
+constexpr int true_state_flags = 2 | 8;
 constexpr const char* pop_keyboard_flags = "\x1b[<u";
 
 // What the signal handlers need to give the terminal back: plain globals,
@@ -166,6 +167,7 @@ private:
     enum class Pumped { input, nothing };
 
     void enter_terminal();
+    bool query_keyboard();
     void ask_keyboard_protocol();
     void flush();
     WindowSize window_size() const;
@@ -189,6 +191,7 @@ private:
     bool screen_is_terminal_;
     bool keyboard_flags_pushed_ = false;
     bool keyboard_protocol_answered_ = false;
+    int keyboard_flags_ = 0;
     bool attributes_answered_ = false;
     WindowSize size_;
     std::vector<pid_t> children_;
@@ -239,8 +242,9 @@ void TerminalConsole::enter_terminal()
 
 // Terminals that speak the kitty keyboard protocol answer "CSI ? flags u";
 // every terminal answers the device-attributes query that follows it.
-void TerminalConsole::ask_keyboard_protocol()
+bool TerminalConsole::query_keyboard()
 {
+    keyboard_protocol_answered_ = attributes_answered_ = false;
     const char query[] = "\x1b[?u\x1b[c";
     write_all(STDOUT_FILENO, query, sizeof query - 1);
     const std::int64_t deadline = monotonic_ms() + keyboard_query_timeout_ms;
@@ -249,11 +253,24 @@ void TerminalConsole::ask_keyboard_protocol()
         if (left <= 0) break;
         pump(static_cast<int>(left), true);
     }
-    if (!keyboard_protocol_answered_) return;
+    return keyboard_protocol_answered_;
+}
+
+// True key state needs the releases of every key, letters included: the
+// terminal must take both flags, or the game stays with presses alone.
+void TerminalConsole::ask_keyboard_protocol()
+{
+    if (!query_keyboard()) return;
     write_all(STDOUT_FILENO, push_keyboard_flags, std::strlen(push_keyboard_flags));
     keyboard_flags_pushed_ = true;
     set_restore_bytes(screen_is_terminal_, true);
-    keys_.use_true_state(true);
+    if (query_keyboard() && (keyboard_flags_ & true_state_flags) == true_state_flags) {
+        keys_.use_true_state(true);
+        return;
+    }
+    write_all(STDOUT_FILENO, pop_keyboard_flags, std::strlen(pop_keyboard_flags));
+    keyboard_flags_pushed_ = false;
+    set_restore_bytes(screen_is_terminal_, false);
 }
 
 void TerminalConsole::set_raw(bool raw)
@@ -338,7 +355,10 @@ void TerminalConsole::drain()
 void TerminalConsole::handle(const std::vector<KeyEvent>& events)
 {
     for (const KeyEvent& event : events) {
-        if (event.type == KeyEvent::flags_report) keyboard_protocol_answered_ = true;
+        if (event.type == KeyEvent::flags_report) {
+            keyboard_protocol_answered_ = true;
+            keyboard_flags_ = event.flags;
+        }
         if (event.type == KeyEvent::attributes_report) attributes_answered_ = true;
         if (event.type == KeyEvent::press && event.ctrl && event.vk == 'C') interrupt();
         keys_.take(event);

@@ -23,8 +23,9 @@ The API:
          stdin=None, args=(), program=None)
         keyboard: how the emulated terminal answers the start-up queries:
           "plain" answers the device attributes only (most terminals),
-          "kitty" also reports the kitty keyboard protocol, "silent" answers
-          nothing. stdin: bytes to give the game on a pipe instead of the
+          "kitty" also reports the kitty keyboard protocol, "kitty-partial"
+          reports it but takes only its first flag (no key releases),
+          "silent" answers nothing. stdin: bytes to give the game on a pipe instead of the
           terminal. env: extra environment variables.
     send(bytes_or_text)    the raw bytes of key presses
     key(name)              one key press by name (see KEYS; letters, digits)
@@ -34,6 +35,8 @@ The API:
     wait_for(text, timeout=5)  the first row showing text (fails after timeout)
     poll()                 takes in what the program wrote so far, without waiting
     wait_gone(text, timeout=5)
+    wait_until(ready, timeout=5, what="...")  ready() true or a value (not None)
+    settle(quiet=0.3)      until the program writes nothing for `quiet` seconds
     rows(), row(r), text()     the screen now, as strings
     after(text)            the rest of the row after text
     cell(r, c)             pyte's character cell: .data, .fg, .bg, .bold
@@ -52,6 +55,7 @@ import codecs
 import copy
 import os
 import pathlib
+import re
 import shutil
 import tempfile
 import time
@@ -139,16 +143,28 @@ class Game:
         self.stream.feed(self._decoder.decode(data))
 
     def _answer_queries(self):
-        # Each query of the program is answered once, like a terminal would.
+        # Each query of the program is answered once, like a terminal would:
+        # the keyboard flags in force (pushed and popped by the program),
+        # then the device attributes.
         while True:
             at = self.output.find(b"\x1b[c", self._answered)
             if at < 0:
                 return
+            if self.keyboard.startswith("kitty") and self.output.rfind(b"\x1b[?u", self._answered, at) >= 0:
+                self.child.send(f"\x1b[?{self._keyboard_flags(at)}u".encode())
             self._answered = at + 3
-            if self.keyboard == "kitty" and b"\x1b[?u" in self.output[:at]:
-                self.child.send(b"\x1b[?0u")
             if self.keyboard != "silent":
                 self.child.send(b"\x1b[?62;22c")
+
+    def _keyboard_flags(self, before):
+        stack = [0]
+        for match in re.finditer(rb"\x1b\[([<>])(\d*)u", self.output[:before]):
+            if match.group(1) == b">":
+                stack.append(int(match.group(2) or 0))
+            elif len(stack) > 1:
+                stack.pop()
+        # A terminal with part of the protocol keeps only disambiguated keys.
+        return stack[-1] & 1 if self.keyboard == "kitty-partial" else stack[-1]
 
     def _until(self, ready, timeout, what):
         deadline = time.monotonic() + timeout
@@ -174,6 +190,9 @@ class Game:
             if text in line:
                 return r
         return None
+
+    def wait_until(self, ready, timeout=5, what="a condition"):
+        return self._until(ready, timeout, what)
 
     def wait_for(self, text, timeout=5):
         return self._until(lambda: self.row_of(text), timeout, repr(text))

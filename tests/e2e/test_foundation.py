@@ -52,11 +52,27 @@ class SignIn(unittest.TestCase):
 
 
 class WaysOut(unittest.TestCase):
-    def test_signals_give_the_terminal_back(self):
-        for number in (signal.SIGTERM, signal.SIGHUP):
-            with self.subTest(signal=signal.Signals(number).name), Game() as game:
-                sign_in(game)
-                game.signal(number)
+    def test_interruptions_give_the_terminal_back(self):
+        def ctrl_c(game):
+            game.key("Ctrl+C")
+
+        def kill(number):
+            return lambda game: game.signal(number)
+
+        cases = (
+            ("Ctrl+C while typing the code", False, ctrl_c, signal.SIGINT),
+            ("SIGTERM while typing the code", False, kill(signal.SIGTERM), signal.SIGTERM),
+            ("SIGTERM at home", True, kill(signal.SIGTERM), signal.SIGTERM),
+            ("SIGHUP at home", True, kill(signal.SIGHUP), signal.SIGHUP),
+        )
+        for name, at_home, interrupt, number in cases:
+            with self.subTest(name), Game() as game:
+                if at_home:
+                    sign_in(game)
+                else:
+                    game.wait_for("初始存档码:")
+                    game.send("Q0")
+                interrupt(game)
                 self.assertEqual(game.wait_exit(), 128 + number)
                 self.assertTrue(game.terminal_restored())
                 self.assertIn(b"\x1b[?1049l", game.output)

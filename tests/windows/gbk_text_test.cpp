@@ -106,5 +106,22 @@ TEST(CodePage936, ConvertsTheGameTextsBothWays)
     }
 }
 
+TEST(CodePage936, BytesThatStartNoGbkCharacterShowAsQuestionMarks)
+{
+    struct Case {
+        std::string gbk, utf8;
+    };
+    const Case cases[] = {
+        {"A\xFF" "B", "A?B"},
+        {"\x80", "?"},
+        {gbk("前") + "\x80\xFF" + gbk("后"), "前??后"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::gbk_to_utf8(c.gbk), c.utf8) << c.utf8;
+        GbkDecoder decoder;
+        EXPECT_EQ(platform::narrow(decoder.decode(c.gbk), platform::utf8_code_page), c.utf8) << c.utf8;
+    }
+}
+
 }  // namespace
 }  // namespace liguang::testing

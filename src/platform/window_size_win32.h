@@ -1,0 +1,27 @@
+// How large the console must be for the game: its biggest screen, level 7,
+// is 25 rows of 30 two-column cells below a four-line header.
+#pragma once
+
+namespace liguang::platform {
+
+constexpr int wanted_columns = 80;
+constexpr int wanted_rows = 32;
+
+struct Area {
+    int left = 0, top = 0, width = 0, height = 0;
+
+    bool operator==(const Area&) const = default;
+};
+
+struct ConsoleLayout {
+    int buffer_columns = 0, buffer_rows = 0;
+    Area window;  // the visible part of the buffer
+
+    bool operator==(const ConsoleLayout&) const = default;
+};
+
+// The layout grown to at least 80 x 32, the window no larger than the
+// screen allows (`largest`) nor than the buffer; nothing shrinks.
+ConsoleLayout grown(const ConsoleLayout& now, int largest_columns, int largest_rows);
+
+}  // namespace liguang::platform
