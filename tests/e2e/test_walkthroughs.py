@@ -222,5 +222,37 @@ class ControlConsole(unittest.TestCase):
                 self.assertTrue(game.row(top + 8).startswith("墙我"), game.text())
 
 
+class Shop(unittest.TestCase):
+    def test_the_gun_bought_opens_level_7_in_the_same_run(self):
+        with Game() as game:
+            sign_in(game, code(60, 6))
+            start_level(game, 7)
+            game.wait_for("通过此关需要商品[能量弹枪],请先前往商店购买", timeout=10)
+            game.wait_for(HOME, timeout=10)
+
+            game.key("S")
+            game.wait_for("剩余金币:60")
+            game.key("1")
+            game.wait_for("你成功买下了商品[能量弹枪]!")
+            game.wait_for("剩余金币:0", timeout=5)
+            self.assertEqual(game.colour_of("商品1:[能量弹枪]"), ("cyan", "default", True))
+            game.key("B")
+            game.wait_for(HOME)
+
+            start_level(game, 7)
+            game.wait_for("你乘坐电梯来到了下一个矩阵", timeout=10)
+            game.key("Ctrl+Z")
+            game.wait_for("按任意键开始挑战!")
+            game.key("Enter")
+            game.wait_for("规则1:不要捡黄色的子弹!")
+            self.assertIsNone(game.row_of("通过此关需要商品[能量弹枪]"))
+            game.key("Ctrl+Z")
+            game.wait_for(HOME)
+            # Bought in memory only, until the player saves.
+            self.assertFalse(game.has_file("userdata.txt"))
+            game.key("0")
+            game.wait_file("userdata.txt", code(0, 6, (0, 0, 0), (1, 0)))
+
+
 if __name__ == "__main__":
     unittest.main()
