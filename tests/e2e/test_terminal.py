@@ -90,6 +90,23 @@ class ChordsInLevel1(unittest.TestCase):
             game.wait_until(lambda: where(game, "我") == [(5, 7)], what="the player at (5, 7)")
 
 
+class ChordsInLevel7(unittest.TestCase):
+    """A fire chord still held after the drawing breaks the boss level's rule 2."""
+
+    def test_ctrl_d_held_across_the_drawing_explodes_the_gun(self):
+        with Game(keyboard="kitty") as game:
+            game.wait_for("初始存档码:")
+            game.type("Qf01")  # level 6 cleared, the gun bought
+            game.type("0")
+            hold_until(game, "1", lambda: game.row_of("开始冒险吧!"), "the level select")
+            hold_until(game, "0", lambda: game.row_of("按任意键开始挑战!"), "the story", timeout=30)
+            hold_until(game, "Enter", lambda: game.row_of("规则2:触发boss前,不要试图使用任何武器!"), "the level")
+            game.send(Game.kitty("Ctrl") + Game.kitty("d", ctrl=True))
+            game.wait_for("你试图违反规则2使用自己的[能量手枪],结果它炸膛了", timeout=10)
+            game.send(Game.kitty("d", "release", ctrl=True) + Game.kitty("Ctrl", "release"))
+            game.wait_for("按任意键继续游戏", timeout=10)
+
+
 class Window(unittest.TestCase):
 
     def test_screen_larger_than_the_window_waits_for_it_to_grow(self):

@@ -1,0 +1,455 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game_test.h"
+#include "levels/levels.h"
+#include "platform/console.h"
+#include "progress/state.h"
+
+namespace liguang::testing {
+namespace {
+
+using Keys = std::vector<std::string>;
+using Cell = std::pair<int, int>;
+
+constexpr int grid_rows = 10;
+constexpr int grid_cols = 30;
+
+const std::string chase_line = "你发现了一只怪物,怪物也发现了你...";
+const std::string flashlight_line = "你拾取了道具:手电筒x1,你可以看到更大范围内的物品了...";
+const std::string key_line = "你拾取了道具:钥匙x1";
+const std::string door_line = "快去寻找通关的大门吧!";
+const std::string gun_line = "看来你也不是第一次玩了,既然你已经买下了枪械,就快去和怪物决一死战吧!";
+const std::string award = "恭喜获得:[金币]x10";
+const std::string exit_first = "在你的不懈努力下,终于找到了这个矩阵的出口";
+const std::string exit_last = "你赶紧大步迈了出去...";
+
+Keys operator+(Keys keys, const Keys& more)
+{
+    keys.insert(keys.end(), more.begin(), more.end());
+    return keys;
+}
+
+Keys split(const std::string& words)
+{
+    Keys keys;
+    std::istringstream in(words);
+    for (std::string word; in >> word;) keys.push_back(word);
+    return keys;
+}
+
+// From the start to (4,10), just above the monster's trigger, without waking it.
+const Keys to_trigger = split("D D D D D D S S D S D D");
+// Down through the fake wall to the flashlight, up to the key at (1,10) and on
+// to the door, the monster asleep all the way (easy and normal).
+const Keys to_flashlight = split("S S S S S S S");
+const Keys to_key = split("W W D D W W D W D D D W W D D D");
+const Keys to_door = split("A A A S S D S D D W D W D W D D D D S S S S D D D W W W D D D D D S S S D D W W D D W W");
+// Hard: down the monster's column to the key at (5,10), which wakes it, then a
+// run to the door with the monster digging behind.
+const Keys to_hard_key = split("D D D D D D S S D S D D S");
+const Keys hard_run = split("W W D+W D+W D D D+S D+S S S D D+W D+W W D D S D D D+S D S S D D+W W D D+W W");
+
+// The grid is the last ten rows of the screen, below the header lines.
+int header_rows(const Screen& screen) { return screen.height() - grid_rows; }
+
+// What the cell shows; "" on a screen without the grid.
+std::string cell(const Screen& screen, int row, int col)
+{
+    if (header_rows(screen) < 0) return "";
+    const auto& cells = screen.rows.at(static_cast<size_t>(header_rows(screen) + row));
+    std::string gbk;
+    for (int i = 2 * col; i < 2 * col + 2 && i < static_cast<int>(cells.size()); ++i)
+        gbk += cells[static_cast<size_t>(i)].glyph;
+    return platform::gbk_to_utf8(gbk);
+}
+
+int cell_attr(const Screen& screen, int row, int col) { return screen.attr(header_rows(screen) + row, 2 * col); }
+
+std::vector<Cell> cells_showing(const Screen& screen, const std::string& glyph)
+{
+    std::vector<Cell> found;
+    for (int row = 0; row < grid_rows; ++row)
+        for (int col = 0; col < grid_cols; ++col)
+            if (cell(screen, row, col) == glyph) found.emplace_back(row, col);
+    return found;
+}
+
+Cell player_cell(const Screen& screen)
+{
+    auto found = cells_showing(screen, "我");
+    return found.size() == 1 ? found[0] : Cell{-1, -1};
+}
+
+std::vector<std::string> header(const Screen& screen)
+{
+    auto text = screen.text();
+    return {text.begin(), text.begin() + header_rows(screen)};
+}
+
+class Level5Test : public GameTest {
+protected:
+    // Plays the level from a progress, the opening story hidden; true when the
+    // level returned before the keys ran out.
+    bool play(int on, const Keys& keys, int progress = 4, bool gun = false)
+    {
+        difficulty = on;
+        cs[1] = progress;
+        hide_story = 1;
+        shop[0] = gun ? 1 : 0;
+        con.press(keys);
+        return run([&] { case5(con); });
+    }
+    void again()
+    {
+        con.frames.clear();
+        con.wiped.clear();
+        con.pending.clear();
+        con.sleeps.clear();
+    }
+    // The screen after `pass` key presses.
+    const Screen& after(size_t pass) const { return con.frames.at(pass); }
+    const Screen& last() const { return con.frames.back(); }
+
+    // Every cell within `radius` of the player shows what it holds, every
+    // other cell "??" in grey.
+    void expect_view(const Screen& screen, int radius)
+    {
+        const Cell me = player_cell(screen);
+        ASSERT_NE(me.first, -1);
+        for (int row = 0; row < grid_rows; ++row)
+            for (int col = 0; col < grid_cols; ++col) {
+                bool seen = std::abs(row - me.first) <= radius && std::abs(col - me.second) <= radius;
+                EXPECT_EQ(cell(screen, row, col) != "??", seen) << row << "," << col << " radius " << radius;
+                if (!seen) {
+                    EXPECT_EQ(cell_attr(screen, row, col), 8) << row << "," << col;
+                }
+            }
+    }
+};
+
+TEST_F(Level5Test, StartsInTheDarkWithAThreeByThreeView)
+{
+    ASSERT_FALSE(play(2, {}));
+    const Screen& start = after(0);
+    EXPECT_EQ(header_rows(start), 0) << "no header line";
+    expect_view(start, 1);
+    EXPECT_EQ(start.row(0), "墙墙墙" + std::string(54, '?'));
+    EXPECT_EQ(player_cell(start), Cell(1, 1));
+    EXPECT_EQ(cell_attr(start, 1, 1), 7);
+    EXPECT_EQ(cell_attr(start, 0, 0), 10);
+    EXPECT_EQ(cell(start, 1, 2), "  ");
+    EXPECT_EQ(cell(start, 2, 2), "墙");
+}
+
+TEST_F(Level5Test, TheFlashlightWidensTheViewAndBringsOutTheKey)
+{
+    ASSERT_FALSE(play(1, to_flashlight));
+    const Screen& below_fake_wall = after(6);
+    EXPECT_EQ(player_cell(below_fake_wall), Cell(7, 1)) << "the fake wall lets the player in";
+    EXPECT_EQ(cell(below_fake_wall, 8, 1), "电");
+    EXPECT_EQ(cell_attr(below_fake_wall, 8, 1), 12);
+    const Screen& held = after(7);
+    EXPECT_EQ(header(held), Keys{flashlight_line});
+    EXPECT_EQ(held.attr_of(0, flashlight_line), 13);
+    expect_view(held, 3);
+    EXPECT_EQ(cell(held, 7, 1), "墙") << "the fake wall looks like a wall";
+    EXPECT_EQ(cell_attr(held, 7, 1), cell_attr(held, 7, 2));
+}
+
+TEST_F(Level5Test, TheKeyOpensTheWayToTheDoorAndTheViewStays)
+{
+    ASSERT_FALSE(play(1, to_flashlight + to_key));
+    size_t picked = to_flashlight.size() + to_key.size();
+    const Screen& before = after(picked - 1);
+    EXPECT_EQ(cell(before, 1, 10), "钥");
+    EXPECT_EQ(cell_attr(before, 1, 10), 6);
+    const Screen& held = after(picked);
+    EXPECT_EQ(header(held), (Keys{key_line, door_line}));
+    EXPECT_EQ(held.attr_of(0, key_line), 6);
+    EXPECT_EQ(held.attr_of(1, door_line), 6);
+    expect_view(held, 3);
+}
+
+TEST_F(Level5Test, OnNormalStandingAtRowEightShutsTheWayBack)
+{
+    struct Case {
+        int difficulty;
+        Cell after_a;
+        std::string gap;  // what (8,2) shows
+    };
+    const Case cases[] = {{1, {8, 2}, "  "}, {2, {8, 3}, "墙"}, {3, {8, 2}, "  "}};
+    for (const Case& c : cases) {
+        reset_state();
+        again();
+        ASSERT_FALSE(play(c.difficulty, split("S S S S S D D D S S A A")));
+        EXPECT_EQ(player_cell(after(11)), Cell(8, 3));
+        EXPECT_EQ(cell(after(11), 8, 2), c.gap) << c.difficulty;
+        EXPECT_EQ(player_cell(after(12)), c.after_a) << c.difficulty;
+    }
+}
+
+TEST_F(Level5Test, OnHardThereIsNoFlashlightAndTheKeyWakesTheMonster)
+{
+    ASSERT_FALSE(play(3, split("S S S S S S")));
+    EXPECT_EQ(player_cell(after(6)), Cell(7, 1));
+    EXPECT_EQ(cell(after(6), 8, 1), "  ");
+    again();
+    reset_state();
+    ASSERT_FALSE(play(3, to_hard_key));
+    const Screen& above_key = after(to_hard_key.size() - 1);
+    EXPECT_EQ(player_cell(above_key), Cell(4, 10));
+    EXPECT_EQ(cell(above_key, 5, 10), "钥");
+    const Screen& woken = after(to_hard_key.size());
+    EXPECT_EQ(header(woken), Keys{chase_line}) << "the chase line comes first";
+    EXPECT_EQ(woken.attr_of(0, chase_line), 13);
+    expect_view(woken, 5);
+}
+
+TEST_F(Level5Test, OnlyColumnTenFromRowFiveDownWakesTheMonster)
+{
+    ASSERT_FALSE(play(1, to_trigger + Keys{"S"}));
+    for (size_t pass = 0; pass <= to_trigger.size(); ++pass)
+        EXPECT_EQ(header(after(pass)), Keys{}) << pass;
+    EXPECT_EQ(player_cell(after(to_trigger.size())), Cell(4, 10));
+    const Screen& woken = last();
+    EXPECT_EQ(player_cell(woken), Cell(5, 10));
+    EXPECT_EQ(header(woken), Keys{chase_line});
+    expect_view(woken, 5);
+    EXPECT_EQ(cells_showing(woken, "怪"), std::vector<Cell>{Cell(8, 10)}) << "it steps in the next pass";
+}
+
+TEST_F(Level5Test, TheMonsterDigsTwoCellsAPassAndLandsOnlyOnEvenCells)
+{
+    // Woken at (5,10), the player slips up to (3,11), a cell with an odd row
+    // and column, and waits there while the monster digs up and down.
+    struct Pass {
+        std::string keys;
+        Cell player, monster;
+    };
+    const Pass passes[] = {
+        {"W", {4, 10}, {6, 10}},
+        {"W", {3, 10}, {4, 10}},
+        {"D", {3, 11}, {2, 10}},  // through the wall at (2,10)
+        {"B", {3, 11}, {4, 10}},
+        {"B", {3, 11}, {2, 10}},
+        {"B", {3, 11}, {4, 10}},
+    };
+    Keys keys = to_trigger + Keys{"S"};
+    for (const Pass& pass : passes) keys.push_back(pass.keys);
+    ASSERT_FALSE(play(1, keys)) << "never caught";
+    size_t first = to_trigger.size() + 1;
+    for (size_t i = 0; i < std::size(passes); ++i) {
+        const Screen& now = after(first + i + 1);
+        EXPECT_EQ(player_cell(now), passes[i].player) << i;
+        EXPECT_EQ(cells_showing(now, "怪"), std::vector<Cell>{passes[i].monster}) << i;
+    }
+    // The cells it left and passed over are floor, the wall at (2,10) too.
+    const Screen& dug = last();
+    for (Cell floor : {Cell{8, 10}, Cell{7, 10}, Cell{6, 10}, Cell{5, 10}, Cell{3, 10}, Cell{2, 10}})
+        EXPECT_EQ(cell(dug, floor.first, floor.second), "  ") << floor.first << "," << floor.second;
+    EXPECT_EQ(cell(after(first), 2, 10), "墙");
+}
+
+// A player who walks onto the monster is not caught: it steps on, two cells
+// to the right, clearing the player's cell. At the right edge of the matrix
+// it has nowhere to go, stays, and has the player.
+TEST_F(Level5Test, TheMonsterStepsOffThePlayersCellButNeverOffTheMatrix)
+{
+    const Keys to_edge = split("S D S D D S D D S D D D+W D+S D D D D B D D S D D S D D B");
+    ASSERT_TRUE(play(1, to_trigger + Keys{"S", "D"} + to_edge + Keys{"D", "Enter"}));
+    const size_t woken = to_trigger.size() + 2;
+    EXPECT_EQ(player_cell(after(woken)), Cell(5, 10));
+    EXPECT_EQ(cells_showing(after(woken), "怪"), std::vector<Cell>{Cell(6, 10)});
+    EXPECT_EQ(player_cell(after(woken + 1)), Cell(6, 10)) << "on the monster's cell";
+    EXPECT_EQ(cells_showing(after(woken + 1), "怪"), std::vector<Cell>{Cell(6, 12)});
+    const Screen& edge = after(woken + to_edge.size());
+    EXPECT_EQ(player_cell(edge), Cell(6, 27));
+    EXPECT_EQ(cells_showing(edge, "怪"), std::vector<Cell>{Cell(6, 28)});
+    EXPECT_EQ(cell(edge, 6, 29), "墙");
+    EXPECT_EQ(last().row(0), "你被怪物抓住了");
+}
+
+TEST_F(Level5Test, TheMonsterCatchesThePlayerByLandingOnTheirCell)
+{
+    ASSERT_TRUE(play(1, to_trigger + Keys{"S", "S", "Enter"}));
+    EXPECT_TRUE(con.pending.empty());
+    EXPECT_EQ(last().text(), (Keys{"你被怪物抓住了", "过关失败", "", "按下任意键返回首页"}));
+    EXPECT_EQ(last().attr_of(0, "你被怪物抓住了"), 13);
+    EXPECT_EQ(cs[1], 4);
+    EXPECT_EQ(coin, 0);
+    EXPECT_FALSE(has_file("userdata.txt"));
+}
+
+TEST_F(Level5Test, TheGunLineShowsOnlyWithTheGun)
+{
+    for (bool gun : {false, true}) {
+        reset_state();
+        again();
+        ASSERT_FALSE(play(2, {"D"}, 4, gun));
+        EXPECT_EQ(header(last()), gun ? Keys{gun_line} : Keys{}) << gun;
+        EXPECT_EQ(last().attr_of(0, gun_line), gun ? 11 : -1);
+        EXPECT_EQ(player_cell(last()), Cell(1, 2));
+    }
+}
+
+// One pass with a chord after the monster woke: from (5,10), three rows
+// above it, Ctrl+S moves the player to range 2 before the gun is tested; from
+// (4,10), once it has dug up to (6,10), to range 1.
+TEST_F(Level5Test, TheChordsOwnMoveBringsTheMonsterIntoRange)
+{
+    struct Case {
+        Keys before;
+        std::string chord;
+        bool gun;
+        bool fires;
+        Cell monster;  // where it stands when the shot is fired
+        size_t lit;    // light cells shown around it in the next pass
+    };
+    const Case cases[] = {
+        {{}, "Ctrl+S", true, true, {8, 10}, 8},     // range 3, then 2 after the move
+        {{}, "Ctrl+S", false, false, {8, 10}, 0},   // no gun: the move alone, into the monster's way
+        {{}, "Ctrl+S+W", true, false, {8, 10}, 0},  // W takes the player back to range 3
+        {{}, "Ctrl+W", true, false, {8, 10}, 0},    // away from it
+        {{}, "Ctrl+D", true, false, {8, 10}, 0},    // not its row
+        {{}, "S", true, false, {8, 10}, 0},         // no Ctrl
+        {{"W"}, "Ctrl+S", true, true, {6, 10}, 7},  // range 1 after the move; the player covers one light
+        {{"W"}, "Ctrl+D", true, false, {6, 10}, 0}, // walled in on the right, still in line: the wrong chord
+    };
+    for (const Case& c : cases) {
+        reset_state();
+        again();
+        play(1, to_trigger + Keys{"S"} + c.before + Keys{c.chord, "B"}, 4, c.gun);
+        size_t shot_pass = to_trigger.size() + 2 + c.before.size();
+        ASSERT_GT(con.frames.size(), shot_pass) << c.chord;
+        EXPECT_EQ(cells_showing(after(shot_pass - 1), "怪"), std::vector<Cell>{c.monster}) << c.chord;
+        const Screen& next = after(shot_pass);
+        if (c.fires) {
+            EXPECT_EQ(cells_showing(next, "光").size(), c.lit) << c.chord;
+            EXPECT_EQ(cells_showing(next, "怪"), std::vector<Cell>{c.monster}) << "it stops";
+            EXPECT_EQ(con.sleeps.front(), 1000) << c.chord;
+        } else {
+            EXPECT_EQ(cells_showing(next, "光").size(), 0u) << c.chord;
+            EXPECT_TRUE(con.sleeps.empty() || con.sleeps.front() != 1000) << c.chord;
+        }
+    }
+}
+
+TEST_F(Level5Test, TheExplosionAwardsCoinsAndTheAchievementEveryTime)
+{
+    // Ctrl+Z in the lit pass does not leave: the matrix explodes first, and
+    // the Ctrl+Z still held cuts the narration short.
+    const std::string lit_pass_keys[] = {"B", "Ctrl+Z"};
+    for (int round = 1; round <= 2; ++round) {
+        again();
+        const Keys keys = to_trigger + Keys{"S", "Ctrl+S", lit_pass_keys[round - 1], "Enter"};
+        ASSERT_TRUE(play(1, keys, 4, true)) << round;
+        EXPECT_TRUE(con.pending.empty());
+        const Screen& lit = after(to_trigger.size() + 2);
+        EXPECT_EQ(header(lit), (Keys{chase_line, gun_line}));
+        EXPECT_EQ(cells_showing(lit, "光"),
+                  (std::vector<Cell>{{7, 9}, {7, 10}, {7, 11}, {8, 9}, {8, 11}, {9, 9}, {9, 10}, {9, 11}}));
+        EXPECT_EQ(cell_attr(lit, 7, 9), 11);
+        ASSERT_GE(con.sleeps.size(), 2u);
+        EXPECT_EQ(con.sleeps[0], 1000);
+        EXPECT_EQ(con.sleeps[1], 1000);
+        const Screen& blast = con.wiped.back();
+        ASSERT_EQ(blast.height(), 10);
+        std::string row;
+        for (int col = 0; col < grid_cols; ++col) row += "炸";
+        for (int r = 0; r < 10; ++r) EXPECT_EQ(blast.row(r), row) << r;
+        EXPECT_EQ(blast.attr_of(9, row), 11);
+        const Screen& end = last();
+        if (round == 1)
+            EXPECT_EQ(end.text(), (Keys{"你用能量弹枪发射的能量光束炸毁了整个矩阵,怪物也随之被打飞",
+                                        "恭喜该名二周目玩家获得成就:['钞'能力的力量!]", "已对玩家发送金币奖励", "",
+                                        award}));
+        else
+            EXPECT_EQ(end.text(), (Keys{"你", award}));
+        EXPECT_EQ(end.attr_of(end.height() - 1, award), 6);
+        EXPECT_EQ(coin, 10 * round);
+        EXPECT_EQ(ac[2], 1);
+        EXPECT_EQ(cs[1], 4) << "the level is not cleared";
+        EXPECT_FALSE(has_file("userdata.txt"));
+    }
+}
+
+struct Escape {
+    const char* name;
+    int difficulty;
+    Keys keys;
+    int chased;  // 极限拉扯I
+};
+
+void PrintTo(const Escape& escape, std::ostream* os) { *os << escape.name; }
+
+class Level5Door : public Level5Test, public ::testing::WithParamInterface<Escape> {};
+
+TEST_P(Level5Door, ClearsTheLevelWithTheAwardOnTheFirstClearOnly)
+{
+    const Escape& escape = GetParam();
+    for (int progress : {4, 5}) {
+        reset_state();
+        again();
+        std::filesystem::remove(dir / "userdata.txt");
+        ASSERT_TRUE(play(escape.difficulty, escape.keys + Keys{"Enter"}, progress));
+        EXPECT_TRUE(con.pending.empty()) << "every key was a pass";
+        const Screen& end = last();
+        EXPECT_EQ(end.row(0), exit_first);
+        EXPECT_EQ(end.row(2), exit_last);
+        EXPECT_EQ(ac[1], escape.chased);
+        if (progress == 4) {
+            EXPECT_EQ(end.text().back(), award) << "no prompt line";
+            EXPECT_EQ(cs[1], 5);
+            EXPECT_EQ(coin, 10);
+            EXPECT_EQ(file("userdata.txt"), code_for(10, 5, {0, escape.chased, 0}));
+        } else {
+            EXPECT_EQ(end.text().back(), exit_last) << "no prompt line";
+            EXPECT_EQ(cs[1], 5);
+            EXPECT_EQ(coin, 0);
+            EXPECT_FALSE(has_file("userdata.txt"));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Level5, Level5Door,
+    ::testing::Values(Escape{"Easy", 1, to_flashlight + to_key + to_door, 0},
+                      Escape{"Normal", 2, to_flashlight + to_key + to_door, 0},
+                      Escape{"HardWithTheMonsterBehind", 3, to_hard_key + hard_run, 1}),
+    [](const ::testing::TestParamInfo<Escape>& escape) { return std::string(escape.param.name); });
+
+TEST_F(Level5Test, CtrlZLeavesWithNothingChanged)
+{
+    ASSERT_TRUE(play(1, to_flashlight + Keys{"Ctrl+Z"}));
+    EXPECT_EQ(con.frames.size(), to_flashlight.size() + 1);
+    EXPECT_EQ(cs[1], 4);
+    EXPECT_FALSE(has_file("userdata.txt"));
+}
+
+TEST_F(Level5Test, TheOpeningStoryPlaysWhileTheLevelIsNext)
+{
+    for (int progress : {4, 5}) {
+        reset_state();
+        again();
+        cs[1] = progress;
+        con.press({"Enter"});
+        EXPECT_FALSE(run([&] { case5(con); }));
+        if (progress == 4) {
+            EXPECT_EQ(after(0).text(), (Keys{"你来到了一个黑暗的空间,你根本看不清前面有什么东西,",
+                                             "回去的路也被阻断了,你只能在黑暗中继续探索",
+                                             "你只能看到以自己为中心一定范围内的路况", "你只能尽可能快地离开了...",
+                                             "", "按任意键继续游戏"}));
+            expect_view(after(1), 1);
+        } else {
+            expect_view(after(0), 1);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace liguang::testing
