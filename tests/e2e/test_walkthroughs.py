@@ -46,6 +46,73 @@ LEVEL1_NORMAL = {
     "first_line": "你生气极了,觉得自己被门戏弄了,你一脚向门踹去",
 }
 LEVEL2_DOWN_COLUMN_1 = [keys("SSSSSSSS"), *narration("你发现了有几堵墙的颜色不正常!")]
+
+LEVEL3_TO_CANDY = "SS"
+LEVEL3_CANDY_TO_STONE = "SDDSSDSDDSSAAAASA"
+LEVEL3_TO_PRESS_SPOT = "DD"  # (1,3): from here every D counts towards opening (1,4)
+LEVEL3_HIDDEN_WAY_TO_MONSTER = "DDDSSAAAASSDSSSSAASA"
+LEVEL3_HIDDEN_WAY_TO_FLOWERS = "DDDSSAAAASSDDDSDDDD"
+LEVEL3_FLOWERS_TO_MONSTER = "AAAASSSAAAASA"
+LEVEL3_RIGHT_CODE = "你输完密码,石头上突然出现一条裂痕,你掉了下去"
+# Row 1 of level 3's map (the fourth row of the screen) with the player by
+# the wall that the presses open.
+LEVEL3_BESIDE = "墙  我  墙      墙墙门墙"
+LEVEL3_SHUT = "墙    我墙      墙墙门墙"
+LEVEL3_OPEN = "墙    我        墙墙门墙"
+LEVEL3_MOST_PRESSES = 9
+
+
+def read_the_hard_code(game):
+    """On hard the door code is 1, the number of presses that opens the wall,
+    then the number of flowers. Each D is a step back onto the spot, so every
+    press shows on the screen, until the wall opens."""
+    presses = 0
+    while presses < LEVEL3_MOST_PRESSES:
+        game.key("A")
+        game.wait_for(LEVEL3_BESIDE)
+        game.key("D")
+        presses += 1
+        shown = game.wait_until(lambda: "open" if game.row_of(LEVEL3_OPEN) is not None
+                                else "shut" if game.row_of(LEVEL3_SHUT) is not None else None,
+                                what="the spot by the wall")
+        if shown == "open":
+            break
+    game.key("D")
+    run_steps(game, [keys(LEVEL3_HIDDEN_WAY_TO_FLOWERS)])
+    flowers = game.after("你在地上发现了").split("朵小花")[0]
+    run_steps(game, [keys(LEVEL3_FLOWERS_TO_MONSTER), until("一个显示屏凭空出现:请输入密码!")])
+    game.type(f"1{presses}{flowers}")
+
+
+LEVEL5_WAY_OUT = "在你的不懈努力下,终于找到了这个矩阵的出口"
+# Down through the fake wall to the flashlight, up to the key and on to the
+# door, the monster asleep all the way.
+LEVEL5_BY_THE_DOOR = {
+    "steps": [keys("SSSSSSS", "WWDDWWDWDDDWWDDD",
+                   "AAASSDSDDWDWDWDDDDSSSSDDDWWWDDDDDSSSDDWWDDWW")],
+    "first_line": LEVEL5_WAY_OUT,
+}
+# Just above the monster's column, and one step down it, which wakes it.
+LEVEL5_TO_TRIGGER = "DDDDDDSSDSDDS"
+
+LEVEL6_TO_ROW_8 = "SSSDSSDSS"
+# The last frame of the elevator ride, which has no narration: the player in
+# the cabin three rows down the shaft, under the row of the map's walls.
+LEVEL6_IN_THE_CABIN = " " * 22 + "墙我墙"
+
+# Through the maze to the yellow bullet, which turns the ammunition
+# negative, on into column 21, which wakes the boss, down to two rows above
+# it, and the one shot, whose move brings it within reach.
+LEVEL7_OVERFLOW = {
+    "code": {"progress": 6, "purchases": (1, 0)},
+    "steps": [keys("SSSDDDSDDDDSDSSDSDSDDSDSDSSDDDDWDSDSDSD"),
+              until("原来,黄色子弹里装的是退弹器,把你的子弹退成了负数(提示:按Ctrl+Z可以重开)"),
+              keys("SDSDD"), until("规则3:不要攻击boss!"), keys("DDDSSS"), ("keys", ["Ctrl+S"])],
+    "first_line": "正当你为子弹变成负数而懊恼的时候,你发现因为数据越界,你的子弹数变成了无穷大",
+    "award": "恭喜获得:[金币]x20",
+    "coins": 20,
+    "cleared": True,
+}
 WAYS = {
     (1, EASY): {
         "steps": [keys(LEVEL1_TO_THE_DOOR), until("你没有钥匙打不开门,钥匙就在地图的某个角落,加油!"),
@@ -86,9 +153,47 @@ WAYS = {
         "steps": [keys("DDXXXXX")],
         "first_line": "你发现了一面可以穿过去的刺墙,你用尽全身力气向它撞去",
     },
+    (3, EASY): {
+        "steps": [keys(LEVEL3_TO_CANDY), *narration("你发现了一颗糖果,你觉得应该挺好吃的,"),
+                  keys(LEVEL3_CANDY_TO_STONE), until("请输入密码"), ("type", "713")],
+        "first_line": LEVEL3_RIGHT_CODE,
+    },
+    (3, NORMAL): {
+        "steps": [keys(LEVEL3_TO_PRESS_SPOT + "D" * 7 + LEVEL3_HIDDEN_WAY_TO_MONSTER),
+                  until("一个显示屏凭空出现:请输入密码!"), ("type", "371")],
+        "first_line": LEVEL3_RIGHT_CODE,
+    },
+    (3, HARD): {
+        "steps": [keys(LEVEL3_TO_PRESS_SPOT), ("play", read_the_hard_code)],
+        "first_line": LEVEL3_RIGHT_CODE,
+    },
+    (5, EASY): LEVEL5_BY_THE_DOOR,
+    (5, NORMAL): LEVEL5_BY_THE_DOOR,
+    (5, HARD): {
+        # The key wakes the monster; the run keeps to odd rows or columns,
+        # where it cannot land, and reaches the door the key has opened.
+        "steps": [keys("DDDDDDSSDSDDS"), until("你发现了一只怪物,怪物也发现了你..."),
+                  keys("DSDSDWDDDDDDWDDDDWDDSDDWDDWDWW")],
+        "first_line": LEVEL5_WAY_OUT,
+        "achievements": (0, 1, 0),
+    },
+    # On hard the monster's spikes wall the elevator off for good, so level 6
+    # has no winning way there.
+    (6, EASY): {
+        "steps": [keys(LEVEL6_TO_ROW_8 + "D" * 9 + "S")],
+        "first_line": LEVEL6_IN_THE_CABIN,
+    },
+    (6, NORMAL): {
+        "steps": [keys("DDDDWDDDSSAS")],
+        "first_line": LEVEL6_IN_THE_CABIN,
+    },
+    (7, EASY): LEVEL7_OVERFLOW,
+    (7, NORMAL): LEVEL7_OVERFLOW,
+    (7, HARD): LEVEL7_OVERFLOW,
 }
 
-LEVEL_NAMES = {1: "第一关:初探矩阵", 2: "第二关:千万别手欠!", 4: "第四关:两面夹击"}
+LEVEL_NAMES = {1: "第一关:初探矩阵", 2: "第二关:千万别手欠!", 3: "第三关:我的密码!", 4: "第四关:两面夹击",
+               5: "第五关:天黑请闭眼", 6: "第六关:防不胜防!", 7: "第七关:千万别手欠2(boss!)"}
 MODE_NAMES = {EASY: "简单模式", NORMAL: "普通模式", HARD: "困难模式"}
 
 
@@ -118,6 +223,10 @@ def run_steps(game, steps):
         if kind == "keys":
             for key in what:
                 game.key(key)
+        elif kind == "type":
+            game.type(what)
+        elif kind == "play":
+            what(game)
         else:
             game.wait_for(what, timeout=NARRATION_S)
 
@@ -125,45 +234,104 @@ def run_steps(game, steps):
 def walk_through(level, difficulty):
     """Plays one winning way; returns what the player saw and kept."""
     way = WAYS[(level, difficulty)]
+    award = way.get("award", AWARD)
     seen = {}
     with Game() as game:
-        typed = sign_in(game, code(0, level - 1))
+        typed = sign_in(game, code(**way.get("code", {"progress": level - 1})))
         choose(game, difficulty, hide_story=True)
         start_level(game, level)
         seen["banner"] = [game.row(game.wait_for(LEVEL_NAMES[level])),
                           game.row(game.wait_for("当前难度:"))]
         run_steps(game, way["steps"])
-        game.wait_for(way["first_line"], timeout=NARRATION_S)
+        seen["first line"] = game.row(game.wait_for(way["first_line"], timeout=NARRATION_S))
         run_steps(game, way.get("before_award", []))
-        game.wait_for(AWARD, timeout=NARRATION_S)
-        seen["award"] = game.row(game.row_of(AWARD))
-        seen["award colour"] = game.colour_of(AWARD)
+        game.wait_for(award, timeout=NARRATION_S)
+        seen["award"] = game.row(game.row_of(award))
+        seen["award colour"] = game.colour_of(award)
         seen["saved"] = game.file("userdata.txt")
         game.key("Enter")
         game.wait_for(HOME)
+        seen["first chapter"] = game.colour_of("第一章节:矩阵探秘(")
+        seen["first chapter line"] = game.row(game.row_of("第一章节:矩阵探秘("))
         seen["chapter line"] = game.row(game.wait_for("第二章节:暂未解锁("))
         seen["typed"] = typed
     return seen
 
 
+def blow_up_level_5(difficulty):
+    """Level 5 with the energy gun: the shot at the woken monster and the
+    explosion after it; returns what the player saw and kept."""
+    seen = {}
+    with Game() as game:
+        sign_in(game, code(0, 4, purchases=(1, 0)))
+        choose(game, difficulty, hide_story=True)
+        start_level(game, 5)
+        game.wait_for("看来你也不是第一次玩了,既然你已经买下了枪械,就快去和怪物决一死战吧!", timeout=10)
+        run_steps(game, [keys(LEVEL5_TO_TRIGGER), until("你发现了一只怪物,怪物也发现了你..."),
+                         ("keys", ["Ctrl+S"]), until("光"), keys("B")])
+        seen["blast"] = game.row(game.wait_for("炸" * 30))
+        game.wait_for("你用能量弹枪发射的能量光束炸毁了整个矩阵,怪物也随之被打飞", timeout=NARRATION_S)
+        game.wait_for(AWARD, timeout=NARRATION_S)
+        seen["narration"] = game.rows()[:3]
+        seen["saved before"] = game.file("userdata.txt")
+        game.key("Enter")
+        game.wait_for(HOME)
+        seen["chapter line"] = game.row(game.wait_for("第二章节:暂未解锁("))
+        game.key("0")
+        game.wait_until(lambda: game.file("userdata.txt"), what="the save")
+        game.settle(0.1)
+        seen["saved at home"] = game.file("userdata.txt")
+    return seen
+
+
 class Walkthroughs(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        # The plays are independent programs, so they run side by side.
+        cls.pool = concurrent.futures.ThreadPoolExecutor(max_workers=len(WAYS) + 1)
+        cls.plays = {way: cls.pool.submit(walk_through, *way) for way in WAYS}
+        cls.blown_up = cls.pool.submit(blow_up_level_5, EASY)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.pool.shutdown()
+
     def test_every_level_won_on_every_difficulty(self):
         global played
-        # The plays are independent programs, so they run side by side.
-        with concurrent.futures.ThreadPoolExecutor(max_workers=len(WAYS)) as pool:
-            plays = {way: pool.submit(walk_through, *way) for way in WAYS}
-        for (level, difficulty), future in plays.items():
+        for (level, difficulty), future in self.plays.items():
             with self.subTest(level=level, difficulty=MODE_NAMES[difficulty]):
+                way = WAYS[(level, difficulty)]
                 seen = future.result()
                 played += 1
                 self.assertEqual(seen["banner"][0], LEVEL_NAMES[level])
                 self.assertEqual(seen["banner"][1].split()[0], "当前难度:" + MODE_NAMES[difficulty])
-                self.assertEqual(seen["award"], AWARD)
+                self.assertEqual(seen["first line"], way["first_line"])
+                self.assertEqual(seen["award"], way.get("award", AWARD))
                 # pyte keeps the bold of an earlier bright colour, so only the hue is told.
                 self.assertEqual(seen["award colour"][0], "brown")  # dark yellow
-                achievements = WAYS[(level, difficulty)].get("achievements", (0, 0, 0))
-                self.assertEqual(seen["saved"], code(10, level, achievements))
+                achievements = way.get("achievements", (0, 0, 0))
+                purchases = way.get("code", {}).get("purchases", (0, 0))
+                saved = code(way.get("coins", 10), level, achievements, purchases)
+                self.assertEqual(seen["saved"], saved)
                 self.assertEqual(seen["chapter line"], f"第二章节:暂未解锁({level}/9)")
+                if way.get("cleared"):
+                    self.assertEqual(seen["first chapter line"], "第一章节:矩阵探秘(已通关)")
+                    self.assertEqual(seen["first chapter"], ("green", "default", True))
+                else:
+                    self.assertEqual(seen["first chapter line"], "第一章节:矩阵探秘(冒险中)")
+                    self.assertEqual(seen["first chapter"], ("red", "default", True))
+
+    def test_the_gun_blows_level_5_up_without_clearing_it(self):
+        global played
+        seen = self.blown_up.result()
+        played += 1
+        self.assertEqual(seen["blast"], "炸" * 30)
+        self.assertEqual(seen["narration"], ["你用能量弹枪发射的能量光束炸毁了整个矩阵,怪物也随之被打飞",
+                                             "恭喜该名二周目玩家获得成就:['钞'能力的力量!]", "已对玩家发送金币奖励"])
+        # The coins and the achievement are kept in memory until the player saves.
+        self.assertIsNone(seen["saved before"])
+        self.assertEqual(seen["chapter line"], "第二章节:暂未解锁(4/9)")
+        self.assertEqual(seen["saved at home"], code(10, 4, (0, 0, 1), (1, 0)))
 
 
 class SignInErrors(unittest.TestCase):
