@@ -1,7 +1,8 @@
 """Walkthroughs of the real program: every level won once on every
-difficulty, the way the level allows with single key presses, from a save
-code typed at the sign-in; and the sign-in's errors and the control
-console's settings as a player meets them."""
+difficulty where single key presses can win it (level 6 on hard cannot be
+won at all), from a save code typed at the sign-in; level 5 blown up with
+the gun; and the sign-in's errors and the control console's settings as a
+player meets them."""
 
 import concurrent.futures
 import unittest
@@ -37,9 +38,12 @@ def narration(first_line):
     return [("wait", first_line), ("wait", CONTINUE), ("keys", ["Enter"])]
 
 
-# Each level's winning ways: the steps from the level's first screen to the
-# key that wins, the first line of the success narration, the achievement
-# flags the save then holds, and any step between that line and the award.
+# Each level's winning ways: the save code's record to start from (the
+# level next to clear by default), the steps from the level's first screen
+# to the key that wins, the first line of the success narration, the
+# achievement flags the save then holds, any step between that line and the
+# award, the award and its coins when not the usual 10, and whether chapter
+# 1 is then cleared.
 LEVEL1_TO_THE_DOOR = "SSSDDDDDSDDSSAAASAAAA"
 LEVEL1_NORMAL = {
     "steps": [keys(LEVEL1_TO_THE_DOOR), until("你没有钥匙打不开门,钥匙就在地图的某个角落,加油!"), keys("SAAAA")],
@@ -64,19 +68,20 @@ LEVEL3_MOST_PRESSES = 9
 
 def read_the_hard_code(game):
     """On hard the door code is 1, the number of presses that opens the wall,
-    then the number of flowers. Each D is a step back onto the spot, so every
-    press shows on the screen, until the wall opens."""
-    presses = 0
-    while presses < LEVEL3_MOST_PRESSES:
+    then the number of flowers, both drawn at random. Each D is a step back
+    onto the spot, so every press shows on the screen until the wall opens;
+    the flowers tell their number in the header. Types the code."""
+    for presses in range(1, LEVEL3_MOST_PRESSES + 1):
         game.key("A")
         game.wait_for(LEVEL3_BESIDE)
         game.key("D")
-        presses += 1
         shown = game.wait_until(lambda: "open" if game.row_of(LEVEL3_OPEN) is not None
                                 else "shut" if game.row_of(LEVEL3_SHUT) is not None else None,
                                 what="the spot by the wall")
         if shown == "open":
             break
+    else:
+        raise AssertionError(f"the wall stayed shut after {LEVEL3_MOST_PRESSES} presses:\n{game.text()}")
     game.key("D")
     run_steps(game, [keys(LEVEL3_HIDDEN_WAY_TO_FLOWERS)])
     flowers = game.after("你在地上发现了").split("朵小花")[0]
@@ -85,6 +90,8 @@ def read_the_hard_code(game):
 
 
 LEVEL5_WAY_OUT = "在你的不懈努力下,终于找到了这个矩阵的出口"
+# Just above the monster's column, and one step down it, which wakes it.
+LEVEL5_TO_TRIGGER = "DDDDDDSSDSDDS"
 # Down through the fake wall to the flashlight, up to the key and on to the
 # door, the monster asleep all the way.
 LEVEL5_BY_THE_DOOR = {
@@ -92,8 +99,6 @@ LEVEL5_BY_THE_DOOR = {
                    "AAASSDSDDWDWDWDDDDSSSSDDDWWWDDDDDSSSDDWWDDWW")],
     "first_line": LEVEL5_WAY_OUT,
 }
-# Just above the monster's column, and one step down it, which wakes it.
-LEVEL5_TO_TRIGGER = "DDDDDDSSDSDDS"
 
 LEVEL6_TO_ROW_8 = "SSSDSSDSS"
 # The last frame of the elevator ride, which has no narration: the player in
@@ -140,19 +145,6 @@ WAYS = {
         "first_line": "作为一个细心的小盆友,你发现规则的颜色不对!",
         "before_award": [until("通关成功,按任意键回到首页"), ("keys", ["Enter"])],
     },
-    (4, EASY): {
-        "steps": [keys("113"), until("慢慢靠近的墙壁似乎停下了......"), keys("AAAAAAAA")],
-        "first_line": "你赶紧抓住机会向大门跑去,你进入了一片黑暗中......",
-    },
-    (4, NORMAL): {
-        "steps": [keys("DDE2AK")],
-        "first_line": "你开始和发表离谱言论的铎叔争论,但他坚持不听",
-        "achievements": (1, 0, 0),
-    },
-    (4, HARD): {
-        "steps": [keys("DDXXXXX")],
-        "first_line": "你发现了一面可以穿过去的刺墙,你用尽全身力气向它撞去",
-    },
     (3, EASY): {
         "steps": [keys(LEVEL3_TO_CANDY), *narration("你发现了一颗糖果,你觉得应该挺好吃的,"),
                   keys(LEVEL3_CANDY_TO_STONE), until("请输入密码"), ("type", "713")],
@@ -167,12 +159,27 @@ WAYS = {
         "steps": [keys(LEVEL3_TO_PRESS_SPOT), ("play", read_the_hard_code)],
         "first_line": LEVEL3_RIGHT_CODE,
     },
+    (4, EASY): {
+        "steps": [keys("113"), until("慢慢靠近的墙壁似乎停下了......"), keys("AAAAAAAA")],
+        "first_line": "你赶紧抓住机会向大门跑去,你进入了一片黑暗中......",
+    },
+    (4, NORMAL): {
+        "steps": [keys("DDE2AK")],
+        "first_line": "你开始和发表离谱言论的铎叔争论,但他坚持不听",
+        "achievements": (1, 0, 0),
+    },
+    (4, HARD): {
+        "steps": [keys("DDXXXXX")],
+        "first_line": "你发现了一面可以穿过去的刺墙,你用尽全身力气向它撞去",
+    },
     (5, EASY): LEVEL5_BY_THE_DOOR,
     (5, NORMAL): LEVEL5_BY_THE_DOOR,
     (5, HARD): {
-        # The key wakes the monster; the run keeps to odd rows or columns,
-        # where it cannot land, and reaches the door the key has opened.
-        "steps": [keys("DDDDDDSSDSDDS"), until("你发现了一只怪物,怪物也发现了你..."),
+        # The key lies where the monster wakes. Its jumps over the player dig
+        # rows 4 and 5 open towards the door; the player steps after it, never
+        # where it lands, and climbs to the door past (2,28), which the key
+        # opened.
+        "steps": [keys(LEVEL5_TO_TRIGGER), until("你发现了一只怪物,怪物也发现了你..."),
                   keys("DSDSDWDDDDDDWDDDDWDDSDDWDDWDWW")],
         "first_line": LEVEL5_WAY_OUT,
         "achievements": (0, 1, 0),
@@ -279,7 +286,6 @@ def blow_up_level_5(difficulty):
         seen["chapter line"] = game.row(game.wait_for("第二章节:暂未解锁("))
         game.key("0")
         game.wait_until(lambda: game.file("userdata.txt"), what="the save")
-        game.settle(0.1)
         seen["saved at home"] = game.file("userdata.txt")
     return seen
 
