@@ -7,6 +7,7 @@
 
 #include "game_test.h"
 #include "grid_view.h"
+#include "level_play.h"
 #include "levels/frame.h"
 #include "levels/levels.h"
 #include "menus/screens.h"
@@ -16,7 +17,7 @@ namespace liguang::testing {
 namespace {
 
 const std::string top_wall = "墙墙墙墙墙墙墙墙墙墙";
-const std::string start_to_door = "SSSDDDDDSDDSSAAASAAAA";
+const std::string start_to_door = "S*3 D*5 S D*2 S*2 A*3 S A*4";
 const std::vector<std::string> story = {
     "你重重摔落在地上,你环顾四周,发现自己身处在一个黑暗且潮湿的通道中",
     "你不禁联想到这几天电视播报的人口失踪案件,警方目前没有找到任何线索",
@@ -25,13 +26,6 @@ const std::vector<std::string> story = {
     "",
     "按任意键继续游戏",
 };
-
-std::vector<std::string> presses(const std::string& walk)
-{
-    std::vector<std::string> keys;
-    for (char letter : walk) keys.push_back(std::string(1, letter));
-    return keys;
-}
 
 GridView grid_of(const Screen& screen) { return GridView{screen, screen.row_of(top_wall), 10, 10}; }
 
@@ -62,11 +56,11 @@ protected:
         hide_story = 1;
     }
 
-    // Walks, then presses `keys`; the level is left running.
-    void play(const std::string& walk, const std::vector<std::string>& keys = {})
+    // Walks, then presses `more`; the level is left running.
+    void play(const std::string& walk, const Keys& more = {})
     {
-        con.press(presses(walk));
-        con.press(keys);
+        con.press(keys(walk));
+        con.press(more);
         EXPECT_FALSE(run([&] { case1(con); }));
     }
 };
@@ -80,16 +74,16 @@ TEST_F(FrameTest, KeysHeldTogetherAreTakenDAThenSThenW)
         Pos player;
     };
     const Case cases[] = {
-        {"D+S with both cells free: diagonal", "DDDDDD", "D+S", {2, 8}},
-        {"D+S with the right cell a wall: down only", "SSSDDDDD", "D+S", {5, 6}},
-        {"D+A with both neighbours free: back where it was", "DD", "D+A", {1, 3}},
-        {"D+A with a wall on the right: one cell left", "SSSDDDDD", "D+A", {4, 5}},
+        {"D+S with both cells free: diagonal", "D*6", "D+S", {2, 8}},
+        {"D+S with the right cell a wall: down only", "S*3 D*5", "D+S", {5, 6}},
+        {"D+A with both neighbours free: back where it was", "D*2", "D+A", {1, 3}},
+        {"D+A with a wall on the right: one cell left", "S*3 D*5", "D+A", {4, 5}},
         {"S+W from a free cell: down and up again", "S", "S+W", {2, 1}},
         {"A+W into walls: no move", "", "A+W", {1, 1}},
         {"Ctrl+D moves like D", "", "Ctrl+D", {1, 2}},
-        {"Ctrl+A moves like A", "DD", "Ctrl+A", {1, 2}},
+        {"Ctrl+A moves like A", "D*2", "Ctrl+A", {1, 2}},
         {"Ctrl+S moves like S", "", "Ctrl+S", {2, 1}},
-        {"Ctrl+W moves like W", "SS", "Ctrl+W", {2, 1}},
+        {"Ctrl+W moves like W", "S*2", "Ctrl+W", {2, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,9 +103,9 @@ TEST_F(FrameTest, ABlockedKeyDrawsTheSamePictureAgain)
     const Case cases[] = {
         {"W into the top wall", "", "W"},
         {"A into the left wall", "", "A"},
-        {"S into a wall below", "DD", "S"},
-        {"D past the highest column", "DDDDDDD", "D"},
-        {"S past the highest row, next to the door", "SSSDDDDDSDDSSAAAS", "S"},
+        {"S into a wall below", "D*2", "S"},
+        {"D past the highest column", "D*7", "D"},
+        {"S past the highest row, next to the door", "S*3 D*5 S D*2 S*2 A*3 S", "S"},
         {"a key the level does not know", "D", "Enter"},
     };
     for (const Case& c : cases) {
@@ -189,7 +183,7 @@ TEST_F(FrameTest, CtrlZLeavesBeforeTheCellIsLookedAtAndTheNextEntryStartsAfresh)
     // Both plays start from the level select, as the player would.
     // The last A would reach the door and win; Ctrl+Z is seen first.
     con.press({"4", "Enter"});
-    con.press(presses(start_to_door + "SAAA"));
+    con.press(keys(start_to_door + " S A*3"));
     con.press({"Ctrl+Z+A"});
     ASSERT_TRUE(run([&] { ch_case1(con); }));
     EXPECT_TRUE(con.pending.empty());

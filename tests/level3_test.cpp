@@ -55,8 +55,6 @@ const std::string easy_to_flowers = "D D S S S S D*3 S D*4";
 // the wall and walks through.
 const std::string normal_trick = to_press_spot + " D*7";
 
-std::string presses(int n) { return n == 0 ? std::string() : "D*" + std::to_string(n); }
-
 // Seeds the generator so that the level draws these two numbers.
 void seed_for(int flower_count, int press_target)
 {
@@ -93,7 +91,7 @@ protected:
     bool play_hard(int flower_count, int press_target, const std::string& typed)
     {
         seed_for(flower_count, press_target);
-        return play(3, to_press_spot + " " + presses(press_target) + " " + hidden_way_to_monster + " Enter", typed);
+        return play(3, to_press_spot + " D*" + std::to_string(press_target) + " " + hidden_way_to_monster + " Enter", typed);
     }
 
     const Screen& last() const { return con.frames.back(); }

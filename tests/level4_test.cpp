@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game_test.h"
+#include "level_play.h"
 #include "levels/levels.h"
 #include "progress/state.h"
 
@@ -11,7 +12,6 @@ namespace liguang::testing {
 namespace {
 
 constexpr int grid_rows = 15;
-using Keys = std::vector<std::string>;
 
 const std::string spike_row_text = "刺刺刺刺刺刺刺刺刺刺刺刺刺刺刺";
 const std::string death = "你被尖刺扎成了刺猬,通关失败";
@@ -54,19 +54,11 @@ std::pair<int, int> player_cell(const Screen& screen)
     return {-1, -1};
 }
 
-std::vector<std::string> repeat(const std::string& key, int times) { return std::vector<std::string>(times, key); }
-
-std::vector<std::string> operator+(std::vector<std::string> keys, const std::vector<std::string>& more)
-{
-    keys.insert(keys.end(), more.begin(), more.end());
-    return keys;
-}
-
 class Level4Test : public GameTest {
 protected:
     // Plays the level from a progress, the opening story hidden; true when the
     // level returned before the keys ran out.
-    bool play(int on, const std::vector<std::string>& keys, int progress = 3)
+    bool play(int on, const Keys& keys, int progress = 3)
     {
         difficulty = on;
         cs[1] = progress;
@@ -149,7 +141,7 @@ TEST_F(Level4Test, MovesWithoutWallsInColumnsOneToThirteen)
     for (int col = 12; col >= 1; --col) moves.push_back({"A", {6, col}});
     moves.push_back({"A", {6, 1}});
     moves.push_back({"A+D", {6, 2}});
-    std::vector<std::string> keys;
+    Keys keys;
     for (const Move& move : moves) keys.push_back(move.keys);
     ASSERT_FALSE(play(1, keys));
     ASSERT_EQ(con.frames.size(), moves.size() + 1);
@@ -179,7 +171,7 @@ TEST_F(Level4Test, KeysOutsideTheirDifficultyOrConditionChangeNothing)
 {
     struct Case {
         int difficulty;
-        std::vector<std::string> keys;
+        Keys keys;
         bool duo_called;
     };
     const Case cases[] = {
@@ -232,7 +224,7 @@ TEST_F(Level4Test, HardLetsThePlayerThroughInTheTvColumnOnly)
         reset_state();
         con.frames.clear();
         con.pending.clear();
-        std::vector<std::string> keys = col < 9 ? repeat("A", 9 - col) : repeat("D", col - 9);
+        Keys keys = col < 9 ? repeat("A", 9 - col) : repeat("D", col - 9);
         keys = keys + repeat("E", 7 - static_cast<int>(keys.size())) + repeat("Enter", 3);
         ASSERT_TRUE(play(3, keys)) << col;
         ASSERT_EQ(con.frames.size(), 8u) << col;
@@ -284,7 +276,7 @@ TEST_F(Level4Test, EasyStoppedWallsHideTheTvMessage)
 struct Way {
     const char* name;
     int difficulty;
-    std::vector<std::string> keys;
+    Keys keys;
     std::string narration;  // its first line
     bool achievement;
 };

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "game_test.h"
+#include "level_play.h"
 #include "levels/levels.h"
 #include "platform/console.h"
 #include "progress/state.h"
@@ -13,7 +13,6 @@
 namespace liguang::testing {
 namespace {
 
-using Keys = std::vector<std::string>;
 using Cell = std::pair<int, int>;
 
 constexpr int grid_rows = 10;
@@ -28,31 +27,17 @@ const std::string award = "恭喜获得:[金币]x10";
 const std::string exit_first = "在你的不懈努力下,终于找到了这个矩阵的出口";
 const std::string exit_last = "你赶紧大步迈了出去...";
 
-Keys operator+(Keys keys, const Keys& more)
-{
-    keys.insert(keys.end(), more.begin(), more.end());
-    return keys;
-}
-
-Keys split(const std::string& words)
-{
-    Keys keys;
-    std::istringstream in(words);
-    for (std::string word; in >> word;) keys.push_back(word);
-    return keys;
-}
-
 // From the start to (4,10), just above the monster's trigger, without waking it.
-const Keys to_trigger = split("D D D D D D S S D S D D");
+const Keys to_trigger = keys("D D D D D D S S D S D D");
 // Down through the fake wall to the flashlight, up to the key at (1,10) and on
 // to the door, the monster asleep all the way (easy and normal).
-const Keys to_flashlight = split("S S S S S S S");
-const Keys to_key = split("W W D D W W D W D D D W W D D D");
-const Keys to_door = split("A A A S S D S D D W D W D W D D D D S S S S D D D W W W D D D D D S S S D D W W D D W W");
+const Keys to_flashlight = keys("S S S S S S S");
+const Keys to_key = keys("W W D D W W D W D D D W W D D D");
+const Keys to_door = keys("A A A S S D S D D W D W D W D D D D S S S S D D D W W W D D D D D S S S D D W W D D W W");
 // Hard: down the monster's column to the key at (5,10), which wakes it, then a
 // run to the door with the monster digging behind.
-const Keys to_hard_key = split("D D D D D D S S D S D D S");
-const Keys hard_run = split("W W D+W D+W D D D+S D+S S S D D+W D+W W D D S D D D+S D S S D D+W W D D+W W");
+const Keys to_hard_key = keys("D D D D D D S S D S D D S");
+const Keys hard_run = keys("W W D+W D+W D D D+S D+S S S D D+W D+W W D D S D D D+S D S S D D+W W D D+W W");
 
 // The grid is the last ten rows of the screen, below the header lines.
 int header_rows(const Screen& screen) { return screen.height() - grid_rows; }
@@ -186,7 +171,7 @@ TEST_F(Level5Test, OnNormalStandingAtRowEightShutsTheWayBack)
     for (const Case& c : cases) {
         reset_state();
         again();
-        ASSERT_FALSE(play(c.difficulty, split("S S S S S D D D S S A A")));
+        ASSERT_FALSE(play(c.difficulty, keys("S S S S S D D D S S A A")));
         EXPECT_EQ(player_cell(after(11)), Cell(8, 3));
         EXPECT_EQ(cell(after(11), 8, 2), c.gap) << c.difficulty;
         EXPECT_EQ(player_cell(after(12)), c.after_a) << c.difficulty;
@@ -195,7 +180,7 @@ TEST_F(Level5Test, OnNormalStandingAtRowEightShutsTheWayBack)
 
 TEST_F(Level5Test, OnHardThereIsNoFlashlightAndTheKeyWakesTheMonster)
 {
-    ASSERT_FALSE(play(3, split("S S S S S S")));
+    ASSERT_FALSE(play(3, keys("S S S S S S")));
     EXPECT_EQ(player_cell(after(6)), Cell(7, 1));
     EXPECT_EQ(cell(after(6), 8, 1), "  ");
     again();
@@ -260,7 +245,7 @@ TEST_F(Level5Test, TheMonsterDigsTwoCellsAPassAndLandsOnlyOnEvenCells)
 // it has nowhere to go, stays, and has the player.
 TEST_F(Level5Test, TheMonsterStepsOffThePlayersCellButNeverOffTheMatrix)
 {
-    const Keys to_edge = split("S D S D D S D D S D D D+W D+S D D D D B D D S D D S D D B");
+    const Keys to_edge = keys("S D S D D S D D S D D D+W D+S D D D D B D D S D D S D D B");
     ASSERT_TRUE(play(1, to_trigger + Keys{"S", "D"} + to_edge + Keys{"D", "Enter"}));
     const size_t woken = to_trigger.size() + 2;
     EXPECT_EQ(player_cell(after(woken)), Cell(5, 10));

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "game_test.h"
+#include "level_play.h"
 #include "level6_rules.h"
 #include "levels/frame.h"
 #include "levels/levels.h"
@@ -58,26 +59,18 @@ void expect_cells(const Screen& s, const std::vector<Shown>& cells, const std::s
     }
 }
 
-std::vector<std::string> repeat(const std::string& event, int times) { return std::vector<std::string>(times, event); }
-
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // From the start down the left side to row 8, then along row 8 to the
 // elevator door.
-const std::vector<std::string> to_row_eight = {"S", "S", "S", "D", "S", "S", "D", "S", "S"};
-const std::vector<std::string> easy_way = to_row_eight + repeat("D", 9) + std::vector<std::string>{"S"};
+const Keys to_row_eight = {"S", "S", "S", "D", "S", "S", "D", "S", "S"};
+const Keys easy_way = to_row_eight + repeat("D", 9) + Keys{"S"};
 // Up through the hidden gap to the shortcut door, then round to the
 // elevator door from the right.
-const std::vector<std::string> shortcut_way = {"D", "D", "D", "D", "W", "D", "D", "D", "S", "S", "A", "S"};
+const Keys shortcut_way = {"D", "D", "D", "D", "W", "D", "D", "D", "S", "S", "A", "S"};
 
 class Level6Test : public GameTest {
 protected:
     // Plays the level on a difficulty; true when it returned by itself.
-    bool play(int level_difficulty, const std::vector<std::string>& keys)
+    bool play(int level_difficulty, const Keys& keys)
     {
         con = ScriptedConsole{};
         difficulty = level_difficulty;
@@ -182,7 +175,7 @@ TEST_F(Level6Test, ASpikeSendsThePlayerBackToTheStartAndNoKeyCounts)
     struct Case {
         const char* what;
         int difficulty;
-        std::vector<std::string> keys;
+        Keys keys;
         Pos death;
         std::string shown_there;  // the player is never drawn on a death cell
         std::vector<Pos> monster;  // where the monster stands, unmoved by the death
@@ -195,7 +188,7 @@ TEST_F(Level6Test, ASpikeSendsThePlayerBackToTheStartAndNoKeyCounts)
     for (const Case& c : cases) {
         const size_t n = c.keys.size();
         // The D at the spike's wait is not tested; Ctrl+Z leaves afterwards.
-        ASSERT_TRUE(play(c.difficulty, c.keys + std::vector<std::string>{"D", "Ctrl+Z"})) << c.what;
+        ASSERT_TRUE(play(c.difficulty, c.keys + Keys{"D", "Ctrl+Z"})) << c.what;
         const Screen& death = at(n);
         EXPECT_EQ(glyph(death, c.death), c.shown_there) << c.what;
         EXPECT_TRUE(cells_showing(death, "我").empty()) << c.what;
@@ -223,7 +216,7 @@ TEST_F(Level6Test, LeavingByCtrlZWhenTheStartItselfIsASpike)
 {
     // Hard: four jumps with the player at the start bring the monster to
     // (2,1), which spikes (1,1). Every pass is then a death at the start.
-    ASSERT_TRUE(play(3, repeat("Enter", 4) + std::vector<std::string>{"Enter", "Enter", "Ctrl+Z"}));
+    ASSERT_TRUE(play(3, repeat("Enter", 4) + Keys{"Enter", "Enter", "Ctrl+Z"}));
     ASSERT_EQ(con.frames.size(), 7u);
     for (size_t n = 4; n < 7; ++n) {
         EXPECT_EQ(glyph(at(n), {1, 1}), "刺") << n;
@@ -234,8 +227,8 @@ TEST_F(Level6Test, LeavingByCtrlZWhenTheStartItselfIsASpike)
 
 TEST_F(Level6Test, RowSevenThrowsThePlayerBackAndCloses)
 {
-    const std::vector<std::string> to_8_6 = to_row_eight + std::vector<std::string>{"D", "D", "D"};
-    ASSERT_TRUE(play(1, to_8_6 + std::vector<std::string>{"W", "Ctrl+Z"}));
+    const Keys to_8_6 = to_row_eight + Keys{"D", "D", "D"};
+    ASSERT_TRUE(play(1, to_8_6 + Keys{"W", "Ctrl+Z"}));
     const size_t n = to_8_6.size();
     expect_cells(at(n), {{{8, 6}, "我", 7}, {{7, 6}, "  ", -1}, {{6, 5}, "墙", 10}, {{6, 6}, "  ", -1}}, "before");
     expect_cells(at(n + 1),
@@ -245,10 +238,10 @@ TEST_F(Level6Test, RowSevenThrowsThePlayerBackAndCloses)
 
 TEST_F(Level6Test, OnEasyStandingAtTheRightClosesTheWayDownAndOpensRowEight)
 {
-    const std::vector<std::string> to_6_13 =
-        std::vector<std::string>{"S", "S", "S"} + repeat("D", 8) +
-        std::vector<std::string>{"W", "D", "D", "S", "S", "S", "D", "D"};
-    ASSERT_TRUE(play(1, to_6_13 + std::vector<std::string>{"Ctrl+Z"}));
+    const Keys to_6_13 =
+        Keys{"S", "S", "S"} + repeat("D", 8) +
+        Keys{"W", "D", "D", "S", "S", "S", "D", "D"};
+    ASSERT_TRUE(play(1, to_6_13 + Keys{"Ctrl+Z"}));
     const size_t n = to_6_13.size();
     expect_cells(at(n - 1), {{{6, 12}, "我", 7}, {{7, 13}, "  ", -1}, {{8, 7}, "墙", 10}, {{8, 8}, "墙", 10}}, "before");
     expect_cells(at(n), {{{6, 13}, "我", 7}, {{7, 13}, "墙", 10}, {{8, 7}, "  ", -1}, {{8, 8}, "  ", -1}}, "at (6,13)");
@@ -258,7 +251,7 @@ TEST_F(Level6Test, TheHiddenGapAndTheShortcutDoor)
 {
     struct Case {
         int difficulty;
-        std::vector<std::string> keys;
+        Keys keys;
         Pos player;
     };
     const Case cases[] = {
@@ -272,7 +265,7 @@ TEST_F(Level6Test, TheHiddenGapAndTheShortcutDoor)
     };
     for (const Case& c : cases) {
         const std::string what = "difficulty " + std::to_string(c.difficulty) + ", " + c.keys.back();
-        ASSERT_TRUE(play(c.difficulty, c.keys + std::vector<std::string>{"Ctrl+Z"})) << what;
+        ASSERT_TRUE(play(c.difficulty, c.keys + Keys{"Ctrl+Z"})) << what;
         const Screen& s = at(c.keys.size());
         EXPECT_EQ(cells_showing(s, "我"), just(c.player)) << what;
         EXPECT_EQ(glyph(s, {0, 6}), "门") << what;
@@ -282,8 +275,8 @@ TEST_F(Level6Test, TheHiddenGapAndTheShortcutDoor)
 TEST_F(Level6Test, TheElevatorDoorIsEnteredOnlyFromAbove)
 {
     // (8,11) and (8,13) stand on elevator walls, which stop S only.
-    const std::vector<std::string> to_8_11 = to_row_eight + repeat("D", 8);
-    ASSERT_TRUE(play(1, to_8_11 + std::vector<std::string>{"S", "D", "D", "S", "W", "Ctrl+Z"}));
+    const Keys to_8_11 = to_row_eight + repeat("D", 8);
+    ASSERT_TRUE(play(1, to_8_11 + Keys{"S", "D", "D", "S", "W", "Ctrl+Z"}));
     const size_t n = to_8_11.size();
     EXPECT_EQ(cells_showing(at(n), "我"), just({8, 11}));
     EXPECT_EQ(cells_showing(at(n + 1), "我"), just({8, 11})) << "S over an elevator wall";
@@ -324,7 +317,7 @@ TEST_F(Level6Test, TheElevatorRideClearsTheLevel)
     struct Case {
         const char* what;
         int difficulty;
-        std::vector<std::string> way;
+        Keys way;
         int progress;
         bool first_clear;
     };
@@ -339,7 +332,7 @@ TEST_F(Level6Test, TheElevatorRideClearsTheLevel)
         cs[1] = c.progress;
         coin = 30;
         hide_story = 1;
-        ASSERT_TRUE(play(c.difficulty, c.way + std::vector<std::string>{"Enter"})) << c.what;
+        ASSERT_TRUE(play(c.difficulty, c.way + Keys{"Enter"})) << c.what;
         ASSERT_EQ(con.frames.size(), c.way.size() + 1) << c.what;
         ASSERT_GE(con.wiped.size(), 2u);
         if (c.difficulty == 2) {
@@ -378,11 +371,11 @@ TEST_F(Level6Test, TheOpeningStoryPlaysOnlyWhileTheLevelIsNext)
     for (const Case& c : {Case{5, 0, true}, Case{5, 1, false}, Case{6, 0, false}, Case{4, 0, false}}) {
         cs[1] = c.progress;
         hide_story = c.hide;
-        ASSERT_TRUE(play(1, c.story ? std::vector<std::string>{"Enter", "Ctrl+Z"} : std::vector<std::string>{"Ctrl+Z"}));
+        ASSERT_TRUE(play(1, c.story ? Keys{"Enter", "Ctrl+Z"} : Keys{"Ctrl+Z"}));
         const Screen& first = at(0);
         if (c.story) {
             EXPECT_EQ(first.text(),
-                      (std::vector<std::string>{"你从黑暗里冲了出来,来到了另一个矩阵里", "你发现矩阵对面有一个电梯,你想赶紧跑过去",
+                      (Keys{"你从黑暗里冲了出来,来到了另一个矩阵里", "你发现矩阵对面有一个电梯,你想赶紧跑过去",
                                                 "不知为什么,你有一种不好的预感...", "", "按任意键继续游戏"}));
             EXPECT_EQ(first.attr_of(4, "按任意键继续游戏"), 7);
             EXPECT_EQ(glyph(at(1), {1, 1}), "我");
@@ -430,7 +423,7 @@ TEST_F(Level6Test, OnHardNoKeysEverReachTheElevator)
                 walk.push_back(held);
                 passes.push_back(search.next[passes.back()][static_cast<size_t>(held)]);
             }
-            std::vector<std::string> keys;
+            Keys keys;
             for (int held : walk) keys.push_back(level6::key_event(held));
             keys.push_back("Ctrl+Z");
             ASSERT_TRUE(play(3, keys));

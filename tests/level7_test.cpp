@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game_test.h"
+#include "level_play.h"
 #include "levels/frame.h"
 #include "levels/levels.h"
 #include "progress/state.h"
@@ -13,26 +14,6 @@ inline void PrintTo(const Pos& p, std::ostream* os) { *os << "(" << p.row << ","
 
 namespace liguang::testing {
 namespace {
-
-using Keys = std::vector<std::string>;
-
-Keys operator+(Keys a, const Keys& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-// "S,D,Ctrl+S" as three key events.
-Keys keys_of(const std::string& list)
-{
-    Keys keys;
-    for (size_t from = 0; from <= list.size();) {
-        const size_t comma = std::min(list.find(',', from), list.size());
-        keys.push_back(list.substr(from, comma - from));
-        from = comma + 1;
-    }
-    return keys;
-}
-Keys repeat(const std::string& event, int times) { return Keys(static_cast<size_t>(times), event); }
 
 // The header has three lines while the boss sleeps and four once it is awake.
 int header_rows(const Screen& s) { return s.row(3).rfind("规则3", 0) == 0 ? 4 : 3; }
@@ -79,23 +60,23 @@ const Keys to_row_17 = {"S", "S", "S", "S", "S", "S", "D", "D", "D", "D", "S", "
 // Ways to a shot at the boss, found by a search that keeps clear of the
 // monster: with none, one, two or all three bullets picked up, and with the
 // yellow bullet picked up before a blue one. Each ends with the shot.
-const Keys no_bullet = keys_of(
-    "S,S,S,D,D,D,S,D,D,D,D,S,D,S,S,D,S,D,S,D,D,S,D,S,D,S,S,D,D,D,D,W,D,S,D,S,D,S,S,D,S,S,D,D,D,D,S,S,"
-    "S,S,S,S,S,D,D,D,Ctrl+W");
-const Keys one_bullet = keys_of(
-    "S,S,S,S,S,S,D,D,D,D,A,S,A,A,S,A,W,D,W,W,D,D,D,S,D,S,D,D,S,D,S,D,S,S,D,S,D,S,D,D,S,D,S,D,S,S,D,D,"
-    "D,D,W,D,S,D,S,D,S,S,D,S,S,D,D,D,D,S,S,S,S,S,S,S,D,D,D,Ctrl+W");
-const Keys two_bullets = keys_of(
-    "S,S,S,S,S,S,D,D,D,D,S,D,S,S,D,S,D,W,D,D,D,S,D,D,S,D,D,D,D,S,S,S,S,D,D,D,D,S,S,D,S,D,S,D,D,W,D,D,"
-    "D,D,S,S,A,S,S,D,S,D,D,D,D,S,S,S,S,S,S,S,D,D,D,Ctrl+W");
-const Keys three_bullets = keys_of(
-    "S,S,S,S,S,S,D,D,D,D,S,D,S,S,D,S,D,W,D,D,D,S,S,S,S,D,D,D,D,S,S,S,S,A,A,S,S,D,W,W,D,D,W,W,D,W,W,D,"
-    "A,A,A,A,W,W,W,D,D,S,D,D,D,D,D,S,S,D,S,S,D,D,D,D,D,S,S,D,S,D,D,W,D,D,D,D,S,S,S,S,S,D,D,D,D,S,S,S,"
-    "S,S,S,S,D,D,D,Ctrl+W");
-const Keys yellow_then_bullet = keys_of(
-    "S,S,S,D,D,D,S,D,D,D,D,S,D,S,S,D,S,D,S,D,D,S,D,S,D,S,S,D,D,D,D,W,D,S,D,S,D,S,D,A,W,D,W,A,S,A,S,A,"
-    "A,A,A,W,W,D,W,A,A,A,A,W,D,W,W,D,W,A,S,A,A,S,A,W,A,A,S,S,S,D,D,D,D,S,D,D,S,D,D,D,D,S,S,S,S,D,D,D,"
-    "D,S,S,D,S,D,S,D,D,W,D,D,D,D,S,S,A,S,S,D,S,D,D,D,D,S,S,S,S,S,S,S,D,D,D,Ctrl+W");
+const Keys no_bullet = keys(
+    "S S S D D D S D D D D S D S S D S D S D D S D S D S S D D D D W D S D S D S S D S S D D D D S S "
+    "S S S S S D D D Ctrl+W");
+const Keys one_bullet = keys(
+    "S S S S S S D D D D A S A A S A W D W W D D D S D S D D S D S D S S D S D S D D S D S D S S D D "
+    "D D W D S D S D S S D S S D D D D S S S S S S S D D D Ctrl+W");
+const Keys two_bullets = keys(
+    "S S S S S S D D D D S D S S D S D W D D D S D D S D D D D S S S S D D D D S S D S D S D D W D D "
+    "D D S S A S S D S D D D D S S S S S S S D D D Ctrl+W");
+const Keys three_bullets = keys(
+    "S S S S S S D D D D S D S S D S D W D D D S S S S D D D D S S S S A A S S D W W D D W W D W W D "
+    "A A A A W W W D D S D D D D D S S D S S D D D D D S S D S D D W D D D D S S S S S D D D D S S S "
+    "S S S S D D D Ctrl+W");
+const Keys yellow_then_bullet = keys(
+    "S S S D D D S D D D D S D S S D S D S D D S D S D S S D D D D W D S D S D S D A W D W A S A S A "
+    "A A A W W D W A A A A W D W W D W A S A A S A W A A S S S D D D D S D D S D D D D S S S S D D D "
+    "D S S D S D S D D W D D D D S S A S S D S D D D D S S S S S S S D D D Ctrl+W");
 
 class Level7Test : public GameTest {
 protected:

@@ -1,6 +1,6 @@
-// Helpers for playing a grid level on the scripted console: key scripts
-// written as one line, the player's cell on a drawn frame, and the rows a
-// narration shows.
+// Helpers for playing a level on the scripted console: key scripts written
+// as one line and put together, the player's cell on a drawn frame, and the
+// rows a narration shows.
 #pragma once
 
 #include <string>
@@ -12,10 +12,13 @@
 
 namespace liguang::testing {
 
+// Key events in order, each a set of keys held together ("D", "D+S", ...).
+using Keys = std::vector<std::string>;
+
 // "S*8 Enter D+S" gives eight S presses, Enter, then D and S held together.
-inline std::vector<std::string> keys(std::string_view script)
+inline Keys keys(std::string_view script)
 {
-    std::vector<std::string> events;
+    Keys events;
     size_t start = 0;
     while (start < script.size()) {
         size_t end = script.find(' ', start);
@@ -31,6 +34,15 @@ inline std::vector<std::string> keys(std::string_view script)
         start = end + 1;
     }
     return events;
+}
+
+inline Keys repeat(const std::string& event, int times) { return Keys(static_cast<size_t>(times), event); }
+
+// One script, then the next.
+inline Keys operator+(Keys first, const Keys& then)
+{
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
 }
 
 // The cell where "我" stands on a frame whose grid starts at screen row
