@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "game_test.h"
-#include "grid_view.h"
 #include "level_play.h"
 #include "levels/frame.h"
 #include "levels/levels.h"
 #include "menus/screens.h"
 #include "progress/state.h"
+#include "screen_reading.h"
 
 namespace liguang::testing {
 namespace {
@@ -28,12 +28,6 @@ const std::vector<std::string> story = {
 };
 
 GridView grid_of(const Screen& screen) { return GridView{screen, screen.row_of(top_wall), 10, 10}; }
-
-Pos player_on(const Screen& screen)
-{
-    std::vector<Pos> found = grid_of(screen).find("我");
-    return found.size() == 1 ? found.front() : Pos{-1, -1};
-}
 
 bool same_picture(const Screen& a, const Screen& b)
 {
@@ -89,7 +83,7 @@ TEST_F(FrameTest, KeysHeldTogetherAreTakenDAThenSThenW)
         SCOPED_TRACE(c.what);
         con.frames.clear();
         play(c.walk, {c.chord});
-        EXPECT_EQ(player_on(con.frames.back()), c.player);
+        EXPECT_EQ(grid_of(con.frames.back()).player(), c.player);
     }
 }
 
@@ -198,7 +192,7 @@ TEST_F(FrameTest, CtrlZLeavesBeforeTheCellIsLookedAtAndTheNextEntryStartsAfresh)
     EXPECT_EQ(con.frames[first + 1].text(), story);
     const Screen& map = con.frames[first + 2];
     EXPECT_EQ(map.row(0), "尝试着使用W,A,S,D控制角色进入大门吧!");
-    EXPECT_EQ(player_on(map), (Pos{1, 1}));
+    EXPECT_EQ(grid_of(map).player(), (Pos{1, 1}));
     EXPECT_TRUE(grid_of(map).find("钥").empty());
 }
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "game_test.h"
-#include "grid_view.h"
 #include "level_play.h"
 #include "levels/levels.h"
 #include "progress/state.h"
+#include "screen_reading.h"
 
 namespace liguang::testing {
 namespace {
@@ -27,12 +27,6 @@ const Keys up_to_corner = keys("D*3 W*6");  // thrown back to (7,5), on to (1,8)
 const std::string top_wall = "墙墙墙墙墙墙墙墙墙墙";
 
 GridView grid_of(const Screen& screen) { return GridView{screen, screen.row_of(top_wall), 10, 10}; }
-
-std::optional<Pos> only(const std::vector<Pos>& cells)
-{
-    if (cells.size() != 1) return std::nullopt;
-    return cells.front();
-}
 
 const std::string start_header = "尝试着使用W,A,S,D控制角色进入大门吧!";
 const std::string door_header = "你没有钥匙打不开门,钥匙就在地图的某个角落,加油!";
@@ -147,8 +141,8 @@ TEST_P(Level1States, HeaderKeyAndPlayerOnTheMap)
     EXPECT_EQ(screen.row(header_rows), "");
     GridView grid = grid_of(screen);
     EXPECT_EQ(grid.top, header_rows + 1);
-    EXPECT_EQ(only(grid.find("钥")), c.key);
-    EXPECT_EQ(only(grid.find("我")), c.player);
+    EXPECT_EQ(grid.only("钥"), c.key);
+    EXPECT_EQ(grid.player(), c.player);
     const std::vector<Pos> door_seen = c.player == Pos{8, 1} ? std::vector<Pos>() : std::vector<Pos>(1, Pos{8, 1});
     EXPECT_EQ(grid.find("门"), door_seen);
 }
