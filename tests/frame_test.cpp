@@ -198,13 +198,7 @@ TEST_F(FrameTest, CtrlZLeavesBeforeTheCellIsLookedAtAndTheNextEntryStartsAfresh)
 
 TEST_F(FrameTest, TheOpeningStoryPlaysOnlyForTheNextLevelToClear)
 {
-    struct Case {
-        int progress;
-        int hide;
-        bool told;
-    };
-    const Case cases[] = {{0, 0, true}, {0, 1, false}, {1, 0, false}, {5, 0, false}};
-    for (const Case& c : cases) {
+    for (const StoryCase& c : opening_story_cases(1)) {
         SCOPED_TRACE(::testing::Message() << "progress " << c.progress << ", hide_story " << c.hide);
         cs[1] = c.progress;
         hide_story = c.hide;

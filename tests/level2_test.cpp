@@ -437,20 +437,14 @@ TEST_F(Level2Test, KeysUnderRuleThree)
 
 TEST_F(Level2Test, TheOpeningStoryPlaysWhileTheLevelIsNextToClear)
 {
-    struct Case {
-        int progress;
-        int hide;
-        bool story;
-    };
-    const Case cases[] = {{1, 0, true}, {1, 1, false}, {2, 0, false}, {5, 0, false}};
-    for (const Case& c : cases) {
+    for (const StoryCase& c : opening_story_cases(2)) {
         SCOPED_TRACE(::testing::Message() << "progress " << c.progress << ", hide " << c.hide);
         cs[1] = c.progress;
         hide_story = c.hide;
         con.frames.clear();
         ASSERT_FALSE(play(2, "Enter F1"));
         const Screen& first = con.frames.front();
-        if (c.story) {
+        if (c.told) {
             ASSERT_TRUE(shows(first, story));
             const int below = lines_of(story);
             EXPECT_EQ(first.row(below), "");

@@ -415,20 +415,14 @@ TEST_F(Level3Test, TheFlowersChangeTheHeader)
 
 TEST_F(Level3Test, TheOpeningStoryPlaysWhileTheLevelIsNextToClear)
 {
-    struct Case {
-        int progress;
-        int hide;
-        bool story;
-    };
-    const Case cases[] = {{2, 0, true}, {2, 1, false}, {3, 0, false}, {1, 0, false}};
-    for (const Case& c : cases) {
+    for (const StoryCase& c : opening_story_cases(3)) {
         SCOPED_TRACE(::testing::Message() << "progress " << c.progress << ", hide " << c.hide);
         cs[1] = c.progress;
         hide_story = c.hide;
         con.frames.clear();
         ASSERT_FALSE(play(2, "Enter"));
         const Screen& first = con.frames.front();
-        if (c.story) {
+        if (c.told) {
             ASSERT_TRUE(shows(first, story));
             EXPECT_EQ(first.height(), lines_of(story)) << "no prompt line";
             EXPECT_EQ(con.frames[1].row(0), note);

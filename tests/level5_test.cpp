@@ -390,13 +390,15 @@ TEST_F(Level5Test, CtrlZLeavesWithNothingChanged)
 
 TEST_F(Level5Test, TheOpeningStoryPlaysWhileTheLevelIsNext)
 {
-    for (int progress : {4, 5}) {
+    for (const StoryCase& c : opening_story_cases(5)) {
+        SCOPED_TRACE(::testing::Message() << "progress " << c.progress << ", hide " << c.hide);
         reset_state();
         again();
-        cs[1] = progress;
+        cs[1] = c.progress;
+        hide_story = c.hide;
         con.press({"Enter"});
         EXPECT_FALSE(run([&] { case5(con); }));
-        if (progress == 4) {
+        if (c.told) {
             EXPECT_EQ(after(0).text(), (Keys{"你来到了一个黑暗的空间,你根本看不清前面有什么东西,",
                                              "回去的路也被阻断了,你只能在黑暗中继续探索",
                                              "你只能看到以自己为中心一定范围内的路况", "你只能尽可能快地离开了...",

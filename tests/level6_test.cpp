@@ -341,16 +341,12 @@ TEST_F(Level6Test, TheElevatorRideClearsTheLevel)
 
 TEST_F(Level6Test, TheOpeningStoryPlaysOnlyWhileTheLevelIsNext)
 {
-    struct Case {
-        int progress, hide;
-        bool story;
-    };
-    for (const Case& c : {Case{5, 0, true}, Case{5, 1, false}, Case{6, 0, false}, Case{4, 0, false}}) {
+    for (const StoryCase& c : opening_story_cases(6)) {
         cs[1] = c.progress;
         hide_story = c.hide;
-        ASSERT_TRUE(play(1, c.story ? Keys{"Enter", "Ctrl+Z"} : Keys{"Ctrl+Z"}));
+        ASSERT_TRUE(play(1, c.told ? Keys{"Enter", "Ctrl+Z"} : Keys{"Ctrl+Z"}));
         const Screen& first = at(0);
-        if (c.story) {
+        if (c.told) {
             EXPECT_EQ(first.text(),
                       (Keys{"你从黑暗里冲了出来,来到了另一个矩阵里", "你发现矩阵对面有一个电梯,你想赶紧跑过去",
                                                 "不知为什么,你有一种不好的预感...", "", "按任意键继续游戏"}));

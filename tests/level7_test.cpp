@@ -99,22 +99,18 @@ TEST_F(Level7Test, WithoutTheGunOnlyTheNoticeShows)
 
 TEST_F(Level7Test, TheOpeningStoryPlaysOnlyWhileTheLevelIsNext)
 {
-    struct Case {
-        int progress, hide;
-        bool story;
-    };
-    for (const Case& c : {Case{6, 0, true}, Case{6, 1, false}, Case{7, 0, false}, Case{5, 0, false}}) {
+    for (const StoryCase& c : opening_story_cases(7)) {
         cs[1] = c.progress;
         hide_story = c.hide;
-        ASSERT_TRUE(play(2, c.story ? Keys{"Enter", "Ctrl+Z"} : Keys{"Ctrl+Z"}));
-        if (c.story) {
+        ASSERT_TRUE(play(2, c.told ? Keys{"Enter", "Ctrl+Z"} : Keys{"Ctrl+Z"}));
+        if (c.told) {
             EXPECT_EQ(at(0).text(), (std::vector<std::string>{"你乘坐电梯来到了下一个矩阵", "这个矩阵比其他的都大了很多,明显不对劲!",
                                                               "你拿起随身携带的装备", "看来,今天肯定要打一场硬仗了......",
                                                               "温馨提示:此关为boss关,会融合前面所有关卡的特性,请做好准备", "",
                                                               "按任意键开始挑战!"}));
         }
         EXPECT_EQ(con.frames.back().row(0), "剩余弹药:0") << c.progress << " " << c.hide;
-        EXPECT_EQ(con.frames.size(), c.story ? 2u : 1u);
+        EXPECT_EQ(con.frames.size(), c.told ? 2u : 1u);
     }
 }
 
