@@ -148,6 +148,8 @@ void register_level(const char* level)
 // naive port's for each level.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    explicit RatioReporter(bool colour) : ConsoleReporter(colour ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
@@ -185,7 +187,7 @@ int main(int argc, char** argv)
     liguang::bench::register_typewriter();
     liguang::bench::register_program();
     benchmark::Initialize(&argc, argv);
-    liguang::bench::RatioReporter reporter;
+    liguang::bench::RatioReporter reporter(isatty(STDOUT_FILENO) != 0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 }

@@ -33,6 +33,7 @@ The API:
     kitty(name, event="press", ctrl=False)
                            one key event of the kitty keyboard protocol
     wait_for(text, timeout=5)  the first row showing text (fails after timeout)
+    poll()                 takes in what the program wrote so far, without waiting
     wait_gone(text, timeout=5)
     wait_until(ready, timeout=5, what="...")  ready() true or a value (not None)
     settle(quiet=0.3)      until the program writes nothing for `quiet` seconds
@@ -198,6 +199,10 @@ class Game:
 
     def wait_gone(self, text, timeout=5):
         self._until(lambda: self.row_of(text) is None, timeout, f"{text!r} to go")
+
+    def poll(self):
+        """Takes in what the program wrote so far, without waiting."""
+        self._pump(timeout=0)
 
     def settle(self, quiet=0.3, timeout=5):
         """Waits until the program has written nothing for `quiet` seconds."""
