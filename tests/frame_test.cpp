@@ -6,17 +6,18 @@
 #include <vector>
 
 #include "game_test.h"
-#include "grid_view.h"
+#include "level_play.h"
 #include "levels/frame.h"
 #include "levels/levels.h"
 #include "menus/screens.h"
 #include "progress/state.h"
+#include "screen_reading.h"
 
 namespace liguang::testing {
 namespace {
 
 const std::string top_wall = "墙墙墙墙墙墙墙墙墙墙";
-const std::string start_to_door = "SSSDDDDDSDDSSAAASAAAA";
+const std::string start_to_door = "S*3 D*5 S D*2 S*2 A*3 S A*4";
 const std::vector<std::string> story = {
     "你重重摔落在地上,你环顾四周,发现自己身处在一个黑暗且潮湿的通道中",
     "你不禁联想到这几天电视播报的人口失踪案件,警方目前没有找到任何线索",
@@ -26,20 +27,7 @@ const std::vector<std::string> story = {
     "按任意键继续游戏",
 };
 
-std::vector<std::string> presses(const std::string& walk)
-{
-    std::vector<std::string> keys;
-    for (char letter : walk) keys.push_back(std::string(1, letter));
-    return keys;
-}
-
 GridView grid_of(const Screen& screen) { return GridView{screen, screen.row_of(top_wall), 10, 10}; }
-
-Pos player_on(const Screen& screen)
-{
-    std::vector<Pos> found = grid_of(screen).find("我");
-    return found.size() == 1 ? found.front() : Pos{-1, -1};
-}
 
 bool same_picture(const Screen& a, const Screen& b)
 {
@@ -62,11 +50,11 @@ protected:
         hide_story = 1;
     }
 
-    // Walks, then presses `keys`; the level is left running.
-    void play(const std::string& walk, const std::vector<std::string>& keys = {})
+    // Walks, then presses `more`; the level is left running.
+    void play(const std::string& walk, const Keys& more = {})
     {
-        con.press(presses(walk));
-        con.press(keys);
+        con.press(keys(walk));
+        con.press(more);
         EXPECT_FALSE(run([&] { case1(con); }));
     }
 };
@@ -80,22 +68,22 @@ TEST_F(FrameTest, KeysHeldTogetherAreTakenDAThenSThenW)
         Pos player;
     };
     const Case cases[] = {
-        {"D+S with both cells free: diagonal", "DDDDDD", "D+S", {2, 8}},
-        {"D+S with the right cell a wall: down only", "SSSDDDDD", "D+S", {5, 6}},
-        {"D+A with both neighbours free: back where it was", "DD", "D+A", {1, 3}},
-        {"D+A with a wall on the right: one cell left", "SSSDDDDD", "D+A", {4, 5}},
+        {"D+S with both cells free: diagonal", "D*6", "D+S", {2, 8}},
+        {"D+S with the right cell a wall: down only", "S*3 D*5", "D+S", {5, 6}},
+        {"D+A with both neighbours free: back where it was", "D*2", "D+A", {1, 3}},
+        {"D+A with a wall on the right: one cell left", "S*3 D*5", "D+A", {4, 5}},
         {"S+W from a free cell: down and up again", "S", "S+W", {2, 1}},
         {"A+W into walls: no move", "", "A+W", {1, 1}},
         {"Ctrl+D moves like D", "", "Ctrl+D", {1, 2}},
-        {"Ctrl+A moves like A", "DD", "Ctrl+A", {1, 2}},
+        {"Ctrl+A moves like A", "D*2", "Ctrl+A", {1, 2}},
         {"Ctrl+S moves like S", "", "Ctrl+S", {2, 1}},
-        {"Ctrl+W moves like W", "SS", "Ctrl+W", {2, 1}},
+        {"Ctrl+W moves like W", "S*2", "Ctrl+W", {2, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         con.frames.clear();
         play(c.walk, {c.chord});
-        EXPECT_EQ(player_on(con.frames.back()), c.player);
+        EXPECT_EQ(grid_of(con.frames.back()).player(), c.player);
     }
 }
 
@@ -109,9 +97,9 @@ TEST_F(FrameTest, ABlockedKeyDrawsTheSamePictureAgain)
     const Case cases[] = {
         {"W into the top wall", "", "W"},
         {"A into the left wall", "", "A"},
-        {"S into a wall below", "DD", "S"},
-        {"D past the highest column", "DDDDDDD", "D"},
-        {"S past the highest row, next to the door", "SSSDDDDDSDDSSAAAS", "S"},
+        {"S into a wall below", "D*2", "S"},
+        {"D past the highest column", "D*7", "D"},
+        {"S past the highest row, next to the door", "S*3 D*5 S D*2 S*2 A*3 S", "S"},
         {"a key the level does not know", "D", "Enter"},
     };
     for (const Case& c : cases) {
@@ -189,7 +177,7 @@ TEST_F(FrameTest, CtrlZLeavesBeforeTheCellIsLookedAtAndTheNextEntryStartsAfresh)
     // Both plays start from the level select, as the player would.
     // The last A would reach the door and win; Ctrl+Z is seen first.
     con.press({"4", "Enter"});
-    con.press(presses(start_to_door + "SAAA"));
+    con.press(keys(start_to_door + " S A*3"));
     con.press({"Ctrl+Z+A"});
     ASSERT_TRUE(run([&] { ch_case1(con); }));
     EXPECT_TRUE(con.pending.empty());
@@ -204,19 +192,13 @@ TEST_F(FrameTest, CtrlZLeavesBeforeTheCellIsLookedAtAndTheNextEntryStartsAfresh)
     EXPECT_EQ(con.frames[first + 1].text(), story);
     const Screen& map = con.frames[first + 2];
     EXPECT_EQ(map.row(0), "尝试着使用W,A,S,D控制角色进入大门吧!");
-    EXPECT_EQ(player_on(map), (Pos{1, 1}));
+    EXPECT_EQ(grid_of(map).player(), (Pos{1, 1}));
     EXPECT_TRUE(grid_of(map).find("钥").empty());
 }
 
 TEST_F(FrameTest, TheOpeningStoryPlaysOnlyForTheNextLevelToClear)
 {
-    struct Case {
-        int progress;
-        int hide;
-        bool told;
-    };
-    const Case cases[] = {{0, 0, true}, {0, 1, false}, {1, 0, false}, {5, 0, false}};
-    for (const Case& c : cases) {
+    for (const StoryCase& c : opening_story_cases(1)) {
         SCOPED_TRACE(::testing::Message() << "progress " << c.progress << ", hide_story " << c.hide);
         cs[1] = c.progress;
         hide_story = c.hide;

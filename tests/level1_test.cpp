@@ -6,38 +6,27 @@
 #include <vector>
 
 #include "game_test.h"
-#include "grid_view.h"
+#include "level_play.h"
 #include "levels/levels.h"
 #include "progress/state.h"
+#include "screen_reading.h"
 
 namespace liguang::testing {
 namespace {
 
-// Walks, one key press per letter.
-const std::string start_to_door = "SSSDDDDDSDDSSAAASAAAA";    // (1,1) down and round to (8,1)
-const std::string door_to_corner = "DDDDWDDDWWWWWW";          // (8,1) to (1,8)
-const std::string corner_to_dead_end = "SSSSSSAAAWAAAA";      // (1,8) to (6,1)
-const std::string dead_end_to_door = "DDDDSSAAAA";            // (6,1) to (8,1), not by (1,2)
-const std::string dead_end_to_by_start = "DDDDSDDDWWWWWWAAAAAA";  // (6,1) to (1,2)
-const std::string by_start_to_door = "A" + start_to_door;    // (1,2) to (8,1)
-const std::string kick = "SAAAA";                             // thrown back to (7,5), straight back to the door
+// Walks of the level.
+const Keys start_to_door = keys("S*3 D*5 S D*2 S*2 A*3 S A*4");  // (1,1) down and round to (8,1)
+const Keys door_to_corner = keys("D*4 W D*3 W*6");                // (8,1) to (1,8)
+const Keys corner_to_dead_end = keys("S*6 A*3 W A*4");            // (1,8) to (6,1)
+const Keys dead_end_to_door = keys("D*4 S*2 A*4");                // (6,1) to (8,1), not by (1,2)
+const Keys dead_end_to_by_start = keys("D*4 S D*3 W*6 A*6");      // (6,1) to (1,2)
+const Keys by_start_to_door = keys("A") + start_to_door;          // (1,2) to (8,1)
+const Keys kick = keys("S A*4");  // thrown back to (7,5), straight back to the door
+const Keys up_to_corner = keys("D*3 W*6");  // thrown back to (7,5), on to (1,8)
 
 const std::string top_wall = "墙墙墙墙墙墙墙墙墙墙";
 
-std::vector<std::string> presses(const std::string& walk)
-{
-    std::vector<std::string> keys;
-    for (char letter : walk) keys.push_back(std::string(1, letter));
-    return keys;
-}
-
 GridView grid_of(const Screen& screen) { return GridView{screen, screen.row_of(top_wall), 10, 10}; }
-
-std::optional<Pos> only(const std::vector<Pos>& cells)
-{
-    if (cells.size() != 1) return std::nullopt;
-    return cells.front();
-}
 
 const std::string start_header = "尝试着使用W,A,S,D控制角色进入大门吧!";
 const std::string door_header = "你没有钥匙打不开门,钥匙就在地图的某个角落,加油!";
@@ -78,20 +67,20 @@ protected:
     }
 
     // Plays the walk; the level must still be running when the keys run out.
-    const Screen& play_until(int level_difficulty, const std::string& walk)
+    const Screen& play_until(int level_difficulty, const Keys& walk)
     {
         difficulty = level_difficulty;
-        con.press(presses(walk));
-        EXPECT_FALSE(run([&] { case1(con); })) << "the level ended on " << walk;
+        con.press(walk);
+        EXPECT_FALSE(run([&] { case1(con); })) << "the level ended on " << ::testing::PrintToString(walk);
         return con.frames.back();
     }
 
     // Plays the walk and one key more for the ending's wait; the level must
     // end on the walk's last step.
-    const Screen& play_out(int level_difficulty, const std::string& walk)
+    const Screen& play_out(int level_difficulty, const Keys& walk)
     {
         difficulty = level_difficulty;
-        con.press(presses(walk));
+        con.press(walk);
         con.press({"Enter"});
         EXPECT_TRUE(run([&] { case1(con); }));
         EXPECT_TRUE(con.pending.empty()) << "the level ended before the walk did";
@@ -108,31 +97,31 @@ std::string name_of(const ::testing::TestParamInfo<Case>& info)
 struct StateCase {
     const char* name;
     int difficulty;
-    std::string walk;
+    Keys walk;
     std::vector<std::string> header;
     std::optional<Pos> key;
     Pos player;
 };
 
-const std::string fled_twice = start_to_door + door_to_corner + corner_to_dead_end;
+const Keys fled_twice = start_to_door + door_to_corner + corner_to_dead_end;
 
 const StateCase state_cases[] = {
-    {"start", 2, "", {start_header}, std::nullopt, {1, 1}},
-    {"key_cells_empty_before_the_door", 2, "DDDDDDD", {start_header}, std::nullopt, {1, 8}},
+    {"start", 2, {}, {start_header}, std::nullopt, {1, 1}},
+    {"key_cells_empty_before_the_door", 2, keys("D*7"), {start_header}, std::nullopt, {1, 8}},
     {"easy_door_keeps_the_player", 1, start_to_door, {door_header}, Pos{1, 8}, {8, 1}},
-    {"easy_door_again_does_nothing", 1, start_to_door + "DA", {door_header}, Pos{1, 8}, {8, 1}},
+    {"easy_door_again_does_nothing", 1, start_to_door + keys("D A"), {door_header}, Pos{1, 8}, {8, 1}},
     {"normal_door_throws_back", 2, start_to_door, {door_header}, Pos{1, 8}, {7, 5}},
     {"hard_door_throws_back", 3, start_to_door, {door_header}, Pos{1, 8}, {7, 5}},
-    {"thrown_back_walking_on", 2, start_to_door + "SAAA", {door_header}, Pos{1, 8}, {8, 2}},
-    {"row_6_left_the_door_does_nothing", 2, start_to_door + "WS" + kick, {door_header}, Pos{1, 8}, {8, 1}},
-    {"column_6_left_the_door_does_nothing", 3, start_to_door + "DA" + kick, {door_header}, Pos{1, 8}, {8, 1}},
+    {"thrown_back_walking_on", 2, start_to_door + keys("S A*3"), {door_header}, Pos{1, 8}, {8, 2}},
+    {"row_6_left_the_door_does_nothing", 2, start_to_door + keys("W S") + kick, {door_header}, Pos{1, 8}, {8, 1}},
+    {"column_6_left_the_door_does_nothing", 3, start_to_door + keys("D A") + kick, {door_header}, Pos{1, 8}, {8, 1}},
     {"fled_once", 1, start_to_door + door_to_corner, {fled_header}, Pos{6, 1}, {1, 8}},
-    {"fled_once_on_hard", 3, start_to_door + "DDDWWWWWW", {fled_header}, Pos{6, 1}, {1, 8}},
+    {"fled_once_on_hard", 3, start_to_door + up_to_corner, {fled_header}, Pos{6, 1}, {1, 8}},
     {"fled_twice", 1, fled_twice, {chased_header}, Pos{1, 2}, {6, 1}},
-    {"fled_twice_on_normal", 2, start_to_door + "DDDWWWWWW" + corner_to_dead_end, {chased_header}, Pos{1, 2},
+    {"fled_twice_on_normal", 2, start_to_door + up_to_corner + corner_to_dead_end, {chased_header}, Pos{1, 2},
      {6, 1}},
     {"caught", 1, fled_twice + dead_end_to_by_start, caught_header, std::nullopt, {1, 2}},
-    {"caught_then_walking_on", 3, start_to_door + "DDDWWWWWW" + corner_to_dead_end + dead_end_to_by_start + "ASSS",
+    {"caught_then_walking_on", 3, start_to_door + up_to_corner + corner_to_dead_end + dead_end_to_by_start + keys("A S*3"),
      caught_header, std::nullopt, {4, 1}},
 };
 
@@ -152,8 +141,8 @@ TEST_P(Level1States, HeaderKeyAndPlayerOnTheMap)
     EXPECT_EQ(screen.row(header_rows), "");
     GridView grid = grid_of(screen);
     EXPECT_EQ(grid.top, header_rows + 1);
-    EXPECT_EQ(only(grid.find("钥")), c.key);
-    EXPECT_EQ(only(grid.find("我")), c.player);
+    EXPECT_EQ(grid.only("钥"), c.key);
+    EXPECT_EQ(grid.player(), c.player);
     const std::vector<Pos> door_seen = c.player == Pos{8, 1} ? std::vector<Pos>() : std::vector<Pos>(1, Pos{8, 1});
     EXPECT_EQ(grid.find("门"), door_seen);
 }
@@ -163,14 +152,14 @@ INSTANTIATE_TEST_SUITE_P(Chase, Level1States, ::testing::ValuesIn(state_cases), 
 struct WayCase {
     const char* name;
     int difficulty;
-    std::string walk;
+    Keys walk;
     std::vector<std::string> narration;
     bool won;
 };
 
-const std::string row_6_chase = start_to_door + "WS" + kick + door_to_corner + corner_to_dead_end + dead_end_to_door;
-const std::string column_6_chase =
-    start_to_door + "DDDWWWWWW" + corner_to_dead_end + dead_end_to_by_start + by_start_to_door;
+const Keys row_6_chase = start_to_door + keys("W S") + kick + door_to_corner + corner_to_dead_end + dead_end_to_door;
+const Keys column_6_chase =
+    start_to_door + up_to_corner + corner_to_dead_end + dead_end_to_by_start + by_start_to_door;
 
 const WayCase way_cases[] = {
     {"easy_back_to_the_door_without_the_key", 1, fled_twice + dead_end_to_door, easy_win, true},
@@ -217,7 +206,7 @@ TEST_F(Level1Test, ASecondSuccessAwardsAndWritesNothing)
 {
     struct Case {
         int difficulty;
-        std::string walk;
+        Keys walk;
         std::vector<std::string> narration;
         int progress;
     };

@@ -4,12 +4,14 @@
 #include "level_play.h"
 #include "levels/levels.h"
 #include "progress/state.h"
+#include "screen_reading.h"
 
 namespace liguang::testing {
 namespace {
 
 // The rows of the grid start below the header and an empty line.
 constexpr int grid_top = 2;
+GridView grid_of(const Screen& frame) { return GridView{frame, grid_top, 12, 12}; }
 
 const std::string rule1 = "任务1:不要向左走!";
 const std::string rule2 = "任务2:不要向右走!(提示:和MC指令有关)";
@@ -172,7 +174,7 @@ TEST_F(Level2Test, EveryWayToWinClearsTheLevelOnItsDifficulty)
 
             const Screen& end = last();
             ASSERT_TRUE(shows(end, way.ending));
-            int below = static_cast<int>(shown(way.ending).size());
+            int below = lines_of(way.ending);
             if (way.difficulty == 3) {
                 // The prompt comes first, with its own wait; the award follows.
                 EXPECT_EQ(before_last().row(below), "");
@@ -219,7 +221,7 @@ TEST_F(Level2Test, EveryFailureEndsWithItsNarrationAndLeavesTheProgress)
         con.frames.clear();
         ASSERT_TRUE(play(c.difficulty, c.script + " Enter"));
         ASSERT_TRUE(shows(last(), c.ending));
-        const int below = static_cast<int>(shown(c.ending).size());
+        const int below = lines_of(c.ending);
         EXPECT_EQ(last().row(below), "");
         EXPECT_EQ(last().row(below + 1), "按任意键回到首页");
         EXPECT_EQ(last().height(), below + 2);
@@ -259,10 +261,10 @@ TEST_F(Level2Test, KeysUnderRuleTwo)
             EXPECT_EQ(before_last().row(0), rule2);
         } else {
             EXPECT_TRUE(shows(before_last(), c.narration));
-            EXPECT_EQ(before_last().row(static_cast<int>(shown(c.narration).size()) + 1), "按任意键继续游戏");
+            EXPECT_EQ(before_last().row(lines_of(c.narration) + 1), "按任意键继续游戏");
         }
         EXPECT_EQ(last().row(0), rule2);
-        EXPECT_EQ(player_on(last(), grid_top), c.after);
+        EXPECT_EQ(grid_of(last()).player(), c.after);
         expect_progress_unchanged();
     }
 }
@@ -287,7 +289,7 @@ TEST_F(Level2Test, TheTpCommandKeepsTheRowAndMovesToColumnTen)
         EXPECT_TRUE(shows(before_last(), tp_command));
         EXPECT_EQ(last().row(0), rule3);
         EXPECT_EQ(last().attr_of(0, rule3), 13) << "rule 3 is red only on hard";
-        EXPECT_EQ(player_on(last(), grid_top), c.after);
+        EXPECT_EQ(grid_of(last()).player(), c.after);
     }
 }
 
@@ -299,11 +301,11 @@ TEST_F(Level2Test, KillNeedsOneKOneIAndTwoLInAnyOrder)
         con.frames.clear();
         ASSERT_FALSE(play(3, down_to_rule2 + " " + order + " Enter"));
         EXPECT_TRUE(shows(before_last(), kill_command));
-        EXPECT_EQ(before_last().row(static_cast<int>(shown(kill_command).size()) + 1), "按任意键继续游戏");
+        EXPECT_EQ(before_last().row(lines_of(kill_command) + 1), "按任意键继续游戏");
         const Screen& frame = last();
         EXPECT_EQ(frame.row(0), rule3);
         EXPECT_EQ(frame.attr_of(0, rule3), 4);
-        EXPECT_EQ(player_on(frame, grid_top), (Pos{9, 10}));
+        EXPECT_EQ(grid_of(frame).player(), (Pos{9, 10}));
     }
 }
 
@@ -318,7 +320,7 @@ TEST_F(Level2Test, AnExtraLetterCanNeverWin)
         ASSERT_FALSE(play(3, down_to_rule2 + " " + order));
         for (const std::string& seen : narrations_seen()) EXPECT_NE(seen, first_row(kill_command));
         EXPECT_EQ(last().row(0), rule2);
-        EXPECT_EQ(player_on(last(), grid_top), (Pos{9, 1}));
+        EXPECT_EQ(grid_of(last()).player(), (Pos{9, 1}));
     }
     // Such a play can only be left, or lost to the spring.
     con.frames.clear();
@@ -342,7 +344,7 @@ TEST_F(Level2Test, TheLettersCountOnlyOnHardUnderRuleTwo)
         con.frames.clear();
         ASSERT_FALSE(play(c.difficulty, c.script + " F1"));
         EXPECT_EQ(last().row(0), rule2);
-        EXPECT_EQ(player_on(last(), grid_top), (Pos{9, 1}));
+        EXPECT_EQ(grid_of(last()).player(), (Pos{9, 1}));
     }
 }
 
@@ -365,7 +367,7 @@ TEST_F(Level2Test, TheFakeWallAboveTheStart)
         ASSERT_FALSE(play(c.difficulty, "W Enter"));
         EXPECT_TRUE(shows(before_last(), c.narration));
         EXPECT_EQ(last().row(0), c.rule);
-        EXPECT_EQ(player_on(last(), grid_top), c.after);
+        EXPECT_EQ(grid_of(last()).player(), c.after);
     }
     // The teleport walls off the cell above its landing.
     con.frames.clear();
@@ -395,10 +397,10 @@ TEST_F(Level2Test, WalkingDownColumnOne)
         con.frames.clear();
         ASSERT_FALSE(play(c.difficulty, c.script));
         EXPECT_EQ(last().row(0), c.rule);
-        EXPECT_EQ(player_on(last(), grid_top), c.after);
+        EXPECT_EQ(grid_of(last()).player(), c.after);
         if (c.rule == rule2) {
             EXPECT_TRUE(shows(before_last(), hollow_walls));
-            EXPECT_EQ(before_last().row(static_cast<int>(shown(hollow_walls).size()) + 1), "按任意键继续游戏");
+            EXPECT_EQ(before_last().row(lines_of(hollow_walls) + 1), "按任意键继续游戏");
         }
     }
 }
@@ -424,7 +426,7 @@ TEST_F(Level2Test, KeysUnderRuleThree)
         ASSERT_FALSE(play(c.difficulty, c.script));
         EXPECT_EQ(last().row(0), rule3);
         EXPECT_EQ(last().attr_of(0, rule3), c.difficulty == 3 ? 4 : 13);
-        EXPECT_EQ(player_on(last(), grid_top), c.after);
+        EXPECT_EQ(grid_of(last()).player(), c.after);
     }
     // D is tested before S: with both held at (9,10) the hole wins.
     con.frames.clear();
@@ -435,22 +437,16 @@ TEST_F(Level2Test, KeysUnderRuleThree)
 
 TEST_F(Level2Test, TheOpeningStoryPlaysWhileTheLevelIsNextToClear)
 {
-    struct Case {
-        int progress;
-        int hide;
-        bool story;
-    };
-    const Case cases[] = {{1, 0, true}, {1, 1, false}, {2, 0, false}, {5, 0, false}};
-    for (const Case& c : cases) {
+    for (const StoryCase& c : opening_story_cases(2)) {
         SCOPED_TRACE(::testing::Message() << "progress " << c.progress << ", hide " << c.hide);
         cs[1] = c.progress;
         hide_story = c.hide;
         con.frames.clear();
         ASSERT_FALSE(play(2, "Enter F1"));
         const Screen& first = con.frames.front();
-        if (c.story) {
+        if (c.told) {
             ASSERT_TRUE(shows(first, story));
-            const int below = static_cast<int>(shown(story).size());
+            const int below = lines_of(story);
             EXPECT_EQ(first.row(below), "");
             EXPECT_EQ(first.row(below + 1), "按任意键继续游戏");
             EXPECT_EQ(con.frames[1].row(0), rule1);
@@ -478,7 +474,7 @@ TEST_F(Level2Test, CtrlZLeavesAndTheNextPlayStartsFromTheMap)
     con.frames.clear();
     ASSERT_FALSE(play(2, "F1"));
     EXPECT_EQ(last().row(0), rule1);
-    EXPECT_EQ(player_on(last(), grid_top), (Pos{1, 1}));
+    EXPECT_EQ(grid_of(last()).player(), (Pos{1, 1}));
 }
 
 }  // namespace

@@ -8,12 +8,14 @@
 #include "level_play.h"
 #include "levels/levels.h"
 #include "progress/state.h"
+#include "screen_reading.h"
 
 namespace liguang::testing {
 namespace {
 
 // The rows of the grid start below the header and an empty line.
 constexpr int grid_top = 2;
+GridView grid_of(const Screen& frame) { return GridView{frame, grid_top, 12, 12}; }
 
 const std::string note = "你在起点处发现一张纸条:你只有1次机会输入密码";
 const std::string three_flowers = "你在地上发现了三朵小花,十分漂亮";
@@ -55,8 +57,6 @@ const std::string easy_to_flowers = "D D S S S S D*3 S D*4";
 // the wall and walks through.
 const std::string normal_trick = to_press_spot + " D*7";
 
-std::string presses(int n) { return n == 0 ? std::string() : "D*" + std::to_string(n); }
-
 // Seeds the generator so that the level draws these two numbers.
 void seed_for(int flower_count, int press_target)
 {
@@ -93,7 +93,7 @@ protected:
     bool play_hard(int flower_count, int press_target, const std::string& typed)
     {
         seed_for(flower_count, press_target);
-        return play(3, to_press_spot + " " + presses(press_target) + " " + hidden_way_to_monster + " Enter", typed);
+        return play(3, to_press_spot + " D*" + std::to_string(press_target) + " " + hidden_way_to_monster + " Enter", typed);
     }
 
     const Screen& last() const { return con.frames.back(); }
@@ -101,7 +101,7 @@ protected:
     void expect_failure(const std::string& narration)
     {
         ASSERT_TRUE(shows(last(), narration));
-        const int below = static_cast<int>(shown(narration).size());
+        const int below = lines_of(narration);
         EXPECT_EQ(last().row(below), "");
         EXPECT_EQ(last().row(below + 1), "过关失败,按任意键返回主页");
         EXPECT_EQ(last().height(), below + 2);
@@ -190,7 +190,7 @@ TEST_F(Level3Test, EveryWayToWinClearsTheLevelOnItsDifficulty)
 
             const Screen& end = last();
             ASSERT_TRUE(shows(end, right_code));
-            int below = static_cast<int>(shown(right_code).size());
+            int below = lines_of(right_code);
             if (progress == 2) {
                 EXPECT_EQ(end.row(below), "");
                 EXPECT_EQ(end.row(below + 1), "恭喜获得:[金币]x10");
@@ -216,12 +216,12 @@ TEST_F(Level3Test, TheGoodCandyBringsTheStoneAndAnotherCandy)
     ASSERT_FALSE(play(1, easy_to_candy + " Enter"));
     const Screen& narration = con.frames[con.frames.size() - 2];
     ASSERT_TRUE(shows(narration, good_candy));
-    const int below = static_cast<int>(shown(good_candy).size());
+    const int below = lines_of(good_candy);
     EXPECT_EQ(narration.row(below), "");
     EXPECT_EQ(narration.row(below + 1), "按任意键继续游戏");
 
     const Screen& after = last();
-    EXPECT_EQ(player_on(after, grid_top), (Pos{3, 1}));
+    EXPECT_EQ(grid_of(after).player(), (Pos{3, 1}));
     EXPECT_EQ(after.row(grid_top + 3), "墙我墙          墙墙  墙");
     EXPECT_EQ(after.row(grid_top + 8), "墙    墙糖墙  墙      墙");
     EXPECT_EQ(after.attr_of(grid_top + 8, "糖"), 4);
@@ -379,7 +379,7 @@ TEST_F(Level3Test, EveryDCountsOnceThePressTrickRuns)
         if (c.difficulty == 3) seed_for(5, c.target);
         ASSERT_FALSE(play(c.difficulty, c.script));
         const Screen& frame = last();
-        EXPECT_EQ(player_on(frame, grid_top), c.after);
+        EXPECT_EQ(grid_of(frame).player(), c.after);
         EXPECT_EQ(wall_at_hidden_way(frame), !c.open);
         const std::string bottom = c.open ? "墙怪  墙墙  墙  墙墙墙墙" : "墙    墙墙  墙  墙墙墙墙";
         EXPECT_EQ(frame.row(grid_top + 10), bottom);
@@ -415,22 +415,16 @@ TEST_F(Level3Test, TheFlowersChangeTheHeader)
 
 TEST_F(Level3Test, TheOpeningStoryPlaysWhileTheLevelIsNextToClear)
 {
-    struct Case {
-        int progress;
-        int hide;
-        bool story;
-    };
-    const Case cases[] = {{2, 0, true}, {2, 1, false}, {3, 0, false}, {1, 0, false}};
-    for (const Case& c : cases) {
+    for (const StoryCase& c : opening_story_cases(3)) {
         SCOPED_TRACE(::testing::Message() << "progress " << c.progress << ", hide " << c.hide);
         cs[1] = c.progress;
         hide_story = c.hide;
         con.frames.clear();
         ASSERT_FALSE(play(2, "Enter"));
         const Screen& first = con.frames.front();
-        if (c.story) {
+        if (c.told) {
             ASSERT_TRUE(shows(first, story));
-            EXPECT_EQ(first.height(), static_cast<int>(shown(story).size())) << "no prompt line";
+            EXPECT_EQ(first.height(), lines_of(story)) << "no prompt line";
             EXPECT_EQ(con.frames[1].row(0), note);
         } else {
             EXPECT_EQ(first.row(0), note);
@@ -445,7 +439,7 @@ TEST_F(Level3Test, CtrlZLeavesAndTheNextPlayStartsFromTheMap)
     EXPECT_FALSE(has_file("userdata.txt"));
     con.frames.clear();
     ASSERT_FALSE(play(2, ""));
-    EXPECT_EQ(player_on(last(), grid_top), (Pos{1, 1}));
+    EXPECT_EQ(grid_of(last()).player(), (Pos{1, 1}));
     EXPECT_TRUE(wall_at_hidden_way(last()));
 }
 

@@ -4,14 +4,15 @@
 #include <vector>
 
 #include "game_test.h"
+#include "level_play.h"
 #include "levels/levels.h"
 #include "progress/state.h"
+#include "screen_reading.h"
 
 namespace liguang::testing {
 namespace {
 
 constexpr int grid_rows = 15;
-using Keys = std::vector<std::string>;
 
 const std::string spike_row_text = "刺刺刺刺刺刺刺刺刺刺刺刺刺刺刺";
 const std::string death = "你被尖刺扎成了刺猬,通关失败";
@@ -24,14 +25,13 @@ const std::string achievement = "恭喜解锁成就:[数学天才!]";
 const std::string walls_stopped = "慢慢靠近的墙壁似乎停下了......";
 
 // The header lines come first; the room's 15 rows are the last of the screen.
-int header_rows(const Screen& screen) { return screen.height() - grid_rows; }
-std::string room_row(const Screen& screen, int row) { return screen.row(header_rows(screen) + row); }
+GridView room_of(const Screen& screen) { return grid_at_bottom(screen, grid_rows, 15); }
 
 std::vector<int> spike_rows(const Screen& screen)
 {
     std::vector<int> found;
     for (int row = 0; row < grid_rows; ++row)
-        if (room_row(screen, row) == spike_row_text) found.push_back(row);
+        if (room_of(screen).row(row) == spike_row_text) found.push_back(row);
     return found;
 }
 
@@ -44,29 +44,11 @@ std::vector<int> spikes_between(int top, int bottom)
     return rows;
 }
 
-// Where "我" stands in the room, or {-1, -1}.
-std::pair<int, int> player_cell(const Screen& screen)
-{
-    for (int row = 0; row < grid_rows; ++row) {
-        int col = screen.find(header_rows(screen) + row, "我");
-        if (col >= 0) return {row, col / 2};
-    }
-    return {-1, -1};
-}
-
-std::vector<std::string> repeat(const std::string& key, int times) { return std::vector<std::string>(times, key); }
-
-std::vector<std::string> operator+(std::vector<std::string> keys, const std::vector<std::string>& more)
-{
-    keys.insert(keys.end(), more.begin(), more.end());
-    return keys;
-}
-
 class Level4Test : public GameTest {
 protected:
     // Plays the level from a progress, the opening story hidden; true when the
     // level returned before the keys ran out.
-    bool play(int on, const std::vector<std::string>& keys, int progress = 3)
+    bool play(int on, const Keys& keys, int progress = 3)
     {
         difficulty = on;
         cs[1] = progress;
@@ -88,16 +70,16 @@ TEST_F(Level4Test, DrawsTheRoomWithItsSpikeRowsInTheirColours)
         con.frames.clear();
         play(c.difficulty, {});
         const Screen& room = last();
-        EXPECT_EQ(header_rows(room), 1) << c.difficulty;
+        EXPECT_EQ(room_of(room).top, 1) << c.difficulty;
         EXPECT_EQ(room.row(0), "") << "the empty header line";
         EXPECT_EQ(spike_rows(room), c.spikes) << c.difficulty;
         EXPECT_EQ(room.attr_of(1, spike_row_text), 8);
-        EXPECT_EQ(room_row(room, 7), "墙门              我  电    墙");
+        EXPECT_EQ(room_of(room).row(7), "墙门              我  电    墙");
         EXPECT_EQ(room.attr_of(8, "墙"), 13);
         EXPECT_EQ(room.attr_of(8, "门"), 9);
         EXPECT_EQ(room.attr_of(8, "我"), 7);
         EXPECT_EQ(room.attr_of(8, "电"), 10);
-        EXPECT_EQ(room_row(room, 4), "墙                          墙");
+        EXPECT_EQ(room_of(room).row(4), "墙                          墙");
     }
 }
 
@@ -122,8 +104,8 @@ TEST_F(Level4Test, EveryKeyPressClosesTheWallsUntilTheSpikesReachThePlayer)
                 << c.difficulty << " pass " << pass;
         // The fatal pass is drawn and replaced by the message without a wait.
         const Screen& fatal = con.wiped.back();
-        EXPECT_EQ(room_row(fatal, 7), spike_row_text);
-        EXPECT_EQ(player_cell(fatal), std::make_pair(-1, -1));
+        EXPECT_EQ(room_of(fatal).row(7), spike_row_text);
+        EXPECT_TRUE(room_of(fatal).find("我").empty());
         EXPECT_EQ(last().text(), (Keys{death, back_home}));
         EXPECT_EQ(last().attr_of(0, death), 14);
         EXPECT_EQ(last().attr_of(1, back_home), 14);
@@ -139,7 +121,7 @@ TEST_F(Level4Test, MovesWithoutWallsInColumnsOneToThirteen)
 {
     struct Move {
         std::string keys;
-        std::pair<int, int> to;
+        Pos to;
     };
     std::vector<Move> moves = {{"1", {7, 9}}, {"1", {7, 9}}, {"3", {7, 9}},  // the walls stop
                                {"A+D", {7, 9}}, {"S", {8, 9}}, {"W+A", {7, 8}}, {"W", {6, 8}}};
@@ -149,12 +131,12 @@ TEST_F(Level4Test, MovesWithoutWallsInColumnsOneToThirteen)
     for (int col = 12; col >= 1; --col) moves.push_back({"A", {6, col}});
     moves.push_back({"A", {6, 1}});
     moves.push_back({"A+D", {6, 2}});
-    std::vector<std::string> keys;
+    Keys keys;
     for (const Move& move : moves) keys.push_back(move.keys);
     ASSERT_FALSE(play(1, keys));
     ASSERT_EQ(con.frames.size(), moves.size() + 1);
     for (size_t pass = 0; pass < moves.size(); ++pass)
-        EXPECT_EQ(player_cell(con.frames[pass + 1]), moves[pass].to) << pass << " " << moves[pass].keys;
+        EXPECT_EQ(room_of(con.frames[pass + 1]).player(), moves[pass].to) << pass << " " << moves[pass].keys;
 }
 
 TEST_F(Level4Test, EasySumStopsTheWallsInThePassThatCompletesIt)
@@ -169,9 +151,9 @@ TEST_F(Level4Test, EasySumStopsTheWallsInThePassThatCompletesIt)
     }
     // The walls stay put, but walking into them still kills; on the limit
     // row the stopped-walls line gives way.
-    EXPECT_EQ(room_row(con.wiped.back(), 2), spike_row_text);
+    EXPECT_EQ(room_of(con.wiped.back()).row(2), spike_row_text);
     EXPECT_EQ(con.wiped.back().row(0), "");
-    EXPECT_EQ(player_cell(con.frames[17]), std::make_pair(3, 9));
+    EXPECT_EQ(room_of(con.frames[17]).player(), (Pos{3, 9}));
     EXPECT_EQ(last().row(0), death);
 }
 
@@ -179,7 +161,7 @@ TEST_F(Level4Test, KeysOutsideTheirDifficultyOrConditionChangeNothing)
 {
     struct Case {
         int difficulty;
-        std::vector<std::string> keys;
+        Keys keys;
         bool duo_called;
     };
     const Case cases[] = {
@@ -217,10 +199,10 @@ TEST_F(Level4Test, NormalCallsDuoAndRemovesHimInExactlySixPasses)
     const Screen& called = con.frames[4];
     EXPECT_EQ(called.row(0), "听了铎叔的离谱发言,你十分生气,1+1=2才对!你掏出手机打算投诉");
     EXPECT_EQ(called.attr_of(0, "听了铎叔"), 10);
-    EXPECT_EQ(room_row(called, 7), "墙门                机我    墙");
-    EXPECT_EQ(called.attr_of(header_rows(called) + 7, "机"), 2);
+    EXPECT_EQ(room_of(called).row(7), "墙门                机我    墙");
+    EXPECT_EQ(called.attr_of(room_of(called).top + 7, "机"), 2);
     EXPECT_EQ(con.frames[5].row(0), "你掏出手机,却发现电视里的铎叔凭空出现了!");
-    EXPECT_EQ(player_cell(con.frames[5]), std::make_pair(7, 10));
+    EXPECT_EQ(room_of(con.frames[5]).player(), (Pos{7, 10}));
     EXPECT_EQ(spike_rows(con.frames[5]), spikes_between(6, 8));
     EXPECT_EQ(last().row(0), "你开始和发表离谱言论的铎叔争论,但他坚持不听");
     EXPECT_EQ(last().row(5), award);
@@ -232,11 +214,11 @@ TEST_F(Level4Test, HardLetsThePlayerThroughInTheTvColumnOnly)
         reset_state();
         con.frames.clear();
         con.pending.clear();
-        std::vector<std::string> keys = col < 9 ? repeat("A", 9 - col) : repeat("D", col - 9);
+        Keys keys = col < 9 ? repeat("A", 9 - col) : repeat("D", col - 9);
         keys = keys + repeat("E", 7 - static_cast<int>(keys.size())) + repeat("Enter", 3);
         ASSERT_TRUE(play(3, keys)) << col;
         ASSERT_EQ(con.frames.size(), 8u) << col;
-        EXPECT_EQ(player_cell(con.frames[6]), std::make_pair(7, col));
+        EXPECT_EQ(room_of(con.frames[6]).player(), (Pos{7, col}));
         if (col == 11)
             EXPECT_EQ(last().row(0), "你发现了一面可以穿过去的刺墙,你用尽全身力气向它撞去") << col;
         else
@@ -284,7 +266,7 @@ TEST_F(Level4Test, EasyStoppedWallsHideTheTvMessage)
 struct Way {
     const char* name;
     int difficulty;
-    std::vector<std::string> keys;
+    Keys keys;
     std::string narration;  // its first line
     bool achievement;
 };

@@ -1,20 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "game_test.h"
+#include "level_play.h"
 #include "levels/levels.h"
-#include "platform/console.h"
 #include "progress/state.h"
+#include "screen_reading.h"
 
 namespace liguang::testing {
 namespace {
-
-using Keys = std::vector<std::string>;
-using Cell = std::pair<int, int>;
 
 constexpr int grid_rows = 10;
 constexpr int grid_cols = 30;
@@ -28,67 +25,26 @@ const std::string award = "恭喜获得:[金币]x10";
 const std::string exit_first = "在你的不懈努力下,终于找到了这个矩阵的出口";
 const std::string exit_last = "你赶紧大步迈了出去...";
 
-Keys operator+(Keys keys, const Keys& more)
-{
-    keys.insert(keys.end(), more.begin(), more.end());
-    return keys;
-}
-
-Keys split(const std::string& words)
-{
-    Keys keys;
-    std::istringstream in(words);
-    for (std::string word; in >> word;) keys.push_back(word);
-    return keys;
-}
-
 // From the start to (4,10), just above the monster's trigger, without waking it.
-const Keys to_trigger = split("D D D D D D S S D S D D");
+const Keys to_trigger = keys("D D D D D D S S D S D D");
 // Down through the fake wall to the flashlight, up to the key at (1,10) and on
 // to the door, the monster asleep all the way (easy and normal).
-const Keys to_flashlight = split("S S S S S S S");
-const Keys to_key = split("W W D D W W D W D D D W W D D D");
-const Keys to_door = split("A A A S S D S D D W D W D W D D D D S S S S D D D W W W D D D D D S S S D D W W D D W W");
+const Keys to_flashlight = keys("S S S S S S S");
+const Keys to_key = keys("W W D D W W D W D D D W W D D D");
+const Keys to_door = keys("A A A S S D S D D W D W D W D D D D S S S S D D D W W W D D D D D S S S D D W W D D W W");
 // Hard: down the monster's column to the key at (5,10), which wakes it, then a
 // run to the door with the monster digging behind.
-const Keys to_hard_key = split("D D D D D D S S D S D D S");
-const Keys hard_run = split("W W D+W D+W D D D+S D+S S S D D+W D+W W D D S D D D+S D S S D D+W W D D+W W");
+const Keys to_hard_key = keys("D D D D D D S S D S D D S");
+const Keys hard_run = keys("W W D+W D+W D D D+S D+S S S D D+W D+W W D D S D D D+S D S S D D+W W D D+W W");
 
 // The grid is the last ten rows of the screen, below the header lines.
-int header_rows(const Screen& screen) { return screen.height() - grid_rows; }
 
-// What the cell shows; "" on a screen without the grid.
-std::string cell(const Screen& screen, int row, int col)
-{
-    if (header_rows(screen) < 0) return "";
-    const auto& cells = screen.rows.at(static_cast<size_t>(header_rows(screen) + row));
-    std::string gbk;
-    for (int i = 2 * col; i < 2 * col + 2 && i < static_cast<int>(cells.size()); ++i)
-        gbk += cells[static_cast<size_t>(i)].glyph;
-    return platform::gbk_to_utf8(gbk);
-}
-
-int cell_attr(const Screen& screen, int row, int col) { return screen.attr(header_rows(screen) + row, 2 * col); }
-
-std::vector<Cell> cells_showing(const Screen& screen, const std::string& glyph)
-{
-    std::vector<Cell> found;
-    for (int row = 0; row < grid_rows; ++row)
-        for (int col = 0; col < grid_cols; ++col)
-            if (cell(screen, row, col) == glyph) found.emplace_back(row, col);
-    return found;
-}
-
-Cell player_cell(const Screen& screen)
-{
-    auto found = cells_showing(screen, "我");
-    return found.size() == 1 ? found[0] : Cell{-1, -1};
-}
+GridView grid_of(const Screen& screen) { return grid_at_bottom(screen, grid_rows, grid_cols); }
 
 std::vector<std::string> header(const Screen& screen)
 {
     auto text = screen.text();
-    return {text.begin(), text.begin() + header_rows(screen)};
+    return {text.begin(), text.begin() + grid_of(screen).top};
 }
 
 class Level5Test : public GameTest {
@@ -119,14 +75,15 @@ protected:
     // other cell "??" in grey.
     void expect_view(const Screen& screen, int radius)
     {
-        const Cell me = player_cell(screen);
-        ASSERT_NE(me.first, -1);
+        const GridView grid = grid_of(screen);
+        const std::optional<Pos> me = grid.player();
+        ASSERT_TRUE(me);
         for (int row = 0; row < grid_rows; ++row)
             for (int col = 0; col < grid_cols; ++col) {
-                bool seen = std::abs(row - me.first) <= radius && std::abs(col - me.second) <= radius;
-                EXPECT_EQ(cell(screen, row, col) != "??", seen) << row << "," << col << " radius " << radius;
+                bool seen = std::abs(row - me->row) <= radius && std::abs(col - me->col) <= radius;
+                EXPECT_EQ(grid.glyph({row, col}) != "??", seen) << row << "," << col << " radius " << radius;
                 if (!seen) {
-                    EXPECT_EQ(cell_attr(screen, row, col), 8) << row << "," << col;
+                    EXPECT_EQ(grid.attr({row, col}), 8) << row << "," << col;
                 }
             }
     }
@@ -136,29 +93,29 @@ TEST_F(Level5Test, StartsInTheDarkWithAThreeByThreeView)
 {
     ASSERT_FALSE(play(2, {}));
     const Screen& start = after(0);
-    EXPECT_EQ(header_rows(start), 0) << "no header line";
+    EXPECT_EQ(grid_of(start).top, 0) << "no header line";
     expect_view(start, 1);
     EXPECT_EQ(start.row(0), "墙墙墙" + std::string(54, '?'));
-    EXPECT_EQ(player_cell(start), Cell(1, 1));
-    EXPECT_EQ(cell_attr(start, 1, 1), 7);
-    EXPECT_EQ(cell_attr(start, 0, 0), 10);
-    EXPECT_EQ(cell(start, 1, 2), "  ");
-    EXPECT_EQ(cell(start, 2, 2), "墙");
+    EXPECT_EQ(grid_of(start).player(), (Pos{1, 1}));
+    EXPECT_EQ(grid_of(start).attr({1, 1}), 7);
+    EXPECT_EQ(grid_of(start).attr({0, 0}), 10);
+    EXPECT_EQ(grid_of(start).glyph({1, 2}), "  ");
+    EXPECT_EQ(grid_of(start).glyph({2, 2}), "墙");
 }
 
 TEST_F(Level5Test, TheFlashlightWidensTheViewAndBringsOutTheKey)
 {
     ASSERT_FALSE(play(1, to_flashlight));
     const Screen& below_fake_wall = after(6);
-    EXPECT_EQ(player_cell(below_fake_wall), Cell(7, 1)) << "the fake wall lets the player in";
-    EXPECT_EQ(cell(below_fake_wall, 8, 1), "电");
-    EXPECT_EQ(cell_attr(below_fake_wall, 8, 1), 12);
+    EXPECT_EQ(grid_of(below_fake_wall).player(), (Pos{7, 1})) << "the fake wall lets the player in";
+    EXPECT_EQ(grid_of(below_fake_wall).glyph({8, 1}), "电");
+    EXPECT_EQ(grid_of(below_fake_wall).attr({8, 1}), 12);
     const Screen& held = after(7);
     EXPECT_EQ(header(held), Keys{flashlight_line});
     EXPECT_EQ(held.attr_of(0, flashlight_line), 13);
     expect_view(held, 3);
-    EXPECT_EQ(cell(held, 7, 1), "墙") << "the fake wall looks like a wall";
-    EXPECT_EQ(cell_attr(held, 7, 1), cell_attr(held, 7, 2));
+    EXPECT_EQ(grid_of(held).glyph({7, 1}), "墙") << "the fake wall looks like a wall";
+    EXPECT_EQ(grid_of(held).attr({7, 1}), grid_of(held).attr({7, 2}));
 }
 
 TEST_F(Level5Test, TheKeyOpensTheWayToTheDoorAndTheViewStays)
@@ -166,8 +123,8 @@ TEST_F(Level5Test, TheKeyOpensTheWayToTheDoorAndTheViewStays)
     ASSERT_FALSE(play(1, to_flashlight + to_key));
     size_t picked = to_flashlight.size() + to_key.size();
     const Screen& before = after(picked - 1);
-    EXPECT_EQ(cell(before, 1, 10), "钥");
-    EXPECT_EQ(cell_attr(before, 1, 10), 6);
+    EXPECT_EQ(grid_of(before).glyph({1, 10}), "钥");
+    EXPECT_EQ(grid_of(before).attr({1, 10}), 6);
     const Screen& held = after(picked);
     EXPECT_EQ(header(held), (Keys{key_line, door_line}));
     EXPECT_EQ(held.attr_of(0, key_line), 6);
@@ -179,31 +136,31 @@ TEST_F(Level5Test, OnNormalStandingAtRowEightShutsTheWayBack)
 {
     struct Case {
         int difficulty;
-        Cell after_a;
+        Pos after_a;
         std::string gap;  // what (8,2) shows
     };
     const Case cases[] = {{1, {8, 2}, "  "}, {2, {8, 3}, "墙"}, {3, {8, 2}, "  "}};
     for (const Case& c : cases) {
         reset_state();
         again();
-        ASSERT_FALSE(play(c.difficulty, split("S S S S S D D D S S A A")));
-        EXPECT_EQ(player_cell(after(11)), Cell(8, 3));
-        EXPECT_EQ(cell(after(11), 8, 2), c.gap) << c.difficulty;
-        EXPECT_EQ(player_cell(after(12)), c.after_a) << c.difficulty;
+        ASSERT_FALSE(play(c.difficulty, keys("S S S S S D D D S S A A")));
+        EXPECT_EQ(grid_of(after(11)).player(), (Pos{8, 3}));
+        EXPECT_EQ(grid_of(after(11)).glyph({8, 2}), c.gap) << c.difficulty;
+        EXPECT_EQ(grid_of(after(12)).player(), c.after_a) << c.difficulty;
     }
 }
 
 TEST_F(Level5Test, OnHardThereIsNoFlashlightAndTheKeyWakesTheMonster)
 {
-    ASSERT_FALSE(play(3, split("S S S S S S")));
-    EXPECT_EQ(player_cell(after(6)), Cell(7, 1));
-    EXPECT_EQ(cell(after(6), 8, 1), "  ");
+    ASSERT_FALSE(play(3, keys("S S S S S S")));
+    EXPECT_EQ(grid_of(after(6)).player(), (Pos{7, 1}));
+    EXPECT_EQ(grid_of(after(6)).glyph({8, 1}), "  ");
     again();
     reset_state();
     ASSERT_FALSE(play(3, to_hard_key));
     const Screen& above_key = after(to_hard_key.size() - 1);
-    EXPECT_EQ(player_cell(above_key), Cell(4, 10));
-    EXPECT_EQ(cell(above_key, 5, 10), "钥");
+    EXPECT_EQ(grid_of(above_key).player(), (Pos{4, 10}));
+    EXPECT_EQ(grid_of(above_key).glyph({5, 10}), "钥");
     const Screen& woken = after(to_hard_key.size());
     EXPECT_EQ(header(woken), Keys{chase_line}) << "the chase line comes first";
     EXPECT_EQ(woken.attr_of(0, chase_line), 13);
@@ -215,12 +172,12 @@ TEST_F(Level5Test, OnlyColumnTenFromRowFiveDownWakesTheMonster)
     ASSERT_FALSE(play(1, to_trigger + Keys{"S"}));
     for (size_t pass = 0; pass <= to_trigger.size(); ++pass)
         EXPECT_EQ(header(after(pass)), Keys{}) << pass;
-    EXPECT_EQ(player_cell(after(to_trigger.size())), Cell(4, 10));
+    EXPECT_EQ(grid_of(after(to_trigger.size())).player(), (Pos{4, 10}));
     const Screen& woken = last();
-    EXPECT_EQ(player_cell(woken), Cell(5, 10));
+    EXPECT_EQ(grid_of(woken).player(), (Pos{5, 10}));
     EXPECT_EQ(header(woken), Keys{chase_line});
     expect_view(woken, 5);
-    EXPECT_EQ(cells_showing(woken, "怪"), std::vector<Cell>{Cell(8, 10)}) << "it steps in the next pass";
+    EXPECT_EQ(grid_of(woken).only("怪"), (Pos{8, 10})) << "it steps in the next pass";
 }
 
 TEST_F(Level5Test, TheMonsterDigsTwoCellsAPassAndLandsOnlyOnEvenCells)
@@ -229,7 +186,7 @@ TEST_F(Level5Test, TheMonsterDigsTwoCellsAPassAndLandsOnlyOnEvenCells)
     // and column, and waits there while the monster digs up and down.
     struct Pass {
         std::string keys;
-        Cell player, monster;
+        Pos player, monster;
     };
     const Pass passes[] = {
         {"W", {4, 10}, {6, 10}},
@@ -245,14 +202,14 @@ TEST_F(Level5Test, TheMonsterDigsTwoCellsAPassAndLandsOnlyOnEvenCells)
     size_t first = to_trigger.size() + 1;
     for (size_t i = 0; i < std::size(passes); ++i) {
         const Screen& now = after(first + i + 1);
-        EXPECT_EQ(player_cell(now), passes[i].player) << i;
-        EXPECT_EQ(cells_showing(now, "怪"), std::vector<Cell>{passes[i].monster}) << i;
+        EXPECT_EQ(grid_of(now).player(), passes[i].player) << i;
+        EXPECT_EQ(grid_of(now).only("怪"), passes[i].monster) << i;
     }
     // The cells it left and passed over are floor, the wall at (2,10) too.
     const Screen& dug = last();
-    for (Cell floor : {Cell{8, 10}, Cell{7, 10}, Cell{6, 10}, Cell{5, 10}, Cell{3, 10}, Cell{2, 10}})
-        EXPECT_EQ(cell(dug, floor.first, floor.second), "  ") << floor.first << "," << floor.second;
-    EXPECT_EQ(cell(after(first), 2, 10), "墙");
+    for (Pos floor : {Pos{8, 10}, Pos{7, 10}, Pos{6, 10}, Pos{5, 10}, Pos{3, 10}, Pos{2, 10}})
+        EXPECT_EQ(grid_of(dug).glyph(floor), "  ") << floor.row << "," << floor.col;
+    EXPECT_EQ(grid_of(after(first)).glyph({2, 10}), "墙");
 }
 
 // A player who walks onto the monster is not caught: it steps on, two cells
@@ -260,17 +217,17 @@ TEST_F(Level5Test, TheMonsterDigsTwoCellsAPassAndLandsOnlyOnEvenCells)
 // it has nowhere to go, stays, and has the player.
 TEST_F(Level5Test, TheMonsterStepsOffThePlayersCellButNeverOffTheMatrix)
 {
-    const Keys to_edge = split("S D S D D S D D S D D D+W D+S D D D D B D D S D D S D D B");
+    const Keys to_edge = keys("S D S D D S D D S D D D+W D+S D D D D B D D S D D S D D B");
     ASSERT_TRUE(play(1, to_trigger + Keys{"S", "D"} + to_edge + Keys{"D", "Enter"}));
     const size_t woken = to_trigger.size() + 2;
-    EXPECT_EQ(player_cell(after(woken)), Cell(5, 10));
-    EXPECT_EQ(cells_showing(after(woken), "怪"), std::vector<Cell>{Cell(6, 10)});
-    EXPECT_EQ(player_cell(after(woken + 1)), Cell(6, 10)) << "on the monster's cell";
-    EXPECT_EQ(cells_showing(after(woken + 1), "怪"), std::vector<Cell>{Cell(6, 12)});
+    EXPECT_EQ(grid_of(after(woken)).player(), (Pos{5, 10}));
+    EXPECT_EQ(grid_of(after(woken)).only("怪"), (Pos{6, 10}));
+    EXPECT_EQ(grid_of(after(woken + 1)).player(), (Pos{6, 10})) << "on the monster's cell";
+    EXPECT_EQ(grid_of(after(woken + 1)).only("怪"), (Pos{6, 12}));
     const Screen& edge = after(woken + to_edge.size());
-    EXPECT_EQ(player_cell(edge), Cell(6, 27));
-    EXPECT_EQ(cells_showing(edge, "怪"), std::vector<Cell>{Cell(6, 28)});
-    EXPECT_EQ(cell(edge, 6, 29), "墙");
+    EXPECT_EQ(grid_of(edge).player(), (Pos{6, 27}));
+    EXPECT_EQ(grid_of(edge).only("怪"), (Pos{6, 28}));
+    EXPECT_EQ(grid_of(edge).glyph({6, 29}), "墙");
     EXPECT_EQ(last().row(0), "你被怪物抓住了");
 }
 
@@ -293,7 +250,7 @@ TEST_F(Level5Test, TheGunLineShowsOnlyWithTheGun)
         ASSERT_FALSE(play(2, {"D"}, 4, gun));
         EXPECT_EQ(header(last()), gun ? Keys{gun_line} : Keys{}) << gun;
         EXPECT_EQ(last().attr_of(0, gun_line), gun ? 11 : -1);
-        EXPECT_EQ(player_cell(last()), Cell(1, 2));
+        EXPECT_EQ(grid_of(last()).player(), (Pos{1, 2}));
     }
 }
 
@@ -307,7 +264,7 @@ TEST_F(Level5Test, TheChordsOwnMoveBringsTheMonsterIntoRange)
         std::string chord;
         bool gun;
         bool fires;
-        Cell monster;  // where it stands when the shot is fired
+        Pos monster;  // where it stands when the shot is fired
         size_t lit;    // light cells shown around it in the next pass
     };
     const Case cases[] = {
@@ -326,14 +283,14 @@ TEST_F(Level5Test, TheChordsOwnMoveBringsTheMonsterIntoRange)
         play(1, to_trigger + Keys{"S"} + c.before + Keys{c.chord, "B"}, 4, c.gun);
         size_t shot_pass = to_trigger.size() + 2 + c.before.size();
         ASSERT_GT(con.frames.size(), shot_pass) << c.chord;
-        EXPECT_EQ(cells_showing(after(shot_pass - 1), "怪"), std::vector<Cell>{c.monster}) << c.chord;
+        EXPECT_EQ(grid_of(after(shot_pass - 1)).only("怪"), c.monster) << c.chord;
         const Screen& next = after(shot_pass);
         if (c.fires) {
-            EXPECT_EQ(cells_showing(next, "光").size(), c.lit) << c.chord;
-            EXPECT_EQ(cells_showing(next, "怪"), std::vector<Cell>{c.monster}) << "it stops";
+            EXPECT_EQ(grid_of(next).find("光").size(), c.lit) << c.chord;
+            EXPECT_EQ(grid_of(next).only("怪"), c.monster) << "it stops";
             EXPECT_EQ(con.sleeps.front(), 1000) << c.chord;
         } else {
-            EXPECT_EQ(cells_showing(next, "光").size(), 0u) << c.chord;
+            EXPECT_EQ(grid_of(next).find("光").size(), 0u) << c.chord;
             EXPECT_TRUE(con.sleeps.empty() || con.sleeps.front() != 1000) << c.chord;
         }
     }
@@ -351,9 +308,9 @@ TEST_F(Level5Test, TheExplosionAwardsCoinsAndTheAchievementEveryTime)
         EXPECT_TRUE(con.pending.empty());
         const Screen& lit = after(to_trigger.size() + 2);
         EXPECT_EQ(header(lit), (Keys{chase_line, gun_line}));
-        EXPECT_EQ(cells_showing(lit, "光"),
-                  (std::vector<Cell>{{7, 9}, {7, 10}, {7, 11}, {8, 9}, {8, 11}, {9, 9}, {9, 10}, {9, 11}}));
-        EXPECT_EQ(cell_attr(lit, 7, 9), 11);
+        EXPECT_EQ(grid_of(lit).find("光"),
+                  (std::vector<Pos>{{7, 9}, {7, 10}, {7, 11}, {8, 9}, {8, 11}, {9, 9}, {9, 10}, {9, 11}}));
+        EXPECT_EQ(grid_of(lit).attr({7, 9}), 11);
         ASSERT_GE(con.sleeps.size(), 2u);
         EXPECT_EQ(con.sleeps[0], 1000);
         EXPECT_EQ(con.sleeps[1], 1000);
@@ -433,13 +390,15 @@ TEST_F(Level5Test, CtrlZLeavesWithNothingChanged)
 
 TEST_F(Level5Test, TheOpeningStoryPlaysWhileTheLevelIsNext)
 {
-    for (int progress : {4, 5}) {
+    for (const StoryCase& c : opening_story_cases(5)) {
+        SCOPED_TRACE(::testing::Message() << "progress " << c.progress << ", hide " << c.hide);
         reset_state();
         again();
-        cs[1] = progress;
+        cs[1] = c.progress;
+        hide_story = c.hide;
         con.press({"Enter"});
         EXPECT_FALSE(run([&] { case5(con); }));
-        if (progress == 4) {
+        if (c.told) {
             EXPECT_EQ(after(0).text(), (Keys{"你来到了一个黑暗的空间,你根本看不清前面有什么东西,",
                                              "回去的路也被阻断了,你只能在黑暗中继续探索",
                                              "你只能看到以自己为中心一定范围内的路况", "你只能尽可能快地离开了...",

@@ -4,42 +4,20 @@
 #include <map>
 
 #include "game_test.h"
+#include "level_play.h"
 #include "level6_rules.h"
 #include "levels/frame.h"
 #include "levels/levels.h"
 #include "progress/state.h"
-
-namespace liguang {
-inline void PrintTo(const Pos& p, std::ostream* os) { *os << "(" << p.row << "," << p.col << ")"; }
-}  // namespace liguang
+#include "screen_reading.h"
 
 namespace liguang::testing {
 namespace {
 
 const std::string spiked_text = "你被突然出现的尖刺扎成了刺猬";
 
-// What a map cell shows: its glyph (UTF-8) and its colour.
-std::string glyph(const Screen& s, Pos p)
-{
-    if (p.row >= s.height()) return "";
-    const auto& cells = s.rows[static_cast<size_t>(p.row)];
-    const size_t col = static_cast<size_t>(2 * p.col);
-    if (col + 1 >= cells.size()) return "  ";
-    return platform::gbk_to_utf8(cells[col].glyph + cells[col + 1].glyph);
-}
-int colour(const Screen& s, Pos p) { return s.attr(p.row, 2 * p.col); }
-
-// Every map cell that shows `text`.
-std::vector<Pos> cells_showing(const Screen& s, const std::string& text)
-{
-    std::vector<Pos> found;
-    for (int r = 0; r < 15; ++r)
-        for (int c = 0; c < 15; ++c)
-            if (glyph(s, {r, c}) == text) found.push_back({r, c});
-    return found;
-}
-
-std::vector<Pos> just(Pos p) { return {p}; }
+// The maze fills the screen from its first row.
+GridView maze_of(const Screen& s) { return GridView{s, 0, 15, 15}; }
 
 struct Shown {
     Pos cell;
@@ -51,33 +29,25 @@ void expect_cells(const Screen& s, const std::vector<Shown>& cells, const std::s
 {
     for (const Shown& c : cells) {
         const std::string where = when + " at (" + std::to_string(c.cell.row) + "," + std::to_string(c.cell.col) + ")";
-        EXPECT_EQ(glyph(s, c.cell), c.glyph) << where;
+        EXPECT_EQ(maze_of(s).glyph(c.cell), c.glyph) << where;
         if (c.attr >= 0) {
-            EXPECT_EQ(colour(s, c.cell), c.attr) << where;
+            EXPECT_EQ(maze_of(s).attr(c.cell), c.attr) << where;
         }
     }
 }
 
-std::vector<std::string> repeat(const std::string& event, int times) { return std::vector<std::string>(times, event); }
-
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // From the start down the left side to row 8, then along row 8 to the
 // elevator door.
-const std::vector<std::string> to_row_eight = {"S", "S", "S", "D", "S", "S", "D", "S", "S"};
-const std::vector<std::string> easy_way = to_row_eight + repeat("D", 9) + std::vector<std::string>{"S"};
+const Keys to_row_eight = {"S", "S", "S", "D", "S", "S", "D", "S", "S"};
+const Keys easy_way = to_row_eight + repeat("D", 9) + Keys{"S"};
 // Up through the hidden gap to the shortcut door, then round to the
 // elevator door from the right.
-const std::vector<std::string> shortcut_way = {"D", "D", "D", "D", "W", "D", "D", "D", "S", "S", "A", "S"};
+const Keys shortcut_way = {"D", "D", "D", "D", "W", "D", "D", "D", "S", "S", "A", "S"};
 
 class Level6Test : public GameTest {
 protected:
     // Plays the level on a difficulty; true when it returned by itself.
-    bool play(int level_difficulty, const std::vector<std::string>& keys)
+    bool play(int level_difficulty, const Keys& keys)
     {
         con = ScriptedConsole{};
         difficulty = level_difficulty;
@@ -136,7 +106,7 @@ TEST_F(Level6Test, TheMonsterJumpsTowardsThePlayerAndLeavesSpikes)
         ASSERT_TRUE(play(c.difficulty, {"Enter", "Enter", "Ctrl+Z"}));
         expect_cells(at(1), c.after_first_jump, "first jump, " + on);
         expect_cells(at(2), c.after_second_jump, "second jump, " + on);
-        EXPECT_EQ(cells_showing(at(1), "刺").size(), c.spikes_after_first) << on;
+        EXPECT_EQ(maze_of(at(1)).find("刺").size(), c.spikes_after_first) << on;
     }
 }
 
@@ -144,8 +114,8 @@ TEST_F(Level6Test, OnEasyTheMonsterNeverShowsNorSpikes)
 {
     ASSERT_TRUE(play(1, {"Enter", "Enter", "Enter", "Enter", "Ctrl+Z"}));
     for (size_t n = 0; n < 5; ++n) {
-        EXPECT_TRUE(cells_showing(at(n), "怪").empty()) << n;
-        EXPECT_TRUE(cells_showing(at(n), "刺").empty()) << n;
+        EXPECT_TRUE(maze_of(at(n)).find("怪").empty()) << n;
+        EXPECT_TRUE(maze_of(at(n)).find("刺").empty()) << n;
     }
 }
 
@@ -156,7 +126,7 @@ TEST_F(Level6Test, SpikesOutsideTheGridAreSkipped)
     ASSERT_TRUE(play(3, {"Enter", "Enter", "Enter", "Ctrl+Z"}));
     expect_cells(at(3), {{{0, 3}, "怪", 12}, {{0, 2}, "刺", 8}, {{0, 4}, "刺", 8}, {{1, 3}, "刺", 8}, {{14, 3}, "墙", 10}},
                  "monster in row 0");
-    EXPECT_EQ(cells_showing(at(3), "刺").size(), cells_showing(at(2), "刺").size() + 3);
+    EXPECT_EQ(maze_of(at(3)).find("刺").size(), maze_of(at(2)).find("刺").size() + 3);
 
     // Normal: the monster follows the player to the right edge and lands in
     // column 15, outside the grid: it is not drawn and sets no spike (a
@@ -165,7 +135,7 @@ TEST_F(Level6Test, SpikesOutsideTheGridAreSkipped)
     ASSERT_TRUE(play(2, {"D", "D", "D", "D+W", "D", "Enter", "Enter", "D", "D", "Ctrl+Z"}));
     expect_cells(at(8), {{{6, 12}, "我", 7}, {{6, 13}, "怪", 12}}, "monster at the edge");
     expect_cells(at(9), {{{6, 13}, "刺", 8}, {{9, 0}, "墙", 10}, {{8, 0}, "墙", 10}}, "monster in column 15");
-    EXPECT_TRUE(cells_showing(at(9), "怪").empty());
+    EXPECT_TRUE(maze_of(at(9)).find("怪").empty());
 }
 
 TEST_F(Level6Test, OnHardTheMonsterOnThePlayerDoesNotKill)
@@ -182,7 +152,7 @@ TEST_F(Level6Test, ASpikeSendsThePlayerBackToTheStartAndNoKeyCounts)
     struct Case {
         const char* what;
         int difficulty;
-        std::vector<std::string> keys;
+        Keys keys;
         Pos death;
         std::string shown_there;  // the player is never drawn on a death cell
         std::vector<Pos> monster;  // where the monster stands, unmoved by the death
@@ -195,20 +165,20 @@ TEST_F(Level6Test, ASpikeSendsThePlayerBackToTheStartAndNoKeyCounts)
     for (const Case& c : cases) {
         const size_t n = c.keys.size();
         // The D at the spike's wait is not tested; Ctrl+Z leaves afterwards.
-        ASSERT_TRUE(play(c.difficulty, c.keys + std::vector<std::string>{"D", "Ctrl+Z"})) << c.what;
+        ASSERT_TRUE(play(c.difficulty, c.keys + Keys{"D", "Ctrl+Z"})) << c.what;
         const Screen& death = at(n);
-        EXPECT_EQ(glyph(death, c.death), c.shown_there) << c.what;
-        EXPECT_TRUE(cells_showing(death, "我").empty()) << c.what;
+        EXPECT_EQ(maze_of(death).glyph(c.death), c.shown_there) << c.what;
+        EXPECT_TRUE(maze_of(death).find("我").empty()) << c.what;
         EXPECT_EQ(death.row(15), "") << c.what;
         EXPECT_EQ(death.row(16), spiked_text) << c.what;
         EXPECT_EQ(death.attr_of(16, spiked_text), 13) << c.what;
         const Screen& after = at(n + 1);
-        EXPECT_EQ(cells_showing(after, "我"), just({1, 1})) << c.what;
+        EXPECT_EQ(maze_of(after).player(), (Pos{1, 1})) << c.what;
         EXPECT_EQ(after.row_of(spiked_text), -1) << c.what;
-        EXPECT_EQ(cells_showing(death, "怪"), c.monster) << c.what;
-        EXPECT_EQ(cells_showing(after, "怪"), c.monster) << c.what;
+        EXPECT_EQ(maze_of(death).find("怪"), c.monster) << c.what;
+        EXPECT_EQ(maze_of(after).find("怪"), c.monster) << c.what;
         if (c.shown_there == "刺") {
-            EXPECT_EQ(glyph(after, c.death), "刺") << c.what << ": the spike stays";
+            EXPECT_EQ(maze_of(after).glyph(c.death), "刺") << c.what << ": the spike stays";
         }
     }
 }
@@ -223,19 +193,19 @@ TEST_F(Level6Test, LeavingByCtrlZWhenTheStartItselfIsASpike)
 {
     // Hard: four jumps with the player at the start bring the monster to
     // (2,1), which spikes (1,1). Every pass is then a death at the start.
-    ASSERT_TRUE(play(3, repeat("Enter", 4) + std::vector<std::string>{"Enter", "Enter", "Ctrl+Z"}));
+    ASSERT_TRUE(play(3, repeat("Enter", 4) + Keys{"Enter", "Enter", "Ctrl+Z"}));
     ASSERT_EQ(con.frames.size(), 7u);
     for (size_t n = 4; n < 7; ++n) {
-        EXPECT_EQ(glyph(at(n), {1, 1}), "刺") << n;
+        EXPECT_EQ(maze_of(at(n)).glyph({1, 1}), "刺") << n;
         EXPECT_EQ(at(n).row(16), spiked_text) << n;
-        EXPECT_EQ(glyph(at(n), {2, 1}), "怪") << n;
+        EXPECT_EQ(maze_of(at(n)).glyph({2, 1}), "怪") << n;
     }
 }
 
 TEST_F(Level6Test, RowSevenThrowsThePlayerBackAndCloses)
 {
-    const std::vector<std::string> to_8_6 = to_row_eight + std::vector<std::string>{"D", "D", "D"};
-    ASSERT_TRUE(play(1, to_8_6 + std::vector<std::string>{"W", "Ctrl+Z"}));
+    const Keys to_8_6 = to_row_eight + Keys{"D", "D", "D"};
+    ASSERT_TRUE(play(1, to_8_6 + Keys{"W", "Ctrl+Z"}));
     const size_t n = to_8_6.size();
     expect_cells(at(n), {{{8, 6}, "我", 7}, {{7, 6}, "  ", -1}, {{6, 5}, "墙", 10}, {{6, 6}, "  ", -1}}, "before");
     expect_cells(at(n + 1),
@@ -245,10 +215,10 @@ TEST_F(Level6Test, RowSevenThrowsThePlayerBackAndCloses)
 
 TEST_F(Level6Test, OnEasyStandingAtTheRightClosesTheWayDownAndOpensRowEight)
 {
-    const std::vector<std::string> to_6_13 =
-        std::vector<std::string>{"S", "S", "S"} + repeat("D", 8) +
-        std::vector<std::string>{"W", "D", "D", "S", "S", "S", "D", "D"};
-    ASSERT_TRUE(play(1, to_6_13 + std::vector<std::string>{"Ctrl+Z"}));
+    const Keys to_6_13 =
+        Keys{"S", "S", "S"} + repeat("D", 8) +
+        Keys{"W", "D", "D", "S", "S", "S", "D", "D"};
+    ASSERT_TRUE(play(1, to_6_13 + Keys{"Ctrl+Z"}));
     const size_t n = to_6_13.size();
     expect_cells(at(n - 1), {{{6, 12}, "我", 7}, {{7, 13}, "  ", -1}, {{8, 7}, "墙", 10}, {{8, 8}, "墙", 10}}, "before");
     expect_cells(at(n), {{{6, 13}, "我", 7}, {{7, 13}, "墙", 10}, {{8, 7}, "  ", -1}, {{8, 8}, "  ", -1}}, "at (6,13)");
@@ -258,7 +228,7 @@ TEST_F(Level6Test, TheHiddenGapAndTheShortcutDoor)
 {
     struct Case {
         int difficulty;
-        std::vector<std::string> keys;
+        Keys keys;
         Pos player;
     };
     const Case cases[] = {
@@ -272,24 +242,24 @@ TEST_F(Level6Test, TheHiddenGapAndTheShortcutDoor)
     };
     for (const Case& c : cases) {
         const std::string what = "difficulty " + std::to_string(c.difficulty) + ", " + c.keys.back();
-        ASSERT_TRUE(play(c.difficulty, c.keys + std::vector<std::string>{"Ctrl+Z"})) << what;
+        ASSERT_TRUE(play(c.difficulty, c.keys + Keys{"Ctrl+Z"})) << what;
         const Screen& s = at(c.keys.size());
-        EXPECT_EQ(cells_showing(s, "我"), just(c.player)) << what;
-        EXPECT_EQ(glyph(s, {0, 6}), "门") << what;
+        EXPECT_EQ(maze_of(s).player(), c.player) << what;
+        EXPECT_EQ(maze_of(s).glyph({0, 6}), "门") << what;
     }
 }
 
 TEST_F(Level6Test, TheElevatorDoorIsEnteredOnlyFromAbove)
 {
     // (8,11) and (8,13) stand on elevator walls, which stop S only.
-    const std::vector<std::string> to_8_11 = to_row_eight + repeat("D", 8);
-    ASSERT_TRUE(play(1, to_8_11 + std::vector<std::string>{"S", "D", "D", "S", "W", "Ctrl+Z"}));
+    const Keys to_8_11 = to_row_eight + repeat("D", 8);
+    ASSERT_TRUE(play(1, to_8_11 + Keys{"S", "D", "D", "S", "W", "Ctrl+Z"}));
     const size_t n = to_8_11.size();
-    EXPECT_EQ(cells_showing(at(n), "我"), just({8, 11}));
-    EXPECT_EQ(cells_showing(at(n + 1), "我"), just({8, 11})) << "S over an elevator wall";
-    EXPECT_EQ(cells_showing(at(n + 3), "我"), just({8, 13}));
-    EXPECT_EQ(cells_showing(at(n + 4), "我"), just({8, 13})) << "S over an elevator wall";
-    EXPECT_EQ(cells_showing(at(n + 5), "我"), just({7, 13}));
+    EXPECT_EQ(maze_of(at(n)).player(), (Pos{8, 11}));
+    EXPECT_EQ(maze_of(at(n + 1)).player(), (Pos{8, 11})) << "S over an elevator wall";
+    EXPECT_EQ(maze_of(at(n + 3)).player(), (Pos{8, 13}));
+    EXPECT_EQ(maze_of(at(n + 4)).player(), (Pos{8, 13})) << "S over an elevator wall";
+    EXPECT_EQ(maze_of(at(n + 5)).player(), (Pos{7, 13}));
 }
 
 // The elevator, columns 11 to 13 of rows 9 to 14, in the ride's three frames:
@@ -313,10 +283,10 @@ void expect_ride_frame(const Screen& s, int frame)
                                              : Shown{cell, "  ", -1};
             expect_cells(s, {want}, "ride frame " + std::to_string(frame + 1));
         }
-    EXPECT_EQ(cells_showing(s, "我").size(), 1u);
-    EXPECT_TRUE(cells_showing(s, "刺").empty()) << "spikes show as floor in the ride";
-    EXPECT_TRUE(cells_showing(s, "怪").empty());
-    EXPECT_EQ(glyph(s, {8, 3}), "  ") << "so do the fake walls of row 8";
+    EXPECT_EQ(maze_of(s).find("我").size(), 1u);
+    EXPECT_TRUE(maze_of(s).find("刺").empty()) << "spikes show as floor in the ride";
+    EXPECT_TRUE(maze_of(s).find("怪").empty());
+    EXPECT_EQ(maze_of(s).glyph({8, 3}), "  ") << "so do the fake walls of row 8";
 }
 
 TEST_F(Level6Test, TheElevatorRideClearsTheLevel)
@@ -324,7 +294,7 @@ TEST_F(Level6Test, TheElevatorRideClearsTheLevel)
     struct Case {
         const char* what;
         int difficulty;
-        std::vector<std::string> way;
+        Keys way;
         int progress;
         bool first_clear;
     };
@@ -339,11 +309,11 @@ TEST_F(Level6Test, TheElevatorRideClearsTheLevel)
         cs[1] = c.progress;
         coin = 30;
         hide_story = 1;
-        ASSERT_TRUE(play(c.difficulty, c.way + std::vector<std::string>{"Enter"})) << c.what;
+        ASSERT_TRUE(play(c.difficulty, c.way + Keys{"Enter"})) << c.what;
         ASSERT_EQ(con.frames.size(), c.way.size() + 1) << c.what;
         ASSERT_GE(con.wiped.size(), 2u);
         if (c.difficulty == 2) {
-            EXPECT_FALSE(cells_showing(at(c.way.size() - 1), "刺").empty()) << c.what << ": spikes before the ride";
+            EXPECT_FALSE(maze_of(at(c.way.size() - 1)).find("刺").empty()) << c.what << ": spikes before the ride";
         }
         expect_ride_frame(con.wiped[con.wiped.size() - 2], 0);
         expect_ride_frame(con.wiped[con.wiped.size() - 1], 1);
@@ -371,23 +341,19 @@ TEST_F(Level6Test, TheElevatorRideClearsTheLevel)
 
 TEST_F(Level6Test, TheOpeningStoryPlaysOnlyWhileTheLevelIsNext)
 {
-    struct Case {
-        int progress, hide;
-        bool story;
-    };
-    for (const Case& c : {Case{5, 0, true}, Case{5, 1, false}, Case{6, 0, false}, Case{4, 0, false}}) {
+    for (const StoryCase& c : opening_story_cases(6)) {
         cs[1] = c.progress;
         hide_story = c.hide;
-        ASSERT_TRUE(play(1, c.story ? std::vector<std::string>{"Enter", "Ctrl+Z"} : std::vector<std::string>{"Ctrl+Z"}));
+        ASSERT_TRUE(play(1, c.told ? Keys{"Enter", "Ctrl+Z"} : Keys{"Ctrl+Z"}));
         const Screen& first = at(0);
-        if (c.story) {
+        if (c.told) {
             EXPECT_EQ(first.text(),
-                      (std::vector<std::string>{"你从黑暗里冲了出来,来到了另一个矩阵里", "你发现矩阵对面有一个电梯,你想赶紧跑过去",
+                      (Keys{"你从黑暗里冲了出来,来到了另一个矩阵里", "你发现矩阵对面有一个电梯,你想赶紧跑过去",
                                                 "不知为什么,你有一种不好的预感...", "", "按任意键继续游戏"}));
             EXPECT_EQ(first.attr_of(4, "按任意键继续游戏"), 7);
-            EXPECT_EQ(glyph(at(1), {1, 1}), "我");
+            EXPECT_EQ(maze_of(at(1)).glyph({1, 1}), "我");
         } else {
-            EXPECT_EQ(glyph(first, {1, 1}), "我") << c.progress << " " << c.hide;
+            EXPECT_EQ(maze_of(first).glyph({1, 1}), "我") << c.progress << " " << c.hide;
         }
     }
 }
@@ -430,7 +396,7 @@ TEST_F(Level6Test, OnHardNoKeysEverReachTheElevator)
                 walk.push_back(held);
                 passes.push_back(search.next[passes.back()][static_cast<size_t>(held)]);
             }
-            std::vector<std::string> keys;
+            Keys keys;
             for (int held : walk) keys.push_back(level6::key_event(held));
             keys.push_back("Ctrl+Z");
             ASSERT_TRUE(play(3, keys));

@@ -3,61 +3,19 @@
 #include <algorithm>
 
 #include "game_test.h"
+#include "level_play.h"
 #include "levels/frame.h"
 #include "levels/levels.h"
 #include "progress/state.h"
-
-namespace liguang {
-inline void PrintTo(const Pos& p, std::ostream* os) { *os << "(" << p.row << "," << p.col << ")"; }
-}  // namespace liguang
+#include "screen_reading.h"
 
 namespace liguang::testing {
 namespace {
 
-using Keys = std::vector<std::string>;
-
-Keys operator+(Keys a, const Keys& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-// "S,D,Ctrl+S" as three key events.
-Keys keys_of(const std::string& list)
-{
-    Keys keys;
-    for (size_t from = 0; from <= list.size();) {
-        const size_t comma = std::min(list.find(',', from), list.size());
-        keys.push_back(list.substr(from, comma - from));
-        from = comma + 1;
-    }
-    return keys;
-}
-Keys repeat(const std::string& event, int times) { return Keys(static_cast<size_t>(times), event); }
-
 // The header has three lines while the boss sleeps and four once it is awake.
 int header_rows(const Screen& s) { return s.row(3).rfind("规则3", 0) == 0 ? 4 : 3; }
 
-// What a map cell shows (UTF-8) and its colour.
-std::string glyph(const Screen& s, Pos p)
-{
-    const int row = header_rows(s) + p.row;
-    if (row >= s.height()) return "";
-    const auto& cells = s.rows[static_cast<size_t>(row)];
-    const size_t col = static_cast<size_t>(2 * p.col);
-    if (col + 1 >= cells.size()) return "  ";
-    return platform::gbk_to_utf8(cells[col].glyph + cells[col + 1].glyph);
-}
-int colour(const Screen& s, Pos p) { return s.attr(header_rows(s) + p.row, 2 * p.col); }
-
-std::vector<Pos> cells_showing(const Screen& s, const std::string& text)
-{
-    std::vector<Pos> found;
-    for (int r = 0; r < 25; ++r)
-        for (int c = 0; c < 30; ++c)
-            if (glyph(s, {r, c}) == text) found.push_back({r, c});
-    return found;
-}
-std::vector<Pos> just(Pos p) { return {p}; }
+GridView map_of(const Screen& s) { return GridView{s, header_rows(s), 25, 30}; }
 
 const std::string rule_one = "规则1:不要捡黄色的子弹!";
 const std::string rule_two = "规则2:触发boss前,不要试图使用任何武器!";
@@ -79,23 +37,23 @@ const Keys to_row_17 = {"S", "S", "S", "S", "S", "S", "D", "D", "D", "D", "S", "
 // Ways to a shot at the boss, found by a search that keeps clear of the
 // monster: with none, one, two or all three bullets picked up, and with the
 // yellow bullet picked up before a blue one. Each ends with the shot.
-const Keys no_bullet = keys_of(
-    "S,S,S,D,D,D,S,D,D,D,D,S,D,S,S,D,S,D,S,D,D,S,D,S,D,S,S,D,D,D,D,W,D,S,D,S,D,S,S,D,S,S,D,D,D,D,S,S,"
-    "S,S,S,S,S,D,D,D,Ctrl+W");
-const Keys one_bullet = keys_of(
-    "S,S,S,S,S,S,D,D,D,D,A,S,A,A,S,A,W,D,W,W,D,D,D,S,D,S,D,D,S,D,S,D,S,S,D,S,D,S,D,D,S,D,S,D,S,S,D,D,"
-    "D,D,W,D,S,D,S,D,S,S,D,S,S,D,D,D,D,S,S,S,S,S,S,S,D,D,D,Ctrl+W");
-const Keys two_bullets = keys_of(
-    "S,S,S,S,S,S,D,D,D,D,S,D,S,S,D,S,D,W,D,D,D,S,D,D,S,D,D,D,D,S,S,S,S,D,D,D,D,S,S,D,S,D,S,D,D,W,D,D,"
-    "D,D,S,S,A,S,S,D,S,D,D,D,D,S,S,S,S,S,S,S,D,D,D,Ctrl+W");
-const Keys three_bullets = keys_of(
-    "S,S,S,S,S,S,D,D,D,D,S,D,S,S,D,S,D,W,D,D,D,S,S,S,S,D,D,D,D,S,S,S,S,A,A,S,S,D,W,W,D,D,W,W,D,W,W,D,"
-    "A,A,A,A,W,W,W,D,D,S,D,D,D,D,D,S,S,D,S,S,D,D,D,D,D,S,S,D,S,D,D,W,D,D,D,D,S,S,S,S,S,D,D,D,D,S,S,S,"
-    "S,S,S,S,D,D,D,Ctrl+W");
-const Keys yellow_then_bullet = keys_of(
-    "S,S,S,D,D,D,S,D,D,D,D,S,D,S,S,D,S,D,S,D,D,S,D,S,D,S,S,D,D,D,D,W,D,S,D,S,D,S,D,A,W,D,W,A,S,A,S,A,"
-    "A,A,A,W,W,D,W,A,A,A,A,W,D,W,W,D,W,A,S,A,A,S,A,W,A,A,S,S,S,D,D,D,D,S,D,D,S,D,D,D,D,S,S,S,S,D,D,D,"
-    "D,S,S,D,S,D,S,D,D,W,D,D,D,D,S,S,A,S,S,D,S,D,D,D,D,S,S,S,S,S,S,S,D,D,D,Ctrl+W");
+const Keys no_bullet = keys(
+    "S S S D D D S D D D D S D S S D S D S D D S D S D S S D D D D W D S D S D S S D S S D D D D S S "
+    "S S S S S D D D Ctrl+W");
+const Keys one_bullet = keys(
+    "S S S S S S D D D D A S A A S A W D W W D D D S D S D D S D S D S S D S D S D D S D S D S S D D "
+    "D D W D S D S D S S D S S D D D D S S S S S S S D D D Ctrl+W");
+const Keys two_bullets = keys(
+    "S S S S S S D D D D S D S S D S D W D D D S D D S D D D D S S S S D D D D S S D S D S D D W D D "
+    "D D S S A S S D S D D D D S S S S S S S D D D Ctrl+W");
+const Keys three_bullets = keys(
+    "S S S S S S D D D D S D S S D S D W D D D S S S S D D D D S S S S A A S S D W W D D W W D W W D "
+    "A A A A W W W D D S D D D D D S S D S S D D D D D S S D S D D W D D D D S S S S S D D D D S S S "
+    "S S S S D D D Ctrl+W");
+const Keys yellow_then_bullet = keys(
+    "S S S D D D S D D D D S D S S D S D S D D S D S D S S D D D D W D S D S D S D A W D W A S A S A "
+    "A A A W W D W A A A A W D W W D W A S A A S A W A A S S S D D D D S D D S D D D D S S S S D D D "
+    "D S S D S D S D D W D D D D S S A S S D S D D D D S S S S S S S D D D Ctrl+W");
 
 class Level7Test : public GameTest {
 protected:
@@ -141,22 +99,18 @@ TEST_F(Level7Test, WithoutTheGunOnlyTheNoticeShows)
 
 TEST_F(Level7Test, TheOpeningStoryPlaysOnlyWhileTheLevelIsNext)
 {
-    struct Case {
-        int progress, hide;
-        bool story;
-    };
-    for (const Case& c : {Case{6, 0, true}, Case{6, 1, false}, Case{7, 0, false}, Case{5, 0, false}}) {
+    for (const StoryCase& c : opening_story_cases(7)) {
         cs[1] = c.progress;
         hide_story = c.hide;
-        ASSERT_TRUE(play(2, c.story ? Keys{"Enter", "Ctrl+Z"} : Keys{"Ctrl+Z"}));
-        if (c.story) {
+        ASSERT_TRUE(play(2, c.told ? Keys{"Enter", "Ctrl+Z"} : Keys{"Ctrl+Z"}));
+        if (c.told) {
             EXPECT_EQ(at(0).text(), (std::vector<std::string>{"你乘坐电梯来到了下一个矩阵", "这个矩阵比其他的都大了很多,明显不对劲!",
                                                               "你拿起随身携带的装备", "看来,今天肯定要打一场硬仗了......",
                                                               "温馨提示:此关为boss关,会融合前面所有关卡的特性,请做好准备", "",
                                                               "按任意键开始挑战!"}));
         }
         EXPECT_EQ(con.frames.back().row(0), "剩余弹药:0") << c.progress << " " << c.hide;
-        EXPECT_EQ(con.frames.size(), c.story ? 2u : 1u);
+        EXPECT_EQ(con.frames.size(), c.told ? 2u : 1u);
     }
 }
 
@@ -183,20 +137,20 @@ TEST_F(Level7Test, TheFirstPictureShowsTheRulesAndASmallSquareOfTheDark)
     EXPECT_EQ(s.attr(3, 2), 9);
     EXPECT_EQ(s.attr(3, 6), 10);
     EXPECT_EQ(s.attr(3, 8), 8) << "unseen cells are grey";
-    EXPECT_EQ(cells_showing(s, "??").size(), 25u * 30u - 4u * 4u);
-    EXPECT_TRUE(cells_showing(s, "怪").empty()) << "the monster at (7,13) is in the dark";
+    EXPECT_EQ(map_of(s).find("??").size(), 25u * 30u - 4u * 4u);
+    EXPECT_TRUE(map_of(s).find("怪").empty()) << "the monster at (7,13) is in the dark";
 }
 
 TEST_F(Level7Test, TheFlashlightWidensTheView)
 {
     ASSERT_TRUE(play(2, {"S", "S", "S", "S", "Ctrl+Z"}));
-    EXPECT_EQ(cells_showing(at(3), "??").size(), 25u * 30u - 5u * 4u) << "radius 2 at (4,1)";
-    EXPECT_EQ(cells_showing(at(4), "??").size(), 25u * 30u - 7u * 5u) << "radius 3 at (5,1)";
-    EXPECT_EQ(glyph(at(3), {5, 1}), "电");
-    EXPECT_EQ(colour(at(3), {5, 1}), 12);
-    EXPECT_EQ(cells_showing(at(4), "我"), just({5, 1}));
+    EXPECT_EQ(map_of(at(3)).find("??").size(), 25u * 30u - 5u * 4u) << "radius 2 at (4,1)";
+    EXPECT_EQ(map_of(at(4)).find("??").size(), 25u * 30u - 7u * 5u) << "radius 3 at (5,1)";
+    EXPECT_EQ(map_of(at(3)).glyph({5, 1}), "电");
+    EXPECT_EQ(map_of(at(3)).attr({5, 1}), 12);
+    EXPECT_EQ(map_of(at(4)).player(), (Pos{5, 1}));
     EXPECT_TRUE(play(2, {"S", "S", "S", "S", "S", "Ctrl+Z"}));
-    EXPECT_EQ(glyph(at(5), {5, 1}), "  ") << "picked up";
+    EXPECT_EQ(map_of(at(5)).glyph({5, 1}), "  ") << "picked up";
 }
 
 TEST_F(Level7Test, TheBossWakesByRowOrByColumnDistanceAlone)
@@ -215,14 +169,14 @@ TEST_F(Level7Test, TheBossWakesByRowOrByColumnDistanceAlone)
         const Screen& before = at(c.way.size() - 1);
         const Screen& woken = at(c.way.size());
         EXPECT_EQ(header_rows(before), 3) << c.what;
-        EXPECT_FALSE(cells_showing(before, "??").empty()) << c.what;
-        EXPECT_EQ(cells_showing(woken, "我"), just(c.player)) << c.what;
+        EXPECT_FALSE(map_of(before).find("??").empty()) << c.what;
+        EXPECT_EQ(map_of(woken).player(), c.player) << c.what;
         EXPECT_EQ(woken.row(3), rule_three) << c.what;
         EXPECT_EQ(woken.attr_of(3, rule_three), 10) << c.what;
-        EXPECT_TRUE(cells_showing(woken, "??").empty()) << c.what << ": the whole map shows";
-        EXPECT_EQ(cells_showing(woken, "怪"), just({20, 24})) << c.what << ": the boss, and the monster is gone";
-        EXPECT_EQ(colour(woken, {20, 24}), 4) << c.what;
-        EXPECT_TRUE(cells_showing(woken, "刺").empty()) << c.what << ": the front starts in the next pass";
+        EXPECT_TRUE(map_of(woken).find("??").empty()) << c.what << ": the whole map shows";
+        EXPECT_EQ(map_of(woken).only("怪"), (Pos{20, 24})) << c.what << ": the boss, and the monster is gone";
+        EXPECT_EQ(map_of(woken).attr({20, 24}), 4) << c.what;
+        EXPECT_TRUE(map_of(woken).find("刺").empty()) << c.what << ": the front starts in the next pass";
     }
 }
 
@@ -234,19 +188,19 @@ TEST_F(Level7Test, TheSpikeFrontSweepsAColumnAPassSparingTheFigures)
     ASSERT_TRUE(play(2, to_row_17 + repeat("Enter", passes) + Keys{"W", "Enter"}));
     const size_t woken = to_row_17.size();
     for (int k = 1; k <= passes; ++k) {
-        const Screen& s = at(woken + static_cast<size_t>(k));
+        const GridView map = map_of(at(woken + static_cast<size_t>(k)));
         for (int r = 0; r < 25; ++r) {
             for (int c = 0; c <= std::min(k, 29); ++c) {
                 const Pos cell{r, c};
                 const bool swept = c < k;
-                const std::string shown = glyph(s, cell);
+                const std::string shown = map.glyph(cell);
                 if (cell == Pos{17, 5}) {
                     ASSERT_EQ(shown, "我") << "pass " << k;
                 } else if (cell == Pos{20, 24}) {
                     ASSERT_EQ(shown, "怪") << "pass " << k;
                 } else if (swept) {
                     ASSERT_EQ(shown, "刺") << "pass " << k << " at (" << r << "," << c << ")";
-                    ASSERT_EQ(colour(s, cell), 8);
+                    ASSERT_EQ(map.attr(cell), 8);
                 } else {
                     ASSERT_NE(shown, "刺") << "pass " << k << " at (" << r << "," << c << ")";
                 }
@@ -271,15 +225,15 @@ TEST_F(Level7Test, AFireChordHeldThroughTheDrawingBreaksRuleTwo)
             // The press has moved the player before the burst.
             ASSERT_GE(con.wiped.size(), 2u);
             const Screen& drawn = con.wiped[con.wiped.size() - 2];  // before the narration's clear
-            EXPECT_EQ(cells_showing(drawn, "我"), just(moved)) << c.first_key;
+            EXPECT_EQ(map_of(drawn).player(), moved) << c.first_key;
             EXPECT_EQ(at(1).text(), (std::vector<std::string>{"你试图违反规则2使用自己的[能量手枪],结果它炸膛了",
                                                               "你被炸回了重生点", "", "按任意键继续游戏"}))
                 << c.first_key;
             EXPECT_EQ(con.sleeps.front(), 2000) << c.first_key << ": 2 s before the narration";
-            EXPECT_EQ(cells_showing(at(2), "我"), just({1, 1})) << c.first_key << ": back at the start";
+            EXPECT_EQ(map_of(at(2)).player(), (Pos{1, 1})) << c.first_key << ": back at the start";
             EXPECT_EQ(at(2).row(0), "剩余弹药:0");
         } else {
-            EXPECT_EQ(cells_showing(at(1), "我"), just(moved)) << c.first_key;
+            EXPECT_EQ(map_of(at(1)).player(), moved) << c.first_key;
             EXPECT_TRUE(con.sleeps.empty()) << c.first_key;
         }
     }
@@ -294,7 +248,7 @@ TEST_F(Level7Test, TheMonsterCatchesThePlayerWhileTheBossSleeps)
     EXPECT_EQ(caught.attr_of(caught.height() - 1, caught_text), 4);
     EXPECT_EQ(con.sleeps, std::vector<int>{2000});
     const Screen& after = at(way.size());
-    EXPECT_EQ(cells_showing(after, "我"), just({3, 1}));
+    EXPECT_EQ(map_of(after).player(), (Pos{3, 1}));
     EXPECT_EQ(after.row_of(caught_text), -1);
 }
 
@@ -308,9 +262,9 @@ TEST_F(Level7Test, OnHardTheMonsterHuntsOnAfterTheBossWakes)
     ASSERT_TRUE(play(3, way + Keys{"Enter", "Ctrl+Z"}));
     const Screen& sent_back = at(to_row_17.size());
     EXPECT_EQ(sent_back.row(3), rule_three);
-    EXPECT_EQ(cells_showing(sent_back, "我"), just({3, 1}));
-    EXPECT_EQ(cells_showing(sent_back, "怪"), (std::vector<Pos>{{20, 24}, {24, 13}}));
-    EXPECT_EQ(colour(sent_back, {24, 13}), 7);
+    EXPECT_EQ(map_of(sent_back).player(), (Pos{3, 1}));
+    EXPECT_EQ(map_of(sent_back).find("怪"), (std::vector<Pos>{{20, 24}, {24, 13}}));
+    EXPECT_EQ(map_of(sent_back).attr({24, 13}), 7);
 
     std::vector<const Screen*> caught;
     for (const Screen& s : con.wiped)
@@ -319,11 +273,11 @@ TEST_F(Level7Test, OnHardTheMonsterHuntsOnAfterTheBossWakes)
     EXPECT_EQ(std::count(con.sleeps.begin(), con.sleeps.end(), 2000), 2);
     const Screen& second = *caught[1];
     EXPECT_EQ(second.attr_of(second.row_of(caught_text), caught_text), 4);
-    EXPECT_EQ(cells_showing(at(way.size()), "我"), just({4, 3})) << "caught, not moved";
-    EXPECT_EQ(glyph(at(way.size()), {4, 2}), "刺");
-    EXPECT_EQ(cells_showing(at(way.size() + 1), "我"), just({4, 3}));
-    EXPECT_EQ(glyph(at(way.size() + 1), {4, 5}), "怪") << "the monster steps off";
-    EXPECT_EQ(colour(at(way.size() + 1), {4, 5}), 7);
+    EXPECT_EQ(map_of(at(way.size())).player(), (Pos{4, 3})) << "caught, not moved";
+    EXPECT_EQ(map_of(at(way.size())).glyph({4, 2}), "刺");
+    EXPECT_EQ(map_of(at(way.size() + 1)).player(), (Pos{4, 3}));
+    EXPECT_EQ(map_of(at(way.size() + 1)).glyph({4, 5}), "怪") << "the monster steps off";
+    EXPECT_EQ(map_of(at(way.size() + 1)).attr({4, 5}), 7);
 }
 
 const std::string ammunition_of(const Screen& s) { return s.row(0); }
@@ -353,7 +307,7 @@ TEST_F(Level7Test, TheYellowBulletAndOneHitOverflowTheAmmunition)
         EXPECT_EQ(won.row(2), rule_two);
         EXPECT_EQ(won.row(3), rule_three);
         EXPECT_EQ(won.attr_of(3, rule_three), 10);
-        EXPECT_EQ(cells_showing(won, "我"), just({18, 24}));
+        EXPECT_EQ(map_of(won).player(), (Pos{18, 24}));
         EXPECT_EQ(std::count(con.sleeps.begin(), con.sleeps.end(), 2000), 1);
 
         const Screen& ending = con.frames.back();
@@ -408,12 +362,12 @@ TEST_F(Level7Test, AnyOtherFirstHitBreaksRuleThree)
         EXPECT_EQ(lost.row(2), below_zero ? negative : rule_two) << c.what;
         EXPECT_EQ(lost.row(3), rule_three) << c.what;
         EXPECT_EQ(lost.attr_of(3, rule_three), 12) << c.what;
-        EXPECT_EQ(cells_showing(lost, "我"), just({23, 23})) << c.what;
-        EXPECT_EQ(cells_showing(lost, "怪"), just({1, 1})) << c.what;
-        EXPECT_EQ(colour(lost, {1, 1}), 4) << c.what;
+        EXPECT_EQ(map_of(lost).player(), (Pos{23, 23})) << c.what;
+        EXPECT_EQ(map_of(lost).only("怪"), (Pos{1, 1})) << c.what;
+        EXPECT_EQ(map_of(lost).attr({1, 1}), 4) << c.what;
         for (Pos wall : {Pos{22, 22}, Pos{22, 23}, Pos{22, 24}, Pos{23, 24}}) {
-            EXPECT_EQ(glyph(lost, wall), "墙") << c.what;
-            EXPECT_EQ(colour(lost, wall), 10) << c.what;
+            EXPECT_EQ(map_of(lost).glyph(wall), "墙") << c.what;
+            EXPECT_EQ(map_of(lost).attr(wall), 10) << c.what;
         }
         EXPECT_EQ(con.frames.back().text(),
                   (std::vector<std::string>{"规则突然变了一个颜色,你被boss一巴掌轰飞了出去", "boss趁机瞬移到了地图外面", "过关失败", "",

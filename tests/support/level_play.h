@@ -1,21 +1,21 @@
-// Helpers for playing a grid level on the scripted console: key scripts
-// written as one line, the player's cell on a drawn frame, and the rows a
-// narration shows.
+// Playing a level on the scripted console: key scripts written as one line,
+// repeated and put together, and the progress that decides whether the
+// level opens with its story.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "levels/frame.h"
-#include "scripted_console.h"
-
 namespace liguang::testing {
 
+// Key events in order, each a set of keys held together ("D", "D+S", ...).
+using Keys = std::vector<std::string>;
+
 // "S*8 Enter D+S" gives eight S presses, Enter, then D and S held together.
-inline std::vector<std::string> keys(std::string_view script)
+inline Keys keys(std::string_view script)
 {
-    std::vector<std::string> events;
+    Keys events;
     size_t start = 0;
     while (start < script.size()) {
         size_t end = script.find(' ', start);
@@ -33,38 +33,31 @@ inline std::vector<std::string> keys(std::string_view script)
     return events;
 }
 
-// The cell where "我" stands on a frame whose grid starts at screen row
-// `top`; {-1, -1} when the frame shows no player.
-inline Pos player_on(const Screen& frame, int top)
+inline Keys repeat(const std::string& event, int times) { return Keys(static_cast<size_t>(times), event); }
+
+// One script, then the next.
+inline Keys operator+(Keys first, const Keys& then)
 {
-    for (int r = top; r < frame.height(); ++r) {
-        int col = frame.find(r, "我");
-        if (col >= 0) return {r - top, col / 2};
-    }
-    return {-1, -1};
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
 }
 
-// The rows a narration shows on the screen: one per line break, the pause
-// marks not shown.
-inline std::vector<std::string> shown(std::string_view narration)
-{
-    std::vector<std::string> rows(1);
-    for (char c : narration) {
-        if (c == ' ')
-            rows.emplace_back();
-        else if (c != '*')
-            rows.back() += c;
-    }
-    return rows;
-}
+// A level opens with its story only while it is the next to clear (the
+// progress one below it) and stories are not hidden.
+struct StoryCase {
+    int progress;
+    int hide;  // hide_story
+    bool told;
+};
 
-// Whether the screen starts with the rows of the narration.
-inline bool shows(const Screen& screen, std::string_view narration)
+// The level next to clear, with stories shown and hidden, then every other
+// progress with them shown.
+inline std::vector<StoryCase> opening_story_cases(int level)
 {
-    const std::vector<std::string> rows = shown(narration);
-    for (size_t r = 0; r < rows.size(); ++r)
-        if (screen.row(static_cast<int>(r)) != rows[r]) return false;
-    return true;
+    std::vector<StoryCase> cases = {{level - 1, 0, true}, {level - 1, 1, false}};
+    for (int progress = 0; progress <= 7; ++progress)
+        if (progress != level - 1) cases.push_back({progress, 0, false});
+    return cases;
 }
 
 }  // namespace liguang::testing
