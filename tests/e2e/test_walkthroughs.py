@@ -276,8 +276,12 @@ def blow_up_level_5(difficulty):
         game.wait_for("看来你也不是第一次玩了,既然你已经买下了枪械,就快去和怪物决一死战吧!", timeout=10)
         run_steps(game, [keys(LEVEL5_TO_TRIGGER), until("你发现了一只怪物,怪物也发现了你..."),
                          ("keys", ["Ctrl+S"]), until("光"), keys("B")])
-        seen["blast"] = game.row(game.wait_for("炸" * 30))
+        # The blast is on screen for about a second: look for it in what the
+        # program wrote, so a slow machine cannot miss it.
+        blast_row = ("炸" * 30).encode()
+        game.wait_until(lambda: blast_row in game.output, what="the blast")
         game.wait_for("你用能量弹枪发射的能量光束炸毁了整个矩阵,怪物也随之被打飞", timeout=NARRATION_S)
+        seen["blast rows"] = game.output.count(blast_row)
         game.wait_for(AWARD, timeout=NARRATION_S)
         seen["narration"] = game.rows()[:3]
         seen["saved before"] = game.file("userdata.txt")
@@ -331,7 +335,7 @@ class Walkthroughs(unittest.TestCase):
         global played
         seen = self.blown_up.result()
         played += 1
-        self.assertEqual(seen["blast"], "炸" * 30)
+        self.assertEqual(seen["blast rows"], 10, "the whole 10-row maze blown up")
         self.assertEqual(seen["narration"], ["你用能量弹枪发射的能量光束炸毁了整个矩阵,怪物也随之被打飞",
                                              "恭喜该名二周目玩家获得成就:['钞'能力的力量!]", "已对玩家发送金币奖励"])
         # The coins and the achievement are kept in memory until the player saves.
