@@ -164,7 +164,7 @@ class Encodings(unittest.TestCase):
 
 
 class Installed(unittest.TestCase):
-    def test_install_places_the_program_and_its_strings(self):
+    def test_installed_game_reads_its_announcements_from_the_data_folder(self):
         program = pathlib.Path(os.environ.get("LIGUANG_PROGRAM", DEFAULT_PROGRAM))
         with tempfile.TemporaryDirectory() as prefix:
             subprocess.run(["cmake", "--install", str(program.parent), "--prefix", prefix],
@@ -174,6 +174,8 @@ class Installed(unittest.TestCase):
             with Game(program=installed) as game:
                 self.assertFalse((game.dir / "strings").exists())
                 sign_in(game)
+                game.key("Ctrl+Z")
+                game.wait_for("砾光迷阵记公告1/2")
 
 
 if __name__ == "__main__":
