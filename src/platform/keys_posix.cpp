@@ -278,4 +278,24 @@ bool KeyState::take_skip()
     return queued || (true_state_ && held_.count(vk_ctrl) && held_.count('Z'));
 }
 
+std::string without_escape_sequences(std::string_view typed)
+{
+    std::string kept;
+    for (size_t i = 0; i < typed.size(); ++i) {
+        if (static_cast<unsigned char>(typed[i]) != escape) {
+            kept += typed[i];
+            continue;
+        }
+        if (++i >= typed.size()) break;
+        if (typed[i] == '[') {
+            // Parameters and intermediates, up to the final byte.
+            while (++i < typed.size() && (typed[i] < 0x40 || typed[i] > 0x7E)) {
+            }
+        } else if (typed[i] == 'O') {
+            ++i;
+        }
+    }
+    return kept;
+}
+
 }  // namespace liguang::platform

@@ -59,6 +59,11 @@ private:
 // Parses one complete "CSI ... final" sequence (without the ESC '[').
 KeyEvent decode_csi(std::string_view body);
 
+// What the player typed in an answer, without the escape sequences that a
+// line read from the terminal may hold: an arrow key, or the terminal's late
+// answer to a question of the game's.
+std::string without_escape_sequences(std::string_view typed);
+
 // Which keys count as down, and the presses that are still to end a wait.
 // Without true key state (a plain terminal), the keys of the press that
 // ended the last wait count as down until the next wait begins. With it

@@ -435,16 +435,24 @@ ssize_t TerminalConsole::read_typed(char* buffer, size_t size)
     }
     if (keyboard_flags_pushed_) write_all(STDOUT_FILENO, pop_keyboard_flags, std::strlen(pop_keyboard_flags));
     set_raw(false);
-    ssize_t got;
-    for (;;) {
+    std::string typed;
+    ssize_t got = 0;
+    // A read that held nothing but escape sequences was no answer: read on.
+    while (typed.empty()) {
         got = ::read(STDIN_FILENO, buffer, size);
-        if (got >= 0 || errno != EINTR) break;
-        check_window();
+        if (got < 0 && errno == EINTR) {
+            check_window();
+            continue;
+        }
+        if (got <= 0) break;
+        writer_.echoed(std::string_view(buffer, static_cast<size_t>(got)));
+        typed = without_escape_sequences(std::string_view(buffer, static_cast<size_t>(got)));
     }
     set_raw(true);
     if (keyboard_flags_pushed_) write_all(STDOUT_FILENO, push_keyboard_flags, std::strlen(push_keyboard_flags));
-    if (got > 0) writer_.echoed(std::string_view(buffer, static_cast<size_t>(got)));
-    return got;
+    if (got <= 0) return got;
+    typed.copy(buffer, typed.size());
+    return static_cast<ssize_t>(typed.size());
 }
 
 void TerminalConsole::fetch(const std::string& url, const std::string& path)

@@ -83,6 +83,10 @@ class _Screen(pyte.Screen):
         super().__init__(cols, rows)
         self.saved = None
 
+    def report_device_attributes(self, *args, **kwargs):
+        """An answer to the program's question, echoed back by the terminal
+        while it reads a typed line, is not a question: nothing to show."""
+
     def set_mode(self, *modes, **kwargs):
         if kwargs.get("private") and 1049 in modes:
             self.saved = (copy.deepcopy(self.buffer), copy.copy(self.cursor))

@@ -51,6 +51,15 @@ class SignIn(unittest.TestCase):
             self.assertIsNotNone(game.row_of("读入存档码错误,代码:0x01"))
 
 
+    def test_a_late_answer_of_the_terminal_is_not_part_of_the_code(self):
+        # A slow terminal answers the start-up question while the code is typed.
+        with Game(keyboard="silent") as game:
+            game.wait_for("初始存档码:")
+            game.send(b"\x1b[?62;22c")
+            sign_in(game, "Qb00")
+            self.assertTrue(game.row_of("第二章节:暂未解锁(2/9)"))
+
+
 class WaysOut(unittest.TestCase):
     def test_interruptions_give_the_terminal_back(self):
         def ctrl_c(game):

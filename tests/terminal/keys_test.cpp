@@ -86,6 +86,23 @@ void expect_decodes(const Decoding& d)
     EXPECT_FALSE(decoder.pending());
 }
 
+TEST(TypedAnswer, EscapeSequencesAreNotPartOfIt)
+{
+    struct Case {
+        std::string line, typed;
+    };
+    const Case cases[] = {
+        {"Qf01\n", "Qf01\n"},
+        {"\x1b[?62;22cQf01\n", "Qf01\n"},  // a late answer to the device-attributes query
+        {"Q\x1b[?1uf01\n", "Qf01\n"},      // and to the keyboard-protocol query
+        {"Qf\x1b[D01\n", "Qf01\n"},        // an arrow key
+        {"Qf01\x1bOA\n", "Qf01\n"},        // an arrow key in application mode
+        {"Qf01\x1b", "Qf01"},               // cut off at the end
+        {"\x1b[?62;22c\n", "\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::without_escape_sequences(c.line), c.typed) << c.line;
+}
+
 TEST(KeyDecoder, PlainTerminalKeys)
 {
     for (const Decoding& d : plain_keys) expect_decodes(d);
