@@ -30,7 +30,10 @@ namespace liguang::platform {
 namespace {
 
 constexpr int escape_timeout_ms = 50;
-constexpr int keyboard_query_timeout_ms = 250;
+// Long enough for a terminal at the far end of a slow link. Terminals answer
+// the device-attributes question that follows the keyboard one, so only a
+// terminal that answers nothing at all waits this long.
+constexpr int keyboard_query_timeout_ms = 1000;
 constexpr int fetch_limit_ms = 8000;
 // Disambiguated keys, event types (press, repeat, release) and every key as
 // an escape code, so that letters report their releases too.
