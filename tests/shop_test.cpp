@@ -12,27 +12,7 @@
 namespace liguang::testing {
 namespace {
 
-// Keeps what was on the screen at every sleep, where a purchase message
-// stands for its second.
-struct WatchedConsole : ScriptedConsole {
-    void sleep_ms(int ms) override
-    {
-        at_sleep.push_back(screen);
-        ScriptedConsole::sleep_ms(ms);
-    }
-    std::vector<Screen> at_sleep;
-};
-
-class ShopTest : public GameTest {
-protected:
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        use_console(till);
-    }
-
-    WatchedConsole till;
-};
+using ShopTest = GameTest;
 
 const std::vector<std::string> page_rows = {
     "◎新·砾光迷阵记◎",
@@ -62,10 +42,10 @@ constexpr int message_row = 21;
 
 TEST_F(ShopTest, ShowsTheGoodsInTheirColours)
 {
-    till.press({"B"});
-    ASSERT_TRUE(run([&] { shop_list(till); }));
-    ASSERT_EQ(till.frames.size(), 1u);
-    const Screen& page = till.frames[0];
+    con.press({"B"});
+    ASSERT_TRUE(run([&] { shop_list(con); }));
+    ASSERT_EQ(con.frames.size(), 1u);
+    const Screen& page = con.frames[0];
     EXPECT_EQ(page.text(), page_rows);
     struct Span {
         int row;
@@ -107,10 +87,10 @@ TEST_F(ShopTest, TitleOfAGoodIsBrightCyanOnceItIsOwned)
     for (const Case& c : {Case{0, 0}, Case{1, 0}, Case{0, 1}, Case{1, 1}}) {
         shop[0] = c.gun;
         shop[1] = c.shield;
-        till.frames.clear();
-        till.press({"B"});
-        ASSERT_TRUE(run([&] { shop_list(till); }));
-        const Screen& page = till.frames[0];
+        con.frames.clear();
+        con.press({"B"});
+        ASSERT_TRUE(run([&] { shop_list(con); }));
+        const Screen& page = con.frames[0];
         EXPECT_EQ(page.attr_of(gun_row, "商品1:[能量弹枪]"), c.gun ? bright_cyan : grey) << c.gun << c.shield;
         EXPECT_EQ(page.attr_of(shield_row, "商品2:[能量护盾]"), c.shield ? bright_cyan : grey) << c.gun << c.shield;
     }
@@ -145,15 +125,15 @@ TEST_F(ShopTest, AnswersKeysOneAndTwoForASecondAndDrawsThePageAgain)
         coin = c.coins;
         shop[0] = c.gun;
         shop[1] = c.shield;
-        till.frames.clear();
-        till.at_sleep.clear();
-        till.sleeps.clear();
-        till.press({c.keys, "B"});
+        con.frames.clear();
+        con.sleep_frames.clear();
+        con.sleeps.clear();
+        con.press({c.keys, "B"});
         const std::string label = std::to_string(c.coins) + " coins, gun " + std::to_string(c.gun) + ", " + c.keys;
-        ASSERT_TRUE(run([&] { shop_list(till); })) << label;
-        EXPECT_EQ(till.sleeps, std::vector<int>{1000}) << label;
-        ASSERT_EQ(till.at_sleep.size(), 1u) << label;
-        const Screen& answered = till.at_sleep[0];
+        ASSERT_TRUE(run([&] { shop_list(con); })) << label;
+        EXPECT_EQ(con.sleeps, std::vector<int>{1000}) << label;
+        ASSERT_EQ(con.sleep_frames.size(), 1u) << label;
+        const Screen& answered = con.sleep_frames[0];
         EXPECT_EQ(answered.height(), message_row + 1) << label << ": one message, under the page";
         EXPECT_EQ(answered.row(message_row), c.message) << label;
         EXPECT_EQ(answered.attr_of(message_row, c.message), c.attr) << label;
@@ -161,8 +141,8 @@ TEST_F(ShopTest, AnswersKeysOneAndTwoForASecondAndDrawsThePageAgain)
         EXPECT_EQ(shop[0], c.gun_after) << label;
         EXPECT_EQ(shop[1], c.shield) << label << ": the shield is never sold";
 
-        ASSERT_EQ(till.frames.size(), 2u) << label;
-        const Screen& next = till.frames[1];
+        ASSERT_EQ(con.frames.size(), 2u) << label;
+        const Screen& next = con.frames[1];
         EXPECT_EQ(next.row(5), "剩余金币:" + std::to_string(c.coins_after)) << label;
         EXPECT_EQ(next.attr_of(gun_row, "商品1:[能量弹枪]"), c.gun_after ? bright_cyan : grey) << label;
         EXPECT_EQ(next.row(message_row), "") << label << ": the next pass clears the message";
@@ -173,11 +153,11 @@ TEST_F(ShopTest, AnyOtherKeyLeavesAtOnce)
 {
     for (const char* key : {"B", "Space", "3", "S", "Enter", "Ctrl+Z", "Numpad4"}) {
         coin = 250;
-        till.frames.clear();
-        till.press({key});
-        ASSERT_TRUE(run([&] { shop_list(till); })) << key;
-        EXPECT_EQ(till.frames.size(), 1u) << key;
-        EXPECT_TRUE(till.sleeps.empty()) << key;
+        con.frames.clear();
+        con.press({key});
+        ASSERT_TRUE(run([&] { shop_list(con); })) << key;
+        EXPECT_EQ(con.frames.size(), 1u) << key;
+        EXPECT_TRUE(con.sleeps.empty()) << key;
         EXPECT_EQ(coin, 250) << key;
         EXPECT_EQ(shop[0], 0) << key;
     }
@@ -187,14 +167,14 @@ TEST_F(ShopTest, GunBoughtFromTheHomeScreenIsInTheNextSaveCode)
 {
     coin = 70;
     cs[1] = 6;
-    till.press({"S", "1", "B", "0"});
+    con.press({"S", "1", "B", "0"});
     ASSERT_TRUE(run([&] {
-        home_pass(till, till);
-        home_pass(till, till);
+        home_pass(con, con);
+        home_pass(con, con);
     }));
-    ASSERT_EQ(till.frames.size(), 4u);
-    EXPECT_GE(till.frames[1].row_of("嘟噜的良心商店-童叟无欺"), 0);
-    EXPECT_EQ(till.frames[2].row(5), "剩余金币:10");
+    ASSERT_EQ(con.frames.size(), 4u);
+    EXPECT_GE(con.frames[1].row_of("嘟噜的良心商店-童叟无欺"), 0);
+    EXPECT_EQ(con.frames[2].row(5), "剩余金币:10");
     EXPECT_EQ(shop[0], 1);
     EXPECT_EQ(file("userdata.txt"), code_for(10, 6, {0, 0, 0}, {1, 0}));
 }
