@@ -5,16 +5,7 @@ import signal
 import unittest
 
 from driver import Game
-
-
-def sign_in(game, code=None):
-    game.wait_for("初始存档码:")
-    code = code or game.after("初始存档码:")
-    game.type(code)
-    game.wait_for("是否允许游戏访问您的网络?(0否/1是)")
-    game.type("0")
-    game.wait_for("请选择想要游玩的章节:")
-    return code
+from player import sign_in
 
 
 class SignIn(unittest.TestCase):

@@ -5,6 +5,7 @@ that opens it and saves the progress."""
 import unittest
 
 from driver import Game
+from player import sign_in
 
 TOP_WALL = "墙" * 10
 START_TO_DOOR = "SSSDDDDDSDDSSAAASAAAA"
@@ -38,12 +39,7 @@ def walk(game, keys):
 class Level1(unittest.TestCase):
     def test_normal_win_by_the_kick_saves_progress_1(self):
         with Game() as game:
-            game.wait_for("初始存档码:")
-            code = game.after("初始存档码:")
-            game.type(code)
-            game.wait_for("是否允许游戏访问您的网络?(0否/1是)")
-            game.type("0")
-            game.wait_for("请选择想要游玩的章节:")
+            code = sign_in(game)
 
             game.key("1")
             game.wait_for("第一关:初探矩阵(冒险中)")

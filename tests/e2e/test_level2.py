@@ -4,6 +4,7 @@ normal through the hollow walls and the /tp command to the hole by the door."""
 import unittest
 
 from driver import Game
+from player import CODE_PROMPT, sign_in
 
 # Narrations take a while to type out.
 NARRATION = 30
@@ -11,13 +12,9 @@ NARRATION = 30
 
 def sign_in_at_level_1(game):
     """Signs in with the initial code raised to one level cleared."""
-    game.wait_for("初始存档码:")
-    initial = game.after("初始存档码:")
-    code = initial[0] + "a" + initial[2:]
-    game.type(code)
-    game.wait_for("是否允许游戏访问您的网络?(0否/1是)")
-    game.type("0")
-    game.wait_for("请选择想要游玩的章节:")
+    game.wait_for(CODE_PROMPT)
+    initial = game.after(CODE_PROMPT)
+    sign_in(game, initial[0] + "a" + initial[2:])
     return initial
 
 

@@ -4,14 +4,7 @@ two pages of announcements."""
 import unittest
 
 from driver import Game
-
-
-def sign_in(game):
-    game.wait_for("初始存档码:")
-    game.type(game.after("初始存档码:"))
-    game.wait_for("是否允许游戏访问您的网络?(0否/1是)")
-    game.type("0")
-    game.wait_for("请选择想要游玩的章节:")
+from player import sign_in
 
 
 class ControlConsole(unittest.TestCase):

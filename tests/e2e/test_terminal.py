@@ -9,7 +9,7 @@ import tempfile
 import unittest
 
 from driver import DEFAULT_PROGRAM, Game
-from test_foundation import sign_in
+from player import sign_in
 from test_level1 import TOP_WALL, where
 
 PUSH_FLAGS = b"\x1b[>11u"
