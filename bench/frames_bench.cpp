@@ -15,7 +15,7 @@
 #include "console/text.h"
 #include "frame_recorder.h"
 #include "level_frames.h"
-#include "platform/screen_writer_posix.h"
+#include "platform/ansi/screen_writer.h"
 #include "terminal_sink.h"
 
 extern char** environ;

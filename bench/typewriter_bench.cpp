@@ -10,7 +10,7 @@
 #include "benchmarks.h"
 #include "console/services.h"
 #include "levels/levels.h"
-#include "platform/screen_writer_posix.h"
+#include "platform/ansi/screen_writer.h"
 #include "progress/state.h"
 #include "scripted_console.h"
 #include "terminal_sink.h"

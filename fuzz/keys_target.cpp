@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/console.h"
-#include "platform/keys_posix.h"
+#include "platform/ansi/keys.h"
 
 namespace {
 

@@ -1,6 +1,19 @@
 // The one seam between the game and the machine it runs on. The game talks
-// only to a Console; each backend (terminal, Windows console, the tests'
-// scripted console) hides its OS calls behind it.
+// only to a Console; each backend hides its OS calls behind it.
+//
+// The backends live one folder a home: posix/ (a terminal), win32/ (the
+// Windows console) and web/ (a browser page); ansi/ holds what the terminal
+// and the browser share, with no I/O of its own. The tests' scripted console
+// is in tests/support/. To write a backend:
+// - implement every operation below, and open_native_console() to make it;
+// - wait_key, sleep_ms, message_box and the reads from input() block the
+//   game until they are done, as on the Windows console; poll_skip and
+//   key_down never block;
+// - fetch and open_url may be missing on a home: fetch then leaves no file,
+//   which the game takes as "no answer" from the version host, and open_url
+//   does nothing;
+// - add the backend's files to its list in CMakeLists.txt, under its
+//   LIGUANG_PLATFORM name.
 #pragma once
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 
 #include "console/services.h"
 #include "levels/frame.h"
-#include "platform/keys_posix.h"
+#include "platform/ansi/keys.h"
 #include "progress/state.h"
 #include "scripted_console.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "emulated_terminal.h"
-#include "platform/screen_writer_posix.h"
+#include "platform/ansi/screen_writer.h"
 #include "scripted_console.h"
 
 namespace liguang::testing {

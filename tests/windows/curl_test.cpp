@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game_test.h"
-#include "platform/process_win32.h"
+#include "platform/win32/process.h"
 
 namespace liguang::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include "console/text.h"
 #include "game_test.h"
 #include "platform/console.h"
-#include "platform/wide_win32.h"
+#include "platform/win32/wide.h"
 
 namespace liguang::testing {
 namespace {

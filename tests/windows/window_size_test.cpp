@@ -1,7 +1,7 @@
 // The console grows at start-up until level 7 fits: 80 columns by 32 rows.
 #include <gtest/gtest.h>
 
-#include "platform/window_size_win32.h"
+#include "platform/win32/window_size.h"
 
 namespace liguang::platform {
 namespace {

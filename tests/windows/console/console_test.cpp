@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/wide_win32.h"
+#include "platform/win32/wide.h"
 
 namespace liguang::platform {
 namespace {

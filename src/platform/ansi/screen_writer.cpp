@@ -1,4 +1,4 @@
-#include "platform/screen_writer_posix.h"
+#include "platform/ansi/screen_writer.h"
 
 #include <algorithm>
 #include <vector>

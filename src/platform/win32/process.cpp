@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/process_win32.h"
+#include "platform/win32/process.h"
 
 namespace liguang::platform {
 namespace {

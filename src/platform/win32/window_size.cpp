@@ -1,4 +1,4 @@
-#include "platform/window_size_win32.h"
+#include "platform/win32/window_size.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "platform/console.h"
-#include "platform/wide_win32.h"
+#include "platform/win32/wide.h"
 
 namespace liguang::platform {
 namespace {

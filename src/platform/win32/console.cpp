@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/process_win32.h"
-#include "platform/wide_win32.h"
-#include "platform/window_size_win32.h"
+#include "platform/win32/process.h"
+#include "platform/win32/wide.h"
+#include "platform/win32/window_size.h"
 
 namespace liguang::platform {
 namespace {

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/keys_posix.h"
-#include "platform/screen_writer_posix.h"
+#include "platform/ansi/keys.h"
+#include "platform/ansi/screen_writer.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "platform/keys_posix.h"
+#include "platform/ansi/keys.h"
 
 #include <algorithm>
 #include <charconv>
