@@ -11,7 +11,7 @@
 //   key_down never block;
 // - fetch and open_url may be missing on a home: fetch then leaves no file,
 //   which the game takes as "no answer" from the version host, and open_url
-//   does nothing;
+//   returns false;
 // - add the backend's files to its list in CMakeLists.txt, under its
 //   LIGUANG_PLATFORM name.
 #pragma once
@@ -57,8 +57,12 @@ public:
     // Downloads url to path and waits, for a bounded time. On failure the
     // file is left empty or missing.
     virtual void fetch(const std::string& url, const std::string& path) = 0;
-    // Opens the page in the player's browser without waiting for it.
-    virtual void open_url(const std::string& url) = 0;
+    // Opens the page in the player's browser without waiting for it; false
+    // when it is known that no browser could be asked.
+    virtual bool open_url(const std::string& url) = 0;
+    // A random number from 1 to sides: seeded from the clock on the real
+    // homes, set by the test on the scripted console.
+    virtual int roll(int sides) = 0;
     // Ends the program with this status (the terminal is restored first).
     [[noreturn]] virtual void end(int status) = 0;
 };

@@ -194,6 +194,16 @@ void ScriptedConsole::clear()
     ++clears;
 }
 
+int ScriptedConsole::roll(int sides)
+{
+    rolled_sides.push_back(sides);
+    if (rolls.empty()) throw std::logic_error("the game rolled a die the test did not set");
+    const int rolled = rolls.front();
+    rolls.pop_front();
+    if (rolled < 1 || rolled > sides) throw std::logic_error("a set roll is not on a die of this many sides");
+    return rolled;
+}
+
 void ScriptedConsole::wait_key()
 {
     frames.push_back(screen);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -81,7 +82,13 @@ public:
     void show_cursor(bool visible) override { cursor_visible = visible; }
     std::istream& input() override { return typed_; }
     void fetch(const std::string& url, const std::string& path) override;
-    void open_url(const std::string& url) override { opened.push_back(url); }
+    bool open_url(const std::string& url) override
+    {
+        opened.push_back(url);
+        return browser_opens;
+    }
+    // The next of `rolls`; a roll that the test did not set fails the test.
+    int roll(int sides) override;
     [[noreturn]] void end(int status) override { throw ProgramEnded{status}; }
 
     // The screen now, and a copy taken at every wait for a key.
@@ -102,6 +109,11 @@ public:
     std::map<std::string, std::string> server;
     std::vector<std::string> fetched;
     std::vector<std::string> opened;
+    bool browser_opens = true;
+    // The dice: the rolls the game will get, in order, and the sides of
+    // each roll it asked for.
+    std::deque<int> rolls;
+    std::vector<int> rolled_sides;
     std::vector<MessageBox> boxes;
     bool cursor_visible = true;
     // Key events not yet taken.

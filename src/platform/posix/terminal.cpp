@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -17,14 +16,15 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/console.h"
 #include "platform/ansi/keys.h"
 #include "platform/ansi/screen_writer.h"
-
-extern char** environ;
+#include "platform/posix/process.h"
+#include "platform/posix/restore.h"
 
 namespace liguang::platform {
 namespace {
@@ -40,69 +40,6 @@ constexpr int fetch_limit_ms = 8000;
 constexpr const char* push_keyboard_flags = "\x1b[>11u";
 constexpr int true_state_flags = 2 | 8;
 constexpr const char* pop_keyboard_flags = "\x1b[<u";
-
-// What the signal handlers need to give the terminal back: plain globals,
-// set before any handler can run.
-struct termios original_mode;
-bool have_original_mode = false;
-volatile std::sig_atomic_t restored = 1;
-char restore_bytes[64];
-size_t restore_length = 0;
-int wake_pipe[2] = {-1, -1};
-
-void write_all(int fd, const char* bytes, size_t length)
-{
-    while (length > 0) {
-        ssize_t written = ::write(fd, bytes, length);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        bytes += written;
-        length -= static_cast<size_t>(written);
-    }
-}
-
-void restore_terminal()
-{
-    if (restored) return;
-    restored = 1;
-    write_all(STDOUT_FILENO, restore_bytes, restore_length);
-    if (have_original_mode) tcsetattr(STDIN_FILENO, TCSANOW, &original_mode);
-}
-
-void set_restore_bytes(bool screen, bool keyboard_flags_pushed)
-{
-    std::string bytes;
-    if (screen) bytes = "\x1b[?2026l\x1b[0m\x1b[?25h";
-    if (keyboard_flags_pushed) bytes += pop_keyboard_flags;
-    if (screen) bytes += "\x1b[?1049l";
-    std::memcpy(restore_bytes, bytes.data(), bytes.size());
-    restore_length = bytes.size();
-}
-
-void on_fatal_signal(int signal_number)
-{
-    restore_terminal();
-    std::signal(signal_number, SIG_DFL);
-    std::raise(signal_number);
-}
-
-void on_window_change(int)
-{
-    const int saved = errno;
-    const char byte = 'w';
-    [[maybe_unused]] ssize_t ignored = ::write(wake_pipe[1], &byte, 1);
-    errno = saved;
-}
-
-void handle_signal(int signal_number, void (*handler)(int))
-{
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal_number, &action, nullptr);
-}
 
 Charset charset_of_locale(std::string& name)
 {
@@ -163,7 +100,8 @@ public:
     void show_cursor(bool visible) override { writer_.cursor(visible); }
     std::istream& input() override { return typed_; }
     void fetch(const std::string& url, const std::string& path) override;
-    void open_url(const std::string& url) override;
+    bool open_url(const std::string& url) override;
+    int roll(int sides) override;
     [[noreturn]] void end(int status) override;
 
 private:
@@ -192,12 +130,14 @@ private:
     std::istream typed_;
     bool keys_from_terminal_;
     bool screen_is_terminal_;
+    bool have_original_mode_ = false;
     bool keyboard_flags_pushed_ = false;
     bool keyboard_protocol_answered_ = false;
     int keyboard_flags_ = 0;
     bool attributes_answered_ = false;
     WindowSize size_;
     std::vector<pid_t> children_;
+    std::minstd_rand dice_{static_cast<std::minstd_rand::result_type>(std::time(nullptr))};
 };
 
 TerminalConsole::TerminalConsole()
@@ -213,12 +153,6 @@ TerminalConsole::TerminalConsole()
                            charset_name_ + ". Set LANG, for example LANG=C.UTF-8. The game goes on in UTF-8.\n";
         write_all(STDERR_FILENO, note.data(), note.size());
     }
-    if (pipe(wake_pipe) == 0) {
-        for (int fd : wake_pipe) {
-            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-            fcntl(fd, F_SETFD, FD_CLOEXEC);
-        }
-    }
     enter_terminal();
     if (!charset_known && keys_from_terminal_)
         message_box(utf8_to_gbk("字符集不受支持"), utf8_to_gbk("本游戏需要UTF-8或GBK编码的终端(例如LANG=C.UTF-8)"));
@@ -226,19 +160,14 @@ TerminalConsole::TerminalConsole()
 
 void TerminalConsole::enter_terminal()
 {
-    set_restore_bytes(screen_is_terminal_, false);
-    if (keys_from_terminal_ && tcgetattr(STDIN_FILENO, &original_mode) == 0) have_original_mode = true;
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) handle_signal(signal_number, on_fatal_signal);
-    handle_signal(SIGWINCH, on_window_change);
+    have_original_mode_ = keys_from_terminal_ && keep_original_mode();
+    install_signal_handlers();
+    arm_restore(screen_is_terminal_, false);
     if (screen_is_terminal_) {
-        restored = 0;
         const char enter[] = "\x1b[?1049h\x1b[0m\x1b[H\x1b[2J";
         write_all(STDOUT_FILENO, enter, sizeof enter - 1);
     }
-    if (have_original_mode) {
-        restored = 0;
-        set_raw(true);
-    }
+    set_raw(true);
     size_ = window_size();
     if (keys_from_terminal_ && screen_is_terminal_) ask_keyboard_protocol();
 }
@@ -266,20 +195,20 @@ void TerminalConsole::ask_keyboard_protocol()
     if (!query_keyboard()) return;
     write_all(STDOUT_FILENO, push_keyboard_flags, std::strlen(push_keyboard_flags));
     keyboard_flags_pushed_ = true;
-    set_restore_bytes(screen_is_terminal_, true);
+    arm_restore(screen_is_terminal_, true);
     if (query_keyboard() && (keyboard_flags_ & true_state_flags) == true_state_flags) {
         keys_.use_true_state(true);
         return;
     }
     write_all(STDOUT_FILENO, pop_keyboard_flags, std::strlen(pop_keyboard_flags));
     keyboard_flags_pushed_ = false;
-    set_restore_bytes(screen_is_terminal_, false);
+    arm_restore(screen_is_terminal_, false);
 }
 
 void TerminalConsole::set_raw(bool raw)
 {
-    if (!have_original_mode) return;
-    termios mode = original_mode;
+    if (!have_original_mode_) return;
+    termios mode = original_mode();
     if (raw) {
         mode.c_lflag &= static_cast<tcflag_t>(~(ECHO | ICANON | ISIG | IEXTEN));
         mode.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL));
@@ -318,7 +247,7 @@ void TerminalConsole::flush()
 void TerminalConsole::check_window()
 {
     char drained[64];
-    while (::read(wake_pipe[0], drained, sizeof drained) > 0) {
+    while (::read(window_change_fd(), drained, sizeof drained) > 0) {
     }
     const WindowSize now = window_size();
     if (now == size_) return;
@@ -328,7 +257,7 @@ void TerminalConsole::check_window()
 
 TerminalConsole::Pumped TerminalConsole::pump(int timeout_ms, bool read_keys)
 {
-    pollfd watched[2] = {{wake_pipe[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    pollfd watched[2] = {{window_change_fd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     const int count = poll(watched, read_keys ? 2 : 1, timeout_ms);
     if (count < 0) {
         if (errno == EINTR) check_window();
@@ -461,18 +390,8 @@ ssize_t TerminalConsole::read_typed(char* buffer, size_t size)
 void TerminalConsole::fetch(const std::string& url, const std::string& path)
 {
     flush();
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string arguments[] = {"curl", "-s", "--max-time", "5", "--max-filesize", "65536", url};
-    char* argv[] = {arguments[0].data(), arguments[1].data(), arguments[2].data(), arguments[3].data(),
-                    arguments[4].data(), arguments[5].data(), arguments[6].data(), nullptr};
-    pid_t child = 0;
-    const int failed = posix_spawnp(&child, "curl", &files, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&files);
-    if (failed != 0) return;
+    const pid_t child = start_download(url, path);
+    if (child < 0) return;
     const std::int64_t deadline = monotonic_ms() + fetch_limit_ms;
     while (waitpid(child, nullptr, WNOHANG) == 0) {
         if (monotonic_ms() > deadline) {
@@ -484,24 +403,15 @@ void TerminalConsole::fetch(const std::string& url, const std::string& path)
     }
 }
 
-void TerminalConsole::open_url(const std::string& url)
+bool TerminalConsole::open_url(const std::string& url)
 {
-#ifdef __APPLE__
-    std::string opener = "open";
-#else
-    std::string opener = "xdg-open";
-#endif
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string page = url;
-    char* argv[] = {opener.data(), page.data(), nullptr};
-    pid_t child = 0;
-    if (posix_spawnp(&child, opener.c_str(), &files, nullptr, argv, environ) == 0) children_.push_back(child);
-    posix_spawn_file_actions_destroy(&files);
+    const pid_t child = start_opener(url);
+    if (child < 0) return false;
+    children_.push_back(child);
+    return true;
 }
+
+int TerminalConsole::roll(int sides) { return std::uniform_int_distribution<int>(1, sides)(dice_); }
 
 void TerminalConsole::reap_children()
 {

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -208,11 +210,15 @@ public:
         run_to_file(curl_arguments(widen(url, utf8_code_page)), widen(path, CP_ACP), fetch_wait_ms);
     }
 
-    void open_url(const std::string& url) override
+    bool open_url(const std::string& url) override
     {
         std::wstring address = widen(url, utf8_code_page);
-        ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        // ShellExecuteW tells success by a value above 32.
+        const auto result = ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        return reinterpret_cast<INT_PTR>(result) > 32;
     }
+
+    int roll(int sides) override { return std::uniform_int_distribution<int>(1, sides)(dice_); }
 
     [[noreturn]] void end(int status) override
     {
@@ -254,6 +260,7 @@ private:
     bool in_is_console_;
     GbkDecoder decoder_;
     std::vector<int> byte_keys_;
+    std::minstd_rand dice_{static_cast<std::minstd_rand::result_type>(std::time(nullptr))};
 };
 
 }  // namespace

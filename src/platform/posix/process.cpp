@@ -1,0 +1,50 @@
+#include "platform/posix/process.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <vector>
+
+extern char** environ;
+
+namespace liguang::platform {
+namespace {
+
+// Runs the program with standard input from /dev/null, standard output to
+// `output` and standard error discarded.
+pid_t start(std::vector<std::string> arguments, const std::string& output, int output_flags)
+{
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, output.c_str(), output_flags, 0644);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = -1;
+    const int failed = posix_spawnp(&child, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    return failed == 0 ? child : -1;
+}
+
+}  // namespace
+
+pid_t start_download(const std::string& url, const std::string& path)
+{
+    return start({"curl", "-s", "--max-time", "5", "--max-filesize", "65536", url}, path,
+                 O_WRONLY | O_CREAT | O_TRUNC);
+}
+
+pid_t start_opener(const std::string& url)
+{
+#ifdef __APPLE__
+    const char* opener = "open";
+#else
+    const char* opener = "xdg-open";
+#endif
+    return start({opener, url}, "/dev/null", O_WRONLY);
+}
+
+}  // namespace liguang::platform
