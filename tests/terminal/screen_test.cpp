@@ -131,15 +131,16 @@ TEST_F(TerminalTest, EachFrameIsOneWriteInsideSynchronizedUpdateMarks)
         EXPECT_EQ(std::distance(std::sregex_iterator(w.begin(), w.end(), begin), std::sregex_iterator()), 1);
         EXPECT_EQ(std::distance(std::sregex_iterator(w.begin(), w.end(), end), std::sregex_iterator()), 1);
     }
-    // The whole home screen, banner to version line, arrived in one write.
+    // What the home screen changed, its menu to its version line, arrived in
+    // one write; the banner it shares with the sign-in screen stayed.
     auto write_with = [&](const std::string& text) {
         return std::find_if(con.writes.begin(), con.writes.end(),
                             [&](const std::string& w) { return w.find(text) != std::string::npos; });
     };
     const auto home_frame = write_with("请选择想要游玩的章节:");
     ASSERT_NE(home_frame, con.writes.end());
-    EXPECT_NE(home_frame->find("◎"), std::string::npos);
     EXPECT_NE(home_frame->find("当前版本:v1.0.1 "), std::string::npos);
+    EXPECT_EQ(con.terminal.glyph(0, 0), "◎");
     // The typewriter's characters reach the terminal whole, one frame each.
     EXPECT_EQ(write_with("甲") + 1, write_with("乙"));
 }
