@@ -33,6 +33,13 @@ std::string utf8_of(uint32_t point)
     return out;
 }
 
+int attribute_of(const VTermColor& fg, const VTermColor& bg)
+{
+    const int fore = VTERM_COLOR_IS_DEFAULT_FG(&fg) ? 7 : console_bits(fg.indexed.idx);
+    const int back = VTERM_COLOR_IS_DEFAULT_BG(&bg) ? 0 : console_bits(bg.indexed.idx);
+    return fore | back << 4;
+}
+
 constexpr uint32_t right_half = static_cast<uint32_t>(-1);
 
 VTermScreenCell cell_at(VTermScreen* screen, int r, int col)
@@ -57,6 +64,7 @@ EmulatedTerminal::EmulatedTerminal(int height, int width) : rows(height), cols(w
     vt_ = vterm_new(rows, cols);
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
+    state_ = vterm_obtain_state(vt_);
     static VTermScreenCallbacks callbacks{};
     callbacks.settermprop = [](VTermProp prop, VTermValue* value, void* self) {
         return on_property(prop, value, self);
@@ -112,9 +120,50 @@ int EmulatedTerminal::row_of(const std::string& utf8) const
 int EmulatedTerminal::attr(int r, int col) const
 {
     VTermScreenCell cell = owner_of(screen_, r, col);
-    const int fg = VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) ? 7 : console_bits(cell.fg.indexed.idx);
-    const int bg = VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) ? 0 : console_bits(cell.bg.indexed.idx);
-    return fg | bg << 4;
+    return attribute_of(cell.fg, cell.bg);
+}
+
+int EmulatedTerminal::cursor_row() const
+{
+    VTermPos pos{};
+    vterm_state_get_cursorpos(state_, &pos);
+    return pos.row;
+}
+
+int EmulatedTerminal::cursor_col() const
+{
+    VTermPos pos{};
+    vterm_state_get_cursorpos(state_, &pos);
+    return pos.col;
+}
+
+int EmulatedTerminal::pen() const
+{
+    VTermValue fg{}, bg{};
+    vterm_state_get_penattr(state_, VTERM_ATTR_FOREGROUND, &fg);
+    vterm_state_get_penattr(state_, VTERM_ATTR_BACKGROUND, &bg);
+    return attribute_of(fg.color, bg.color);
+}
+
+std::string EmulatedTerminal::difference_from(const EmulatedTerminal& other) const
+{
+    for (int r = 0; r < rows; ++r) {
+        for (int col = 0; col < cols; ++col) {
+            if (glyph(r, col) == other.glyph(r, col) && width(r, col) == other.width(r, col) &&
+                attr(r, col) == other.attr(r, col))
+                continue;
+            return "row " + std::to_string(r) + " column " + std::to_string(col) + ": '" + glyph(r, col) + "' " +
+                   std::to_string(attr(r, col)) + " against '" + other.glyph(r, col) + "' " +
+                   std::to_string(other.attr(r, col));
+        }
+    }
+    if (cursor_row() != other.cursor_row() || cursor_col() != other.cursor_col())
+        return "cursor at " + std::to_string(cursor_row()) + "," + std::to_string(cursor_col()) + " against " +
+               std::to_string(other.cursor_row()) + "," + std::to_string(other.cursor_col());
+    if (cursor_visible() != other.cursor_visible()) return "cursor shown against hidden";
+    if (pen() != other.pen())
+        return "pen " + std::to_string(pen()) + " against " + std::to_string(other.pen());
+    return "";
 }
 
 }  // namespace liguang::testing

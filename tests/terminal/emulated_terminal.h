@@ -7,6 +7,7 @@
 
 struct VTerm;
 struct VTermScreen;
+struct VTermState;
 
 namespace liguang::testing {
 
@@ -32,6 +33,14 @@ public:
     // white on black (7).
     int attr(int r, int col) const;
     bool cursor_visible() const { return cursor_visible_; }
+    int cursor_row() const;
+    int cursor_col() const;
+    // The colours the next character would get, as a console attribute.
+    int pen() const;
+
+    // The first place where another terminal of the same size shows another
+    // glyph, width or colour, another cursor or pen ("" when none).
+    std::string difference_from(const EmulatedTerminal& other) const;
 
     int rows;
     int cols;
@@ -41,6 +50,7 @@ private:
 
     VTerm* vt_;
     VTermScreen* screen_;
+    VTermState* state_;
     bool cursor_visible_ = true;
 };
 

@@ -1,7 +1,9 @@
 // The scripted console with the terminal edition's screen writer behind it:
 // whatever the game draws also becomes the bytes the terminal would get, one
 // frame at every wait, sleep or box, fed into an emulated terminal. The
-// scripted screen stays the model of what the console would show.
+// scripted screen stays the model of what the console would show. A second
+// writer draws every pass whole into a terminal of its own: after each frame
+// both terminals must show the same.
 #pragma once
 
 #include <string>
@@ -17,7 +19,11 @@ class WriterConsole : public ScriptedConsole {
 public:
     explicit WriterConsole(platform::WindowSize window = {40, 100},
                            platform::Charset charset = platform::Charset::utf8)
-        : terminal(window.rows, window.cols), writer(charset), window_(window)
+        : terminal(window.rows, window.cols),
+          full_terminal(window.rows, window.cols),
+          writer(charset),
+          full_writer(charset, platform::Drawing::full),
+          window_(window)
     {
     }
 
@@ -25,21 +31,25 @@ public:
     {
         ScriptedConsole::write(gbk);
         writer.text(gbk);
+        full_writer.text(gbk);
     }
     void set_attr(std::uint16_t value) override
     {
         ScriptedConsole::set_attr(value);
         writer.attr(value);
+        full_writer.attr(value);
     }
     void clear() override
     {
         ScriptedConsole::clear();
         writer.clear();
+        full_writer.clear();
     }
     void show_cursor(bool visible) override
     {
         ScriptedConsole::show_cursor(visible);
         writer.cursor(visible);
+        full_writer.cursor(visible);
     }
     void wait_key() override
     {
@@ -55,12 +65,14 @@ public:
     {
         flush();
         writer.box(caption, text, window_);
+        full_writer.box(caption, text, window_);
         comparing_ = false;
         flush();
         comparing_ = true;
         box_shown = terminal_text();
         ScriptedConsole::message_box(caption, text);
         writer.redraw();
+        full_writer.redraw();
         flush();
     }
 
@@ -74,11 +86,42 @@ public:
     // cell where the terminal differs from what the console would show.
     void flush()
     {
+        const std::string full_frame = full_writer.frame(window_);
+        full_terminal.feed(full_frame);
+        full_bytes += full_frame.size();
         std::string frame = writer.frame(window_);
+        if (!frame.empty()) {
+            writes.push_back(frame);
+            terminal.feed(frame);
+        }
+        ++frames;
+        if (mismatch.empty()) {
+            const std::string found = terminal.difference_from(full_terminal);
+            if (!found.empty()) mismatch = "frame " + std::to_string(frames) + ", " + found;
+        }
         if (frame.empty()) return;
-        writes.push_back(frame);
-        terminal.feed(frame);
         if (comparing_ && !writer.showing_size_notice() && differences.empty()) differences = difference();
+    }
+    // The terminal echoes a typed answer by itself, a line end as CR LF.
+    void echo(const std::string& utf8)
+    {
+        flush();
+        std::string shown;
+        for (char c : utf8) shown += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        terminal.feed(shown);
+        full_terminal.feed(shown);
+        writer.echoed(utf8);
+        full_writer.echoed(utf8);
+    }
+    // Back from a suspension, the terminal shows something else entirely.
+    void suspend_and_return(const std::string& shown_meanwhile)
+    {
+        flush();
+        terminal.feed(shown_meanwhile);
+        full_terminal.feed(shown_meanwhile);
+        writer.repaint();
+        full_writer.repaint();
+        flush();
     }
     // Where the terminal shows another character or colour than the console
     // would ("" when none): a character the terminal draws one column wide
@@ -101,11 +144,14 @@ public:
         }
         return "";
     }
-    // The window changes size, as a SIGWINCH would tell.
+    // The window changes size, as a SIGWINCH would tell; the whole drawing
+    // starts again on the new window.
     void resize(platform::WindowSize window)
     {
+        full_writer.redraw();
         window_ = window;
         terminal.resize(window.rows, window.cols);
+        full_terminal.resize(window.rows, window.cols);
         flush();
     }
     std::string terminal_text() const
@@ -113,6 +159,12 @@ public:
         std::string text;
         for (int r = 0; r < terminal.rows; ++r) text += terminal.row(r) + "\n";
         return text;
+    }
+    size_t bytes_sent() const
+    {
+        size_t sum = 0;
+        for (const std::string& w : writes) sum += w.size();
+        return sum;
     }
     std::string all_bytes() const
     {
@@ -122,7 +174,15 @@ public:
     }
 
     EmulatedTerminal terminal;
+    EmulatedTerminal full_terminal;
     platform::ScreenWriter writer;
+    platform::ScreenWriter full_writer;
+    // The frames made, sent or not, and the first one after which the two
+    // terminals differed ("" when none did).
+    int frames = 0;
+    std::string mismatch;
+    // What drawing every pass whole sent.
+    size_t full_bytes = 0;
     // Every write to the terminal, in order.
     std::vector<std::string> writes;
     // The first difference from the console seen at a frame.
