@@ -93,6 +93,13 @@ char32_t first_code_point(std::string_view utf8)
     return point;
 }
 
+int code_points(std::string_view utf8)
+{
+    return static_cast<int>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
 // Does a terminal draw this character two columns wide? Chinese characters
 // and full-width forms are; symbols such as "◎" and "·" are one column on
 // most terminals although the console gives them two.
@@ -159,6 +166,9 @@ const std::string& ScreenWriter::converted(unsigned char lead, unsigned char tra
     if (found != characters_.end()) return found->second;
     const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
     std::string shown = gbk_to_utf8(std::string_view(pair, 2));
+    // A pair that is no one character (unassigned in GBK) shows as a
+    // question mark, so that it takes the columns the writer counts.
+    if (shown.empty() || code_points(shown) != 1) shown = "?";
     // Keep the console's two columns for a character the terminal draws in one.
     if (!is_wide(first_code_point(shown))) shown.push_back(' ');
     return characters_.emplace(key, std::move(shown)).first->second;
