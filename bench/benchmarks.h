@@ -4,6 +4,7 @@
 namespace liguang::bench {
 
 void register_frames();
+void register_sequences();
 void register_typewriter();
 void register_program();
 

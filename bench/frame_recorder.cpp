@@ -45,8 +45,8 @@ int cells_of(const Frame& frame)
     return cells;
 }
 
-Frame largest_pass(const std::function<void()>& prepare, const std::function<void(platform::Console&)>& level,
-                   const std::vector<std::string>& keys)
+Sequence play_passes(const std::function<void()>& prepare, const std::function<void(platform::Console&)>& level,
+                     const std::vector<std::string>& keys)
 {
     FrameRecorder recorder(keys);
     reset_state();
@@ -56,8 +56,14 @@ Frame largest_pass(const std::function<void()>& prepare, const std::function<voi
         level(recorder);
     } catch (const testing::ScriptExhausted&) {
     }
+    return {recorder.passes, recorder.frames};
+}
+
+Frame largest_pass(const std::function<void()>& prepare, const std::function<void(platform::Console&)>& level,
+                   const std::vector<std::string>& keys)
+{
     Frame largest;
-    for (const Frame& pass : recorder.passes)
+    for (const Frame& pass : play_passes(prepare, level, keys).passes)
         if (cells_of(pass) > cells_of(largest)) largest = pass;
     return largest;
 }

@@ -35,8 +35,17 @@ private:
     Frame current_;
 };
 
-// Plays `level` with the game state that `prepare` sets and the given keys,
-// and returns the pass that drew the most cells.
+// Every pass of a play: the calls that drew it and the screen it left.
+struct Sequence {
+    std::vector<Frame> passes;
+    std::vector<testing::Screen> screens;
+};
+
+// Plays `level` with the game state that `prepare` sets and the given keys.
+Sequence play_passes(const std::function<void()>& prepare, const std::function<void(platform::Console&)>& level,
+                     const std::vector<std::string>& keys);
+
+// Plays `level` the same way and returns the pass that drew the most cells.
 Frame largest_pass(const std::function<void()>& prepare, const std::function<void(platform::Console&)>& level,
                    const std::vector<std::string>& keys);
 

@@ -1,7 +1,7 @@
-// How fast a level's largest frame reaches the terminal: through the game's
-// terminal writer (into a buffer, and into a pseudo-terminal), against the
-// way a naive port draws it (a `clear` process, then a printf with a colour
-// code for every cell).
+// How fast a level's largest frame reaches the terminal drawn whole: through
+// the game's terminal writer (into a buffer, and into a pseudo-terminal),
+// against the way a naive port draws it (a `clear` process, then a printf
+// with a colour code for every cell).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -101,7 +101,7 @@ void report_frame(benchmark::State& state, size_t bytes, const Frame& frame)
 void BM_RenderToBuffer(benchmark::State& state, const char* level)
 {
     const Frame& frame = level_frame(level);
-    platform::ScreenWriter writer(platform::Charset::utf8);
+    platform::ScreenWriter writer(platform::Charset::utf8, platform::Drawing::full);
     size_t bytes = 0;
     for (auto _ : state) {
         std::string out = render(writer, frame);
@@ -115,7 +115,7 @@ void BM_RenderToTerminal(benchmark::State& state, const char* level)
 {
     const Frame& frame = level_frame(level);
     TerminalSink terminal;
-    platform::ScreenWriter writer(platform::Charset::utf8);
+    platform::ScreenWriter writer(platform::Charset::utf8, platform::Drawing::full);
     size_t bytes = 0;
     for (auto _ : state) {
         std::string out = render(writer, frame);
@@ -184,6 +184,7 @@ void register_frames()
 int main(int argc, char** argv)
 {
     liguang::bench::register_frames();
+    liguang::bench::register_sequences();
     liguang::bench::register_typewriter();
     liguang::bench::register_program();
     benchmark::Initialize(&argc, argv);

@@ -38,7 +38,39 @@ const std::map<std::string, Play>& plays()
     return all;
 }
 
+const std::map<std::string, Play>& sequence_plays()
+{
+    static const std::map<std::string, Play> all = {
+        {"level7_walk",
+         {[] { hide_story = 1; shop[0] = 1; difficulty = 1; },
+          case7,
+          {"S", "S", "S", "D", "D", "D", "S", "D", "D", "D", "D", "S", "D", "S", "S", "D", "S",
+           "D", "S", "D", "D", "S", "D", "S", "D", "S", "S", "D", "D", "D", "D", "W", "D", "S",
+           "D", "S", "D", "S", "D", "S", "D", "S", "D", "D", "D", "D", "D", "S", "S", "S"}}},
+        {"level5_chase",
+         {[] { hide_story = 1; difficulty = 1; },
+          case5,
+          {"D", "D", "D", "D", "D", "D", "S", "S", "D", "S", "D", "D", "S", "S", "D", "D", "D", "S"}}},
+    };
+    return all;
+}
+
 }  // namespace
+
+const std::vector<const char*>& benchmarked_sequences()
+{
+    static const std::vector<const char*> names = {"level7_walk", "level5_chase"};
+    return names;
+}
+
+const Sequence& level_sequence(const char* name)
+{
+    static std::map<std::string, Sequence> sequences;
+    auto found = sequences.find(name);
+    if (found != sequences.end()) return found->second;
+    const Play& play = sequence_plays().at(name);
+    return sequences[name] = play_passes(play.prepare, play.level, play.keys);
+}
 
 const std::vector<const char*>& benchmarked_levels()
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <thread>
 
 namespace liguang::bench {
@@ -16,11 +17,16 @@ public:
 
     // The terminal's end that a program writes to.
     int fd() const { return slave_; }
+    // The bytes the terminal took in so far.
+    size_t received() const { return received_; }
+    // Waits until everything written so far has been taken in.
+    void settle() const;
 
 private:
     int master_ = -1;
     int slave_ = -1;
     std::atomic<bool> done_{false};
+    std::atomic<size_t> received_{0};
     std::thread drain_;
 };
 

@@ -71,6 +71,7 @@ public:
     }
     void echo(const std::string& typed)
     {
+        both([](ScreenWriter& w) { w.place_cursor(); });
         frame();
         shown_.feed(typed + "\r\n");
         expected_.feed(typed + "\r\n");

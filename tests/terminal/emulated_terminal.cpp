@@ -157,10 +157,13 @@ std::string EmulatedTerminal::difference_from(const EmulatedTerminal& other) con
                    std::to_string(other.attr(r, col));
         }
     }
+    if (cursor_visible() != other.cursor_visible()) return "cursor shown against hidden";
+    // Where a hidden cursor stands and the colour in force show only in
+    // what the terminal echoes; a writer places them before an echo.
+    if (!cursor_visible()) return "";
     if (cursor_row() != other.cursor_row() || cursor_col() != other.cursor_col())
         return "cursor at " + std::to_string(cursor_row()) + "," + std::to_string(cursor_col()) + " against " +
                std::to_string(other.cursor_row()) + "," + std::to_string(other.cursor_col());
-    if (cursor_visible() != other.cursor_visible()) return "cursor shown against hidden";
     if (pen() != other.pen())
         return "pen " + std::to_string(pen()) + " against " + std::to_string(other.pen());
     return "";

@@ -39,7 +39,8 @@ public:
     int pen() const;
 
     // The first place where another terminal of the same size shows another
-    // glyph, width or colour, another cursor or pen ("" when none).
+    // glyph, width or colour, another cursor, or (the cursor showing)
+    // another cursor position or pen ("" when none).
     std::string difference_from(const EmulatedTerminal& other) const;
 
     int rows;

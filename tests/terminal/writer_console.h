@@ -78,6 +78,7 @@ public:
 
     std::istream& input() override
     {
+        writer.place_cursor();
         flush();
         return ScriptedConsole::input();
     }
@@ -105,6 +106,7 @@ public:
     // The terminal echoes a typed answer by itself, a line end as CR LF.
     void echo(const std::string& utf8)
     {
+        writer.place_cursor();
         flush();
         std::string shown;
         for (char c : utf8) shown += c == '\n' ? std::string("\r\n") : std::string(1, c);

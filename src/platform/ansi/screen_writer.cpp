@@ -254,7 +254,8 @@ void ScreenWriter::echoed(std::string_view bytes)
     shown_known_ = false;
 }
 
-std::string ScreenWriter::box_bytes(WindowSize window) const
+// The box's lines, sent to a terminal whose colour is `pen`.
+std::string ScreenWriter::box_bytes(WindowSize window, int pen) const
 {
     const std::string ok = utf8_to_gbk("确定");
     const int inner =
@@ -275,7 +276,7 @@ std::string ScreenWriter::box_bytes(WindowSize window) const
         "|" + blank_line + "|", "|" + centred("[ " + ok + " ]") + "|", edge,
     };
     ScreenWriter plain(charset_, Drawing::full);
-    plain.sent_attr_ = sent_attr_;
+    plain.sent_attr_ = pen;
     plain.attr(box_attr);
     for (size_t i = 0; i < lines.size(); ++i) {
         plain.pending_.append(position(top - 1 + static_cast<int>(i), left - 1));
@@ -290,7 +291,7 @@ void ScreenWriter::box(std::string_view caption_gbk, std::string_view text_gbk, 
     box_caption_ = caption_gbk;
     box_text_ = text_gbk;
     if (drawing_ == Drawing::full) {
-        pending_.append(box_bytes(window));
+        pending_.append(box_bytes(window, sent_attr_));
         sent_attr_ = box_attr;
         return;
     }
@@ -455,7 +456,9 @@ void ScreenWriter::change_row(std::string& out, int row, WindowSize window)
     }
 }
 
-// The cursor and the colour where drawing everything would leave them.
+// The cursor and the colour where drawing everything would leave them. With
+// the cursor hidden neither shows, and the frames that follow start from
+// wherever they are.
 void ScreenWriter::settle_cursor(std::string& out, WindowSize window)
 {
     if (window.cols > 0 && col_ >= window.cols) {
@@ -499,7 +502,7 @@ std::string ScreenWriter::changes(WindowSize window)
             out += erase_below;
             break;
         }
-        settle_cursor(out, window);
+        if (cursor_wanted_ || placing_cursor_) settle_cursor(out, window);
     }
     const size_t full_size = reset_colour.size() + clear_screen.size() + log_.size();
     if (!shown_known_ || window != shown_size_ || stuck_ || out.size() > full_size) {
@@ -526,7 +529,8 @@ std::string ScreenWriter::frame(WindowSize window)
         // drawn again for a new window size.
         if (!box_sent_ || window != box_window_) {
             if (box_sent_) shown_known_ = false;
-            out = changes(window) + box_bytes(window);
+            out = changes(window);
+            out += box_bytes(window, pen_);
             box_sent_ = true;
             box_window_ = window;
             shown_known_ = false;
@@ -544,6 +548,7 @@ std::string ScreenWriter::frame(WindowSize window)
         shown_known_ = false;
     }
     pending_.clear();
+    placing_cursor_ = false;
     if (cursor_wanted_ != cursor_sent_ || !cursor_known_) {
         out += cursor_wanted_ ? "\x1b[?25h" : "\x1b[?25l";
         cursor_sent_ = cursor_wanted_;

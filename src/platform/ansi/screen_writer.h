@@ -46,6 +46,10 @@ public:
     void attr(std::uint16_t attr) { wanted_attr_ = attr; }
     void clear();
     void cursor(bool visible) { cursor_wanted_ = visible; }
+    // The terminal is about to echo what the player types: the next frame
+    // leaves the cursor and the colour where drawing everything would,
+    // which a frame does by itself only while the cursor shows.
+    void place_cursor() { placing_cursor_ = true; }
     // Text that the terminal showed by itself (a typed answer it echoed):
     // part of the screen from now on, not sent again.
     void echoed(std::string_view bytes);
@@ -95,7 +99,7 @@ private:
     void put_character(unsigned char lead, unsigned char trail);
     const std::string& converted(unsigned char lead, unsigned char trail);
     std::string notice(WindowSize window) const;
-    std::string box_bytes(WindowSize window) const;
+    std::string box_bytes(WindowSize window, int pen) const;
     std::string changes(WindowSize window);
     void repainted(std::string& out);
 
@@ -119,6 +123,7 @@ private:
     bool cursor_wanted_ = true;
     bool cursor_sent_ = true;
     bool cursor_known_ = true;
+    bool placing_cursor_ = false;
     int lead_ = -1;         // a lead byte waiting for its trail byte
     int row_ = 0;
     int col_ = 0;

@@ -354,6 +354,7 @@ void TerminalConsole::message_box(std::string_view caption, std::string_view tex
 
 ssize_t TerminalConsole::read_typed(char* buffer, size_t size)
 {
+    writer_.place_cursor();
     flush();
     if (!keys_from_terminal_) {
         size_t got = 0;
