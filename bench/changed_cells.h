@@ -1,8 +1,8 @@
-// The yardstick for a frame: what it takes at the least to bring a terminal
-// from one screen to the next. Every run of changed cells in a row costs one
-// cursor move of the shortest kind there is (3 bytes), its colours an SGR
-// sequence where they change, and its characters the bytes the terminal
-// gets for them.
+// The yardstick for a frame: the bytes of the changed cells alone, sent in
+// reading order. Every run of changed cells in a row is reached by the
+// shortest cursor move from where the last run ended, its colours are set by
+// the shortest SGR sequence where they change, and its characters cost the
+// bytes the terminal gets for them. No cell that stayed is sent again.
 #pragma once
 
 #include <cstddef>

@@ -16,15 +16,16 @@ extern char** environ;
 namespace liguang::bench {
 namespace {
 
-// Runs tmux with these arguments and returns what it printed (its first line).
+// Runs tmux with these arguments and returns the first line it printed. The
+// server it may start keeps none of its descriptors, or the read would wait
+// for the server's end.
 std::string tmux(std::vector<std::string> args)
 {
     int out[2];
-    if (pipe(out) != 0) return "";
+    if (pipe2(out, O_CLOEXEC) != 0) return "";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
     args.insert(args.begin(), "tmux");
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
@@ -52,14 +53,17 @@ std::int64_t cpu_ns(pid_t process)
 
 }  // namespace
 
-TmuxPane::TmuxPane() : socket_("liguang-bench-" + std::to_string(getpid()))
+TmuxPane::TmuxPane()
 {
-    tmux({"-L", socket_, "-f", "/dev/null", "new-session", "-d", "-x", "120", "-y", "50", "sleep 1000000"});
+    static int panes = 0;
+    socket_ = "liguang-bench-" + std::to_string(getpid()) + "-" + std::to_string(++panes);
+    tmux({"-L", socket_, "-f", "/dev/null", "new-session", "-d", "-x", "120", "-y", "50", "sleep 1000000", ";",
+          "set-option", "-g", "status", "off"});
     const std::string pid = tmux({"-L", socket_, "display-message", "-p", "#{pid}"});
     const std::string tty = tmux({"-L", socket_, "display-message", "-p", "#{pane_tty}"});
     if (pid.empty() || tty.empty()) return;
     server_ = static_cast<pid_t>(std::stol(pid));
-    fd_ = open(tty.c_str(), O_WRONLY | O_NOCTTY);
+    fd_ = open(tty.c_str(), O_RDWR | O_NOCTTY);
 }
 
 TmuxPane::~TmuxPane()

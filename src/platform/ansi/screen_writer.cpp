@@ -78,6 +78,19 @@ int ansi_colour(int console_bits)
     return ((console_bits & 1) << 2) | (console_bits & 2) | ((console_bits & 4) >> 2);
 }
 
+int fore_code(int attr)
+{
+    if (attr == default_attr) return 39;
+    const int fg = attr & 0x0F;
+    return (fg & 8 ? 90 : 30) + ansi_colour(fg & 7);
+}
+
+int back_code(int attr)
+{
+    const int bg = (attr >> 4) & 0x0F;
+    return bg == 0 ? 49 : (bg & 8 ? 100 : 40) + ansi_colour(bg & 7);
+}
+
 bool is_gbk_lead(int byte) { return byte >= 0x81 && byte <= 0xFE; }
 bool is_gbk_trail(int byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
 
@@ -124,11 +137,17 @@ bool is_wide(char32_t point)
 std::string sgr(std::uint16_t attr)
 {
     if (attr == default_attr) return "\x1b[0m";
-    const int fg = attr & 0x0F;
-    const int bg = (attr >> 4) & 0x0F;
-    const int fg_code = (fg & 8 ? 90 : 30) + ansi_colour(fg & 7);
-    const int bg_code = bg == 0 ? 49 : (bg & 8 ? 100 : 40) + ansi_colour(bg & 7);
-    return "\x1b[" + std::to_string(fg_code) + ";" + std::to_string(bg_code) + "m";
+    return "\x1b[" + std::to_string(fore_code(attr)) + ";" + std::to_string(back_code(attr)) + "m";
+}
+
+std::string sgr_change(int from, std::uint16_t to)
+{
+    if (from == to) return "";
+    if (from < 0 || to == default_attr) return sgr(to);
+    const bool fore = fore_code(from) != fore_code(to);
+    const bool back = back_code(from) != back_code(to);
+    if (fore && back) return sgr(to);
+    return "\x1b[" + std::to_string(fore ? fore_code(to) : back_code(to)) + "m";
 }
 
 void ScreenWriter::send(std::string_view bytes)
@@ -355,7 +374,7 @@ size_t ScreenWriter::cost_of_cells(int row, int from, int to, int pen)
         const Cell& cell = cell_at(drawn_, row, col);
         if (cell.glyph == unknown_glyph || cell.glyph == right_half) return std::string::npos / 2;
         if (cell.attr != pen) {
-            bytes += sgr_of(cell.attr).size();
+            bytes += sgr_change(pen, cell.attr).size();
             pen = cell.attr;
         }
         bytes += glyph_bytes(cell.glyph).size();
@@ -367,7 +386,7 @@ size_t ScreenWriter::cost_of_cells(int row, int from, int to, int pen)
 void ScreenWriter::use_pen(std::string& out, std::uint16_t attr)
 {
     if (pen_ == attr) return;
-    out += sgr_of(attr);
+    out += sgr_change(pen_, attr);
     pen_ = attr;
 }
 
@@ -447,7 +466,7 @@ void ScreenWriter::change_row(std::string& out, int row, WindowSize window)
     if (shown_end <= drawn_end) return;
     // The line became shorter: blanks, or an erase to its end.
     reach(out, row, drawn_end, window);
-    const size_t erase = erase_line.size() + (pen_ == default_attr ? 0 : sgr_of(default_attr).size());
+    const size_t erase = erase_line.size() + sgr_change(pen_, default_attr).size();
     if (cost_of_cells(row, drawn_end, shown_end, pen_) < erase) {
         write_cells(out, row, drawn_end, shown_end, window);
     } else {

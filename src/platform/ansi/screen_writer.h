@@ -29,6 +29,9 @@ struct WindowSize {
 
 // The SGR sequence for a console attribute.
 std::string sgr(std::uint16_t attr);
+// The shortest SGR sequence that turns the colours of attribute `from` (-1:
+// not known) into those of `to`: only the colour that changes.
+std::string sgr_change(int from, std::uint16_t to);
 
 // How frames reach the terminal: the cells that changed, or every pass drawn
 // whole on a cleared screen (what the changes must always look like).
