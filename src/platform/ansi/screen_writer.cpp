@@ -160,6 +160,12 @@ void ScreenWriter::put_cell(std::uint16_t glyph, int width)
 {
     if (static_cast<int>(drawn_.size()) <= row_) drawn_.resize(static_cast<size_t>(row_) + 1);
     auto& cells = drawn_[static_cast<size_t>(row_)];
+    if (cells.size() == static_cast<size_t>(col_)) {
+        // The usual case: the pass draws on at the end of its line.
+        cells.push_back({glyph, wanted_attr_});
+        if (width == 2) cells.push_back({right_half, wanted_attr_});
+        return;
+    }
     const size_t end = static_cast<size_t>(col_ + width);
     if (cells.size() < end) cells.resize(end);
     cells[static_cast<size_t>(col_)] = {glyph, wanted_attr_};
