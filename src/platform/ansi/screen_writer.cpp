@@ -229,7 +229,7 @@ void ScreenWriter::text(std::string_view gbk)
             send("\r\n");
             ++row_;
             col_ = 0;
-            drawn_.resize(static_cast<size_t>(row_) + 1);
+            if (static_cast<int>(drawn_.size()) <= row_) drawn_.resize(static_cast<size_t>(row_) + 1);
         } else if (byte >= 0x20 && byte < 0x7F) {
             put_visible(std::string_view(&c, 1), byte, 1);
         }
@@ -244,8 +244,9 @@ void ScreenWriter::clear()
         pending_.append(clear_screen);
     }
     log_.clear();
-    drawn_.resize(1);
-    drawn_[0].clear();
+    // Rows keep their room for the next pass; an empty row is a blank one.
+    for (auto& cells : drawn_) cells.clear();
+    if (drawn_.empty()) drawn_.resize(1);
     sent_attr_ = default_attr;
     row_ = col_ = widest_ = 0;
     lead_ = -1;
@@ -263,7 +264,7 @@ void ScreenWriter::echoed(std::string_view bytes)
             log_.append("\r\n");
             ++row_;
             col_ = 0;
-            drawn_.resize(static_cast<size_t>(row_) + 1);
+            if (static_cast<int>(drawn_.size()) <= row_) drawn_.resize(static_cast<size_t>(row_) + 1);
             continue;
         }
         log_.push_back(c);
@@ -456,6 +457,8 @@ void ScreenWriter::reach(std::string& out, int row, int col, WindowSize window)
 
 void ScreenWriter::change_row(std::string& out, int row, WindowSize window)
 {
+    const auto r = static_cast<size_t>(row);
+    if (r < drawn_.size() && r < shown_.size() && drawn_[r] == shown_[r]) return;
     const int drawn_end = content_end(drawn_, row);
     const int shown_end = content_end(shown_, row);
     for (int col = 0; col < drawn_end;) {
