@@ -117,9 +117,10 @@ TEST_F(HomeTest, KeyZeroSavesTheCodeAndShowsItInRedForOneSecond)
 
 TEST_F(HomeTest, SavingInAReadOnlyPlaceStillShowsTheMessage)
 {
-    std::filesystem::create_directory(dir / "userdata.txt.tmp");
+    // A folder in the save's place cannot be replaced by it.
+    std::filesystem::create_directory(dir / "userdata.txt");
     pass("0");
-    EXPECT_FALSE(has_file("userdata.txt"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "userdata.txt"));
     EXPECT_GE(con.screen.row_of("./file/userdata.txt修改已生效:"), 0);
 }
 

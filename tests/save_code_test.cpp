@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "game_test.h"
 #include "progress/save_code.h"
 #include "progress/state.h"
@@ -114,12 +119,36 @@ TEST_F(SaveCodeTest, UserdataHoldsOnlyTheLastCodeWithNoLineEnd)
     EXPECT_FALSE(has_file("userdata.txt.tmp"));
 }
 
-TEST_F(SaveCodeTest, AnUnwritableFolderLeavesTheOldSaveAlone)
+std::vector<std::string> files_in(const std::filesystem::path& folder)
 {
-    output("Qa10");
-    std::filesystem::create_directory(dir / "userdata.txt.tmp");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(SaveCodeTest, ASaveThatCannotTakeThePlaceLeavesNothingOfItself)
+{
+    std::filesystem::create_directory(dir / "userdata.txt");
     output("mb20");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "userdata.txt"));
+    EXPECT_EQ(files_in(dir), std::vector<std::string>{"userdata.txt"});
+}
+
+TEST_F(SaveCodeTest, WhatLiesWhereAnOlderGameKeptItsTemporaryFileIsLeftAlone)
+{
+    // A file or a folder of that name never receives the code nor takes
+    // the save's place.
+    output("Qa10");
+    write_file("userdata.txt.tmp", "another program's file");
+    output("mb20");
+    EXPECT_EQ(file("userdata.txt"), "mb20");
+    EXPECT_EQ(file("userdata.txt.tmp"), "another program's file");
+    std::filesystem::remove(dir / "userdata.txt.tmp");
+    std::filesystem::create_directory(dir / "userdata.txt.tmp");
+    output("Qa10");
     EXPECT_EQ(file("userdata.txt"), "Qa10");
+    EXPECT_EQ(files_in(dir), (std::vector<std::string>{"userdata.txt", "userdata.txt.tmp"}));
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "progress/save_code.h"
 
 #include <cctype>
-#include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "console/services.h"
@@ -81,21 +79,8 @@ void get_coin(Console& handle, int amount)
 
 void output(const std::string& code)
 {
-    // Written beside the save and renamed over it, so a crash leaves either
-    // the old code or the new one, never a part of one.
-    const char* temporary = "userdata.txt.tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file) return;
-        file << code;
-        file.flush();
-        if (!file) {
-            file.close();
-            std::remove(temporary);
-            return;
-        }
-    }
-    if (!platform::replace_file(temporary, "userdata.txt")) std::remove(temporary);
+    // A crash leaves either the old code or the new one, never a part of one.
+    platform::save_file("userdata.txt", code);
 }
 
 }  // namespace liguang

@@ -1,6 +1,5 @@
 #include "progress/signin.h"
 
-#include <fstream>
 #include <string>
 
 #include "console/narration.h"
@@ -47,11 +46,9 @@ void read_code(Console& handle, const std::string& code)
     cs[1] = progress;
 }
 
-std::string first_line_of(const char* path)
+std::string first_line_of(const std::string& text)
 {
-    std::ifstream file(path, std::ios::binary);
-    std::string first;
-    if (!file || !std::getline(file, first)) return std::string();
+    std::string first = text.substr(0, text.find('\n'));
     if (!first.empty() && first.back() == '\r') first.pop_back();
     return first;
 }
@@ -60,8 +57,7 @@ void check_version(Console& handle)
 {
     std::string url = web_url("/qmz/data.txt");
     if (url.empty()) return;
-    handle.fetch(url, "data.txt");
-    if (first_line_of("data.txt") == "2") news = 1;
+    if (first_line_of(handle.fetch(url)) == "2") news = 1;
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ public:
     void message_box(std::string_view caption, std::string_view text) override;
     void show_cursor(bool visible) override { cursor_visible = visible; }
     std::istream& input() override { return typed_; }
-    void fetch(const std::string& url, const std::string& path) override;
+    std::string fetch(const std::string& url) override;
     bool open_url(const std::string& url) override
     {
         opened.push_back(url);
@@ -105,7 +105,7 @@ public:
     std::vector<int> sleeps;
     std::vector<Screen> sleep_frames;
     // The web: what the server holds per URL (missing: the fetch fails and
-    // leaves no file), the fetches made and the pages opened.
+    // brings nothing), the fetches made and the pages opened.
     std::map<std::string, std::string> server;
     std::vector<std::string> fetched;
     std::vector<std::string> opened;

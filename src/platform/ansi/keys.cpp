@@ -219,7 +219,7 @@ void KeyState::take(const KeyEvent& event)
 {
     if (event.type != KeyEvent::press && event.type != KeyEvent::repeat && event.type != KeyEvent::release) return;
     if (!true_state_) {
-        if (event.type != KeyEvent::release) queue_.push_back({event.vk, event.ctrl});
+        if (event.type != KeyEvent::release) queue({event.vk, event.ctrl});
         return;
     }
     const bool held = event.type != KeyEvent::release;
@@ -246,7 +246,13 @@ void KeyState::take(const KeyEvent& event)
             held_.erase(event.vk);
         }
     }
-    if (held) queue_.push_back({event.vk, event.ctrl});
+    if (held) queue({event.vk, event.ctrl});
+}
+
+void KeyState::queue(Press press)
+{
+    if (queue_.size() >= queue_limit) queue_.pop_front();
+    queue_.push_back(press);
 }
 
 void KeyState::begin_wait()

@@ -70,6 +70,10 @@ std::string without_escape_sequences(std::string_view typed);
 // (the terminal reports releases), the keys actually held count.
 class KeyState {
 public:
+    // The most presses that wait; beyond it the oldest are dropped, as from
+    // a console's input buffer.
+    static constexpr size_t queue_limit = 256;
+
     struct Press {
         int vk;
         bool ctrl;
@@ -89,6 +93,8 @@ public:
     bool take_skip();
 
 private:
+    void queue(Press press);
+
     std::deque<Press> queue_;
     Press last_{vk_unknown, false};
     std::set<int> held_;

@@ -150,8 +150,10 @@ void ScreenWriter::echoed(std::string_view bytes)
             col_ = 0;
             continue;
         }
+        // The terminal wraps a long answer by itself: the echo never makes
+        // the screen need a wider window.
         log_.push_back(c);
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) widest_ = std::max(widest_, ++col_);
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++col_;
     }
 }
 
