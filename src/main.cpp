@@ -1,5 +1,8 @@
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "menus/home.h"
 #include "platform/console.h"
@@ -27,19 +30,25 @@ constexpr const char* help =
     "                 the locale, whose character set the terminal shows:\n"
     "                 UTF-8, GBK or GB18030\n";
 
+// Writes the text to standard output: 0, or 1 with the reason when it could
+// not be written (a full disk, a closed pipe).
+int show(const std::string& text)
+{
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+    std::fprintf(stderr, "liguang: cannot write to standard output: %s\n", std::strerror(errno));
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc > 1) {
-        if (std::strcmp(argv[1], "--help") == 0) {
-            std::fputs(help, stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[1], "--version") == 0) {
-            std::printf("%s\n", version);
-            return 0;
-        }
+        if (std::strcmp(argv[1], "--help") == 0) return show(help);
+        if (std::strcmp(argv[1], "--version") == 0) return show(std::string(version) + "\n");
         std::fprintf(stderr, "liguang: unknown option %s\n%s", argv[1], help);
         return 2;
     }

@@ -4,7 +4,9 @@
 // write runs of spaces that centre a line.
 #include "menus/notice.h"
 
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,8 @@ namespace {
 
 constexpr int page_count = 2;
 constexpr size_t header_bytes = 17;
+// Far above any real announcement.
+constexpr size_t notice_byte_limit = 4 << 20;
 const std::string wide_indent(54, ' ');    // 'D'
 const std::string narrow_indent(49, ' ');  // 'E'
 
@@ -54,9 +58,22 @@ void show_page(Console& handle, const std::string& text)
 
 }  // namespace
 
+// The start of an announcement file, at most notice_byte_limit bytes; empty
+// when it is no regular file (a pipe would never end, a device never stop).
+std::string bounded_read(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::string();
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes(notice_byte_limit, '\0');
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(file.gcount()));
+    return bytes;
+}
+
 std::string notice_in(int n)
 {
-    std::ifstream file(notice_file(n), std::ios::binary);
+    std::istringstream file(bounded_read(notice_file(n)));
     std::string text;
     std::string line_read;
     while (std::getline(file, line_read)) {

@@ -205,9 +205,9 @@ public:
         return std::cin;
     }
 
-    void fetch(const std::string& url, const std::string& path) override
+    std::string fetch(const std::string& url) override
     {
-        run_to_file(curl_arguments(widen(url, utf8_code_page)), widen(path, CP_ACP), fetch_wait_ms);
+        return run_for_output(curl_arguments(widen(url, utf8_code_page)), fetch_wait_ms);
     }
 
     bool open_url(const std::string& url) override
