@@ -322,6 +322,15 @@ TEST_F(Level3Test, AnEntryThatIsNotANumberLeavesTheInputReadyForTheNextReader)
     EXPECT_TRUE(ok);
 }
 
+TEST_F(Level3Test, WhatFollowsTheNumberOnItsLineAnswersNothingLater)
+{
+    ASSERT_TRUE(play(2, normal_trick + " " + hidden_way_to_monster + " Enter", "1 3 7\n371\n"));
+    expect_failure(wrong_code);
+    bool ok = false;
+    EXPECT_EQ(read_number(ok), 371) << "the next answer is the next line";
+    EXPECT_TRUE(ok);
+}
+
 // A console that notes whether the cursor shows when the code is read.
 class CursorWatch : public ScriptedConsole {
 public:

@@ -172,5 +172,59 @@ TEST_F(SigninInputTest, ASpaceAtEachPlaceOfTheCodeCutsItShort)
     }
 }
 
+TEST_F(SigninInputTest, ControlCharactersAreDroppedFromTypedAnswers)
+{
+    const std::string sound = code_for(120, 3, {1, 0, 1}, {1, 0});
+    const Outcome expected = sign_in(sound + "\n1\n");
+    ASSERT_EQ(expected.ly, 1);
+    const std::string typed[] = {
+        "\x1a" + sound + "\n1\n",                                   // Ctrl+Z, the game's key, by habit
+        sound.substr(0, 2) + "\x1a\x03" + sound.substr(2) + "\n1\n",  // in the middle of the code
+        sound + "\x1a\n\x1a" + "1\n",                                 // before the line ends, and after
+        std::string(1, '\0') + sound + "\n\x05" + "1\x7f" + "1\n",    // NUL; Backspace takes back a digit
+        "x\x7f" + sound + "\n1\n",                                    // Backspace takes back a character
+        sound + "\t1\n",                                             // a tab still parts two answers
+    };
+    for (const std::string& t : typed) EXPECT_EQ(sign_in(t), expected) << ::testing::PrintToString(t);
+}
+
+TEST_F(SigninInputTest, WhatFollowsTheNetworkAnswerOnItsLineIsNoLaterAnswer)
+{
+    const std::string sound = code_for(120, 3, {1, 0, 1}, {1, 0});
+    const std::string again = code_for(30, 1);
+    reset_state();
+    ScriptedConsole player;
+    use_console(player);
+    // "0 (no)", then the console's T signs in again with the next line.
+    player.type(sound + "\n0 (no)\n" + again + "\n0\n");
+    read(player);
+    EXPECT_EQ(coin, 120);
+    read(player);
+    use_console(con);
+    EXPECT_EQ(coin, 30);
+    EXPECT_EQ(cs[1], 1);
+    EXPECT_LT(player.screen.row_of(code_error), 0);
+}
+
+TEST_F(SigninInputTest, TheCodeAndTheAnswerStillShareALine)
+{
+    const std::string sound = code_for(120, 3, {1, 0, 1}, {1, 0});
+    const Outcome o = sign_in(sound + " 1\n");
+    EXPECT_EQ(o.status, -1);
+    EXPECT_EQ(o.coins, 120);
+    EXPECT_EQ(o.ly, 1);
+}
+
+TEST_F(SigninInputTest, AnEndlessWordIsCutAndEndsNoRead)
+{
+    // A word that never ends (input from /dev/zero holds only NULs) gives
+    // way after a bounded read: no code, the code error.
+    const Outcome zeros = sign_in(std::string(1 << 20, '\0'));
+    EXPECT_EQ(zeros.status, 1);
+    EXPECT_TRUE(zeros.code_error_shown);
+    const Outcome letters = sign_in(std::string(1 << 20, 'Q'));
+    EXPECT_EQ(letters.status, 1);
+}
+
 }  // namespace
 }  // namespace liguang::testing
