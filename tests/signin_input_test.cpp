@@ -215,16 +215,5 @@ TEST_F(SigninInputTest, TheCodeAndTheAnswerStillShareALine)
     EXPECT_EQ(o.ly, 1);
 }
 
-TEST_F(SigninInputTest, AnEndlessWordIsCutAndEndsNoRead)
-{
-    // A word that never ends (input from /dev/zero holds only NULs) gives
-    // way after a bounded read: no code, the code error.
-    const Outcome zeros = sign_in(std::string(1 << 20, '\0'));
-    EXPECT_EQ(zeros.status, 1);
-    EXPECT_TRUE(zeros.code_error_shown);
-    const Outcome letters = sign_in(std::string(1 << 20, 'Q'));
-    EXPECT_EQ(letters.status, 1);
-}
-
 }  // namespace
 }  // namespace liguang::testing

@@ -430,7 +430,7 @@ class Input(unittest.TestCase):
             game.wait_until(lambda: b"\x1b[c" in game.output, what="the start-up question")
             game.send("Qx\x7f\x1a0")
             game.wait_for(player.CODE_PROMPT)
-            game.wait_until(lambda: game.row_of("Q0") is not None, what="the typed-ahead characters")
+            game.wait_until(lambda: "Q0" in game.rows(), what="the typed-ahead characters at the prompt")
             game.type("00")
             game.wait_for(player.NETWORK_QUESTION)
             game.type("0")
@@ -470,9 +470,10 @@ class Input(unittest.TestCase):
             game.wait_for(player.CODE_PROMPT)
             code = game.after(player.CODE_PROMPT)
             game.send(code[:2])
-            prompt_row = game.wait_until(lambda: game.rows()[-40:] and next(
-                (r for r, line in enumerate(game.rows()) if line == code[:2]), None), what="the typed characters")
-            for cols in (40, 100):
+            prompt_row = game.wait_until(lambda: code[:2] in game.rows() and game.rows().index(code[:2]),
+                                         what="the typed characters")
+            # Too narrow for the sign-in screen, then wide enough again.
+            for cols in (20, 100):
                 game.resize(40, cols)
                 game.settle(0.2)
                 self.assertEqual(game.row(prompt_row), code[:2], f"{cols} columns")

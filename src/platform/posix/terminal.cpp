@@ -638,7 +638,8 @@ void TerminalConsole::stop_download()
 {
     if (download_ < 0) return;
     kill(download_, SIGKILL);
-    waitpid(download_, nullptr, 0);
+    while (waitpid(download_, nullptr, 0) < 0 && errno == EINTR) {
+    }
     download_ = -1;
 }
 
