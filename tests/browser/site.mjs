@@ -74,8 +74,10 @@ export class Game {
     page.on("dialog", (dialog) => dialog.accept());
   }
 
+  // A page in a browser context of its own: its own IndexedDB.
   static async open(site) {
-    const page = await site.browser.newPage();
+    const context = await site.browser.createBrowserContext();
+    const page = await context.newPage();
     const game = new Game(page);
     await page.goto(site.address);
     return game;
@@ -91,12 +93,12 @@ export class Game {
 
   // Waits until the screen shows this text (or matches this pattern).
   async waitFor(wanted, limitMs = waitLimitMs) {
-    const source = wanted instanceof RegExp ? wanted.source : null;
+    const source = wanted instanceof RegExp ? [wanted.source, wanted.flags] : null;
     try {
       await this.page.waitForFunction(
         (plain, pattern) => {
           const text = window.liguang.screen().map((row) => row.text).join("\n");
-          return pattern ? new RegExp(pattern).test(text) : text.includes(plain);
+          return pattern ? new RegExp(...pattern).test(text) : text.includes(plain);
         },
         { timeout: limitMs, polling: "raf" },
         source ? null : wanted,
@@ -116,6 +118,44 @@ export class Game {
 
   frames() {
     return this.page.evaluate(() => window.liguang.frames());
+  }
+
+  waits() {
+    return this.page.evaluate(() => window.liguang.waits());
+  }
+
+  // Presses a key (or chord) and waits until the game has taken it and
+  // waits for the next one.
+  async step(...codes) {
+    const before = await this.waits();
+    await this.press(...codes);
+    await this.page.waitForFunction((count) => window.liguang.waits() > count, { timeout: waitLimitMs }, before);
+  }
+
+  async steps(script) {
+    for (const token of script.split(" ").filter(Boolean)) {
+      const [codes, times] = token.split("*");
+      for (let n = 0; n < Number(times || 1); ++n) await this.step(...codes.split("+").map(codeOf));
+    }
+  }
+
+  // Signs in with a code, declining the network, and waits for the home screen.
+  async signIn(code) {
+    await this.waitFor("初始存档码");
+    await this.answer(code);
+    await this.waitFor("是否允许游戏访问您的网络");
+    await this.answer("0");
+    await this.waitFor("请选择想要游玩的章节");
+  }
+
+  // Where the player (我) stands: the screen row and the cell column.
+  async player() {
+    const rows = await this.screen();
+    for (let row = 0; row < rows.length; ++row) {
+      const at = rows[row].text.indexOf("我");
+      if (at >= 0) return { row, col: cellsOf(rows[row].text.slice(0, at)) };
+    }
+    throw new Error(`the player is not on the screen:\n${await this.text()}`);
   }
 
   // Presses and lets go of one key ("KeyA", "Digit1", "Enter"), or a chord
@@ -142,6 +182,21 @@ export class Game {
     await this.type(text);
     await this.press("Enter");
   }
+}
+
+// Cells a text fills: a Chinese character two, anything else one.
+function cellsOf(text) {
+  let cells = 0;
+  for (const character of text) cells += character.codePointAt(0) > 0x7f ? 2 : 1;
+  return cells;
+}
+
+// "D", "7", "Ctrl", "Enter" as KeyboardEvent codes.
+function codeOf(name) {
+  if (/^[A-Z]$/.test(name)) return `Key${name}`;
+  if (/^[0-9]$/.test(name)) return `Digit${name}`;
+  if (name === "Ctrl") return "ControlLeft";
+  return name;
 }
 
 // puppeteer names keys by their `key`; letters and digits go as the keys

@@ -185,6 +185,7 @@ function loadAnnouncements() {
 const page = {
   ended: false,
   frames: 0,
+  waits: 0,
   keyToFrame: [],
 
   show(cells, rows, cols, cursorRow, cursorCol, cursorVisible) {
@@ -213,6 +214,7 @@ const page = {
   },
 
   nextPress() {
+    ++page.waits;
     if (keys.presses.length) return Promise.resolve(keys.presses.shift());
     return new Promise((done) => (keys.waiter = done));
   },
@@ -284,6 +286,7 @@ window.liguang = {
   screen: screenRows,
   held: () => [...new Set(keys.held.values())].sort((a, b) => a - b),
   frames: () => page.frames,
+  waits: () => page.waits,
   keyToFrame: () => page.keyToFrame.slice(),
 };
 
