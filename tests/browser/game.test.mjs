@@ -130,6 +130,15 @@ describe("level 1", () => {
     assert.deepEqual(await game.player(), { row: corner.row + 1, col: corner.col + 4 });
     assert.deepEqual(await game.page.evaluate(() => window.liguang.held()), []);
   });
+
+  test("keys held count as released when the page loses focus", async () => {
+    const game = await playing("Q000");
+    await game.down("KeyD");
+    await game.down("ControlLeft");
+    assert.deepEqual(await game.page.evaluate(() => window.liguang.held()), [17, 68]);
+    await game.page.evaluate(() => window.dispatchEvent(new Event("blur")));
+    assert.deepEqual(await game.page.evaluate(() => window.liguang.held()), []);
+  });
 });
 
 describe("level 7", () => {

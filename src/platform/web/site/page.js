@@ -26,7 +26,9 @@ const screen = { cells: new Uint32Array(0), rows: 0, cols: 0, cursor: null, draw
 function layout() {
   const area = $("game");
   const ratio = window.devicePixelRatio || 1;
-  const cssCell = Math.max(3, Math.min(area.clientWidth / screen.cols, area.clientHeight / (screen.rows * 2)));
+  // Below 6 pixels a Chinese character can no longer be read: the screen
+  // then scrolls.
+  const cssCell = Math.max(6, Math.min(area.clientWidth / screen.cols, area.clientHeight / (screen.rows * 2)));
   canvas.style.width = `${cssCell * screen.cols}px`;
   canvas.style.height = `${cssCell * 2 * screen.rows}px`;
   canvas.width = Math.round(cssCell * screen.cols * ratio);
