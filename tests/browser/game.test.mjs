@@ -85,7 +85,9 @@ describe("sign-in and home screen", () => {
     await game.waitFor("读入存档码错误,代码:0x01");
     await game.page.waitForSelector("#closing:not([hidden])", { timeout: 15000 });
     assert.equal(await game.page.$eval("#status", (status) => status.value), "1");
-    assert.equal(await game.page.$eval("#again", (button) => button.textContent), "再玩一次");
+    await game.page.click("#again");
+    await game.waitFor("初始存档码:Q000");
+    assert.equal(await game.page.$eval("#closing", (closing) => closing.hidden), true, "playing again starts afresh");
   });
 });
 
@@ -129,6 +131,21 @@ describe("level 1", () => {
     await game.up("KeyD");
     assert.deepEqual(await game.player(), { row: corner.row + 1, col: corner.col + 4 });
     assert.deepEqual(await game.page.evaluate(() => window.liguang.held()), []);
+  });
+
+  test("the game's Ctrl chords never reach the browser's own shortcuts", async () => {
+    const game = await playing("Q000");
+    await game.page.evaluate(() => {
+      window.chordsLeftToBrowser = [];
+      window.addEventListener("keydown", (event) => event.defaultPrevented || window.chordsLeftToBrowser.push(event.code));
+    });
+    for (const letter of ["KeyA", "KeyD", "KeyS", "KeyW", "KeyZ"]) {
+      await game.down("ControlLeft");
+      await game.down(letter);
+      await game.up(letter);
+      await game.up("ControlLeft");
+    }
+    assert.deepEqual(await game.page.evaluate(() => window.chordsLeftToBrowser), []);
   });
 
   test("keys held count as released when the page loses focus", async () => {

@@ -188,6 +188,7 @@ const page = {
   ended: false,
   frames: 0,
   waits: 0,
+  keyToDrawn: [],
   keyToFrame: [],
 
   show(cells, rows, cols, cursorRow, cursorCol, cursorVisible) {
@@ -208,7 +209,10 @@ const page = {
     if (!changed) return;
     ++page.frames;
     if (keys.pressedAt !== null) {
-      page.keyToFrame.push(performance.now() - keys.pressedAt);
+      // Drawn now; on the screen when the browser next paints.
+      const pressedAt = keys.pressedAt;
+      page.keyToDrawn.push(performance.now() - pressedAt);
+      requestAnimationFrame(() => page.keyToFrame.push(performance.now() - pressedAt));
       keys.pressedAt = null;
     }
     const text = screenRows().map((row) => row.text).join("\n").replace(/\n+$/, "");
@@ -289,6 +293,7 @@ window.liguang = {
   held: () => [...new Set(keys.held.values())].sort((a, b) => a - b),
   frames: () => page.frames,
   waits: () => page.waits,
+  keyToDrawn: () => page.keyToDrawn.slice(),
   keyToFrame: () => page.keyToFrame.slice(),
 };
 
