@@ -51,7 +51,7 @@ scripts/release "${packages[@]}"
 
 # -- the Debian package -------------------------------------------------------
 deb=dist/liguang_${version}_${arch}.deb
-lintian --fail-on error --suppress-tags running-with-root-privileges "$deb"
+lintian --fail-on error "$deb"
 echo "lintian found no error in $deb"
 
 # What of the package's paths the machine had before (its shared folders).
@@ -72,9 +72,10 @@ done
 grep -qx 'Terminal=true' /usr/share/applications/liguang.desktop || fail "the desktop entry does not start a terminal"
 man -l /usr/share/man/man6/liguang.6.gz 2>/dev/null | grep -q 'Ctrl+C' || fail "the manual page does not tell how to quit"
 
-# Played as a player would, from an empty folder.
+# Played as a player would, from an empty folder, by Debian's Python (the
+# one with pexpect and pyte).
 (cd tests/e2e && LIGUANG_PROGRAM=/usr/games/liguang PYTHONDONTWRITEBYTECODE=1 \
-  python3 -m unittest -v installed_package)
+  /usr/bin/python3 -m unittest -v installed_package)
 
 # A save that must outlive the package.
 player=$scratch/player
