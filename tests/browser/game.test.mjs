@@ -178,6 +178,52 @@ describe("level 7", () => {
   });
 });
 
+describe("network", () => {
+  test("allowed, the game asks the site itself for the version file and tells of a newer version", async () => {
+    const context = await site.browser.createBrowserContext();
+    const page = await context.newPage();
+    const asked = [];
+    await page.setRequestInterception(true);
+    page.on("request", (request) => {
+      const url = new URL(request.url());
+      if (url.pathname !== "/qmz/data.txt") return request.continue();
+      asked.push(url.origin);
+      request.respond({ status: 200, contentType: "text/plain", body: "2\n" });
+    });
+    const game = new Game(page);
+    await page.goto(site.address);
+    await game.waitFor("初始存档码");
+    await game.answer("Q000");
+    await game.waitFor("是否允许游戏访问您的网络");
+    await game.answer("1");
+    await game.waitFor("最新版本:v1.1(请前往官网更新)");
+    assert.deepEqual(asked, [new URL(site.address).origin]);
+  });
+
+  test("without the version file on the site there is no answer and no notice", async () => {
+    const game = await Game.open(site);
+    await game.waitFor("初始存档码");
+    await game.answer("Q000");
+    await game.waitFor("是否允许游戏访问您的网络");
+    await game.answer("1");
+    await game.waitFor("请选择想要游玩的章节");
+    assert.ok(!(await game.text()).includes("最新版本"));
+  });
+
+  test("key G opens the download page in a new tab without a way back to the game", async () => {
+    const game = await playing("Q000");
+    await game.page.evaluate(() => {
+      window.opened = [];
+      window.open = (...how) => window.opened.push(how);
+    });
+    await game.step("KeyG");
+    const opened = await game.page.evaluate(() => window.opened);
+    assert.equal(opened.length, 1);
+    assert.match(opened[0][0], /^https:\/\/[^/]+\/qmz\/down\.html$/);
+    assert.deepEqual(opened[0].slice(1), ["_blank", "noopener"]);
+  });
+});
+
 describe("home screen's screens", () => {
   test("the shop sells the energy gun for 60 coins", async () => {
     const game = await playing("Z000");
