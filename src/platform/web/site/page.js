@@ -322,6 +322,11 @@ window.addEventListener("beforeunload", (event) => {
   event.preventDefault();
   event.returnValue = "";
 });
+const windowedHint = $("hint").textContent;
+document.addEventListener("fullscreenchange", () => {
+  const locked = document.fullscreenElement && navigator.keyboard && navigator.keyboard.lock;
+  $("hint").textContent = locked ? "全屏中:Ctrl+W 向上射击;按住 Esc 退出全屏。" : windowedHint;
+});
 $("full").addEventListener("click", () => {
   enterFullScreen();
   $("full").blur();
