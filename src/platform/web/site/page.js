@@ -41,6 +41,10 @@ function drawRow(row) {
   const { cells, cols, cellWidth } = screen;
   const cellHeight = canvas.height / screen.rows;
   const top = row * cellHeight;
+  // Whole device pixels, each edge shared with the neighbour: no gaps, and
+  // a row drawn again never paints over the next one.
+  const rowTop = Math.round(top);
+  const rowHeight = Math.round(top + cellHeight) - rowTop;
   context.font = `${Math.floor(cellHeight * 0.8)}px ${fontFamily}`;
   context.textBaseline = "middle";
   for (let col = 0; col < cols; ++col) {
@@ -51,7 +55,7 @@ function drawRow(row) {
     const slot = cellWidth * part;
     const left = col * cellWidth;
     context.fillStyle = palette[attr >> 4];
-    context.fillRect(Math.floor(left), Math.floor(top), Math.ceil(slot) + 1, Math.ceil(cellHeight) + 1);
+    context.fillRect(Math.round(left), rowTop, Math.round(left + slot) - Math.round(left), rowHeight);
     const point = cells[at];
     if (point === 32) continue;
     const glyph = String.fromCodePoint(point);
