@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <random>
 #include <string>
@@ -100,10 +101,19 @@ public:
 
     std::istream& input() override { return typed_; }
 
-    void fetch(const std::string& url, const std::string& path) override
+    // The page's own file system holds the download for a moment, outside
+    // the folder of the save.
+    std::string fetch(const std::string& url) override
     {
         show();
-        page_fetch(own_origin_path(url).c_str(), path.c_str(), fetch_limit_ms);
+        const char* file = "/tmp/liguang-version";
+        page_fetch(own_origin_path(url).c_str(), file, fetch_limit_ms);
+        std::string start(fetch_read_limit, '\0');
+        std::FILE* downloaded = std::fopen(file, "rb");
+        start.resize(downloaded ? std::fread(start.data(), 1, start.size(), downloaded) : 0);
+        if (downloaded) std::fclose(downloaded);
+        std::remove(file);
+        return start;
     }
 
     bool open_url(const std::string& url) override

@@ -1,8 +1,9 @@
 // Files in the page: the save lives in the browser's IndexedDB; each
-// replacement is written through to it and shown to the player.
+// save is written through to it and shown to the player.
 #include <emscripten.h>
 
 #include <cstdio>
+#include <string>
 
 #include "platform/console.h"
 
@@ -16,11 +17,24 @@ EM_JS(void, tell_page_saved, (const char* path), {
 
 }  // namespace
 
-bool replace_file(const std::string& from, const std::string& to)
+// A new file of a name no file had ("wx": created exclusively), then a
+// rename over the save.
+bool save_file(const std::string& path, std::string_view bytes)
 {
-    if (std::rename(from.c_str(), to.c_str()) != 0) return false;
-    tell_page_saved(to.c_str());
-    return true;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string temporary = path + "." + std::to_string(attempt) + ".tmp";
+        std::FILE* file = std::fopen(temporary.c_str(), "wbx");
+        if (!file) continue;
+        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        const bool closed = std::fclose(file) == 0;
+        if (written && closed && std::rename(temporary.c_str(), path.c_str()) == 0) {
+            tell_page_saved(path.c_str());
+            return true;
+        }
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return false;
 }
 
 }  // namespace liguang::platform
