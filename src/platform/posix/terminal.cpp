@@ -35,6 +35,8 @@ constexpr int escape_timeout_ms = 50;
 // terminal that answers nothing at all waits this long.
 constexpr int keyboard_query_timeout_ms = 1000;
 constexpr int fetch_limit_ms = 8000;
+// How long an opener has to fail before the game takes the page as opened.
+constexpr int opener_grace_ms = 1500;
 // Disambiguated keys, event types (press, repeat, release) and every key as
 // an escape code, so that letters report their releases too.
 constexpr const char* push_keyboard_flags = "\x1b[>11u";
@@ -405,10 +407,12 @@ void TerminalConsole::fetch(const std::string& url, const std::string& path)
 
 bool TerminalConsole::open_url(const std::string& url)
 {
+    if (!has_display()) return false;
     const pid_t child = start_opener(url);
     if (child < 0) return false;
-    children_.push_back(child);
-    return true;
+    const OpenerEnd end = watch_opener(child, opener_grace_ms);
+    if (end == OpenerEnd::still_running) children_.push_back(child);
+    return end != OpenerEnd::failed;
 }
 
 int TerminalConsole::roll(int sides) { return std::uniform_int_distribution<int>(1, sides)(dice_); }
