@@ -53,6 +53,43 @@ class FailedSave(unittest.TestCase):
             self.assertTrue((game.dir / "userdata.txt").is_dir())
 
 
+class SmallWindow(unittest.TestCase):
+    def test_keys_pressed_under_the_notice_are_dropped_and_the_game_waits_for_the_screen(self):
+        with Game(rows=40, cols=100) as game:
+            sign_in(game)
+            game.resize(10, 40)
+            game.wait_for("窗口太小")
+            # Key 1 would open the level select; Ctrl+Z the announcements.
+            game.key("1")
+            game.key("Ctrl+Z")
+            game.settle()
+            self.assertIsNotNone(game.row_of("窗口太小"), "still the notice")
+            game.resize(40, 100)
+            game.wait_for(HOME)
+            game.settle()
+            self.assertIsNone(game.row_of("窗口太小"))
+            self.assertIsNotNone(game.row_of(HOME), "the presses under the notice did nothing")
+            game.key("9")
+            game.wait_for("成就列表(3)")
+
+    def test_no_time_of_the_game_passes_under_the_notice(self):
+        with Game(rows=40, cols=100) as game:
+            sign_in(game)
+            game.key("1")
+            game.wait_for("开始冒险吧!")
+            game.key("4")
+            game.wait_for("当前难度:")
+            game.resize(6, 60)
+            game.wait_for("窗口太小")
+            # The difficulty banner lasts 3 s: under the notice it does not end.
+            game.settle(quiet=3.5, timeout=10)
+            self.assertIsNotNone(game.row_of("窗口太小"))
+            game.resize(40, 100)
+            game.wait_for("当前难度:")
+            # Then the rest of the banner's time, and level 1's story.
+            game.wait_for("你重重摔落在地上", timeout=5)
+
+
 class DownloadPage(unittest.TestCase):
     def setUp(self):
         self.bin = pathlib.Path(tempfile.mkdtemp(prefix="liguang-opener-"))

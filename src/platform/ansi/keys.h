@@ -84,6 +84,9 @@ public:
     // Takes the oldest press for the wait that is under way, if any.
     std::optional<Press> end_wait();
     bool down(int vk) const;
+    // Forgets the presses still to end a wait (made on a screen the player
+    // could not see); the keys held stay held.
+    void drop_presses() { queue_.clear(); }
     // Has the player asked to skip a narration (Ctrl+Z)? Takes a queued
     // Ctrl+Z press out of the queue; the keys that count as down stay.
     bool take_skip();

@@ -113,6 +113,7 @@ private:
     bool query_keyboard();
     void ask_keyboard_protocol();
     void flush();
+    std::int64_t hold_while_too_small();
     WindowSize window_size() const;
     void check_window();
     Pumped pump(int timeout_ms, bool read_keys);
@@ -246,6 +247,19 @@ void TerminalConsole::flush()
     write_all(STDOUT_FILENO, frame.data(), frame.size());
 }
 
+// While the window is too small for the screen, the player sees only the
+// notice: the game holds until the screen is shown again, and what was
+// pressed on the screen the player could not see is dropped.
+// Returns how long it held.
+std::int64_t TerminalConsole::hold_while_too_small()
+{
+    if (!writer_.showing_size_notice()) return 0;
+    const std::int64_t start = monotonic_ms();
+    while (writer_.showing_size_notice()) pump(-1, keys_from_terminal_);
+    keys_.drop_presses();
+    return monotonic_ms() - start;
+}
+
 void TerminalConsole::check_window()
 {
     char drained[64];
@@ -304,6 +318,7 @@ KeyState::Press TerminalConsole::next_press()
     flush();
     keys_.begin_wait();
     for (;;) {
+        hold_while_too_small();
         if (auto press = keys_.end_wait()) return *press;
         const bool sequence_open = decoder_.pending();
         if (pump(sequence_open ? escape_timeout_ms : -1, true) == Pumped::nothing && sequence_open)
@@ -332,8 +347,10 @@ bool TerminalConsole::poll_skip()
 void TerminalConsole::sleep_ms(int ms)
 {
     flush();
-    const std::int64_t deadline = monotonic_ms() + ms;
+    std::int64_t deadline = monotonic_ms() + ms;
     for (;;) {
+        // No time of the game passes under the notice.
+        deadline += hold_while_too_small();
         const std::int64_t left = deadline - monotonic_ms();
         if (left <= 0) return;
         // Keys that arrive meanwhile are taken in (Ctrl+C ends the game at
@@ -357,6 +374,7 @@ void TerminalConsole::message_box(std::string_view caption, std::string_view tex
 ssize_t TerminalConsole::read_typed(char* buffer, size_t size)
 {
     flush();
+    hold_while_too_small();
     if (!keys_from_terminal_) {
         size_t got = 0;
         while (got < size) {
