@@ -9,7 +9,7 @@ import tempfile
 import unittest
 
 from driver import DEFAULT_PROGRAM, Game
-from player import HOME, SAVED, code, sign_in
+from player import CODE_PROMPT, HOME, SAVED, code, sign_in
 
 PAGE = "https://liguang.games/qmz/down.html"
 
@@ -88,6 +88,18 @@ class SmallWindow(unittest.TestCase):
             game.wait_for("当前难度:")
             # Then the rest of the banner's time, and level 1's story.
             game.wait_for("你重重摔落在地上", timeout=5)
+
+
+class SymbolWidths(unittest.TestCase):
+    def test_symbols_are_padded_only_where_the_terminal_draws_them_narrow(self):
+        padded, unpadded = "◎ 新· 砾光迷阵记◎", "◎新·砾光迷阵记◎"
+        for symbols, banner in (("narrow", padded), ("wide", unpadded), (None, padded)):
+            with self.subTest(symbols=symbols), Game(symbols=symbols) as game:
+                game.wait_for(CODE_PROMPT)
+                self.assertEqual(game.row(0), banner)
+                self.assertEqual(game.output.count("◎".encode()), 3, "the one asked about, then the banner's")
+                sign_in(game)
+                self.assertEqual(game.row(0), banner)
 
 
 class DownloadPage(unittest.TestCase):

@@ -91,8 +91,15 @@ const std::string& ScreenWriter::converted(unsigned char lead, unsigned char tra
     const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
     std::string shown = gbk_to_utf8(std::string_view(pair, 2));
     // Keep the console's two columns for a character the terminal draws in one.
-    if (!is_wide(first_code_point(shown))) shown.push_back(' ');
+    if (pad_narrow_ && !is_wide(first_code_point(shown))) shown.push_back(' ');
     return characters_.emplace(key, std::move(shown)).first->second;
+}
+
+void ScreenWriter::pad_narrow_symbols(bool pad)
+{
+    if (pad == pad_narrow_) return;
+    pad_narrow_ = pad;
+    characters_.clear();
 }
 
 void ScreenWriter::put_character(unsigned char lead, unsigned char trail)

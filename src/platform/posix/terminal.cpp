@@ -112,6 +112,8 @@ private:
     void enter_terminal();
     bool query_keyboard();
     void ask_keyboard_protocol();
+    void ask_symbol_width();
+    void use_symbol_width();
     void flush();
     std::int64_t hold_while_too_small();
     WindowSize window_size() const;
@@ -120,6 +122,7 @@ private:
     void drain();
     KeyState::Press next_press();
     void handle(const std::vector<KeyEvent>& events);
+    void take_cursor_report(const KeyEvent& report);
     ssize_t read_typed(char* buffer, size_t size);
     void set_raw(bool raw);
     void reap_children();
@@ -138,6 +141,8 @@ private:
     bool keyboard_protocol_answered_ = false;
     int keyboard_flags_ = 0;
     bool attributes_answered_ = false;
+    bool symbol_width_asked_ = false;
+    int symbol_end_col_ = 0;  // where the cursor stood after the symbol; 0: no answer
     WindowSize size_;
     std::vector<pid_t> children_;
     std::minstd_rand dice_{static_cast<std::minstd_rand::result_type>(std::time(nullptr))};
@@ -172,7 +177,34 @@ void TerminalConsole::enter_terminal()
     }
     set_raw(true);
     size_ = window_size();
-    if (keys_from_terminal_ && screen_is_terminal_) ask_keyboard_protocol();
+    if (keys_from_terminal_ && screen_is_terminal_) {
+        // The terminal answers in order: the symbol's width comes in before
+        // the device attributes that end the keyboard question.
+        ask_symbol_width();
+        ask_keyboard_protocol();
+        use_symbol_width();
+    }
+}
+
+// Draws one symbol that the console shows two columns wide ("◎") at the
+// start of the line, and asks where the cursor went.
+void TerminalConsole::ask_symbol_width()
+{
+    if (writer_.charset() != Charset::utf8) return;
+    const char probe[] = "\r\xe2\x97\x8e\x1b[6n";
+    write_all(STDOUT_FILENO, probe, sizeof probe - 1);
+    symbol_width_asked_ = true;
+}
+
+// One column moved: the terminal draws such symbols narrow, and the writer
+// pads them; two: it draws them wide itself. No answer keeps the padding.
+void TerminalConsole::use_symbol_width()
+{
+    if (!symbol_width_asked_) return;
+    symbol_width_asked_ = false;
+    const char erase[] = "\r\x1b[2K";
+    write_all(STDOUT_FILENO, erase, sizeof erase - 1);
+    if (symbol_end_col_ == 3) writer_.pad_narrow_symbols(false);
 }
 
 // Terminals that speak the kitty keyboard protocol answer "CSI ? flags u";
@@ -308,9 +340,24 @@ void TerminalConsole::handle(const std::vector<KeyEvent>& events)
             keyboard_flags_ = event.flags;
         }
         if (event.type == KeyEvent::attributes_report) attributes_answered_ = true;
+        if (event.type == KeyEvent::cursor_report) {
+            take_cursor_report(event);
+            continue;
+        }
         if (event.type == KeyEvent::press && event.ctrl && event.vk == 'C') interrupt();
         keys_.take(event);
     }
+}
+
+// The answer to the symbol's question; asked nothing, the same bytes are a
+// key no test knows (Shift+F3 on some terminals).
+void TerminalConsole::take_cursor_report(const KeyEvent& report)
+{
+    if (symbol_width_asked_ && symbol_end_col_ == 0) {
+        symbol_end_col_ = report.col;
+        return;
+    }
+    keys_.take(KeyEvent{});
 }
 
 KeyState::Press TerminalConsole::next_press()
