@@ -14,6 +14,7 @@
 
 #include "platform/console.h"
 #include "platform/win32/process.h"
+#include "platform/wide_characters.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/window_size.h"
 
@@ -88,6 +89,37 @@ void enlarge(HANDLE out)
     SetConsoleWindowInfo(out, TRUE, &window);
 }
 
+// Writes "◎" where the cursor stands and looks where the cursor went: one
+// column on Windows Terminal and Wine, two on the console of a Chinese
+// code page. The cells it covered are blanked and the cursor put back.
+bool symbols_drawn_narrow(HANDLE out)
+{
+    CONSOLE_SCREEN_BUFFER_INFO before;
+    if (!GetConsoleScreenBufferInfo(out, &before)) return false;
+    const wchar_t symbol = 0x25CE;
+    DWORD done = 0;
+    WriteConsoleW(out, &symbol, 1, &done, nullptr);
+    CONSOLE_SCREEN_BUFFER_INFO after;
+    const bool seen = GetConsoleScreenBufferInfo(out, &after) != 0;
+    FillConsoleOutputCharacterW(out, L' ', 2, before.dwCursorPosition, &done);
+    SetConsoleCursorPosition(out, before.dwCursorPosition);
+    return seen && after.dwCursorPosition.Y == before.dwCursorPosition.Y &&
+           after.dwCursorPosition.X == before.dwCursorPosition.X + 1;
+}
+
+// Text for a console that draws the symbols one column wide: each is
+// followed by a space, so that it takes the two columns the game counts.
+std::wstring padded(const std::wstring& text)
+{
+    std::wstring out;
+    out.reserve(text.size() + text.size() / 4);
+    for (wchar_t c : text) {
+        out += c;
+        if (c >= 0x80 && !drawn_wide(static_cast<char32_t>(c))) out += L' ';
+    }
+    return out;
+}
+
 // What the console showed before the game, put back however the game ends.
 struct Restore {
     HANDLE out = nullptr;
@@ -124,6 +156,7 @@ public:
             restore.out = out_;
             SetConsoleCtrlHandler(on_console_close, TRUE);
             enlarge(out_);
+            pad_symbols_ = symbols_drawn_narrow(out_);
         }
     }
 
@@ -135,6 +168,7 @@ public:
             return;
         }
         std::wstring wide = decoder_.decode(gbk);
+        if (pad_symbols_) wide = padded(wide);
         if (!wide.empty()) WriteConsoleW(out_, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
     }
 
@@ -258,6 +292,7 @@ private:
     HANDLE in_;
     bool out_is_console_;
     bool in_is_console_;
+    bool pad_symbols_ = false;
     GbkDecoder decoder_;
     std::vector<int> byte_keys_;
     std::minstd_rand dice_{static_cast<std::minstd_rand::result_type>(std::time(nullptr))};
