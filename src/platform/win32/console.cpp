@@ -89,22 +89,29 @@ void enlarge(HANDLE out)
     SetConsoleWindowInfo(out, TRUE, &window);
 }
 
-// Writes "◎" where the cursor stands and looks where the cursor went: one
-// column on Windows Terminal and Wine, two on the console of a Chinese
-// code page. The cells it covered are blanked and the cursor put back.
-bool symbols_drawn_narrow(HANDLE out)
+// How many cells the console gives one character, written where the
+// cursor stands; 0 when it cannot be told.
+int cells_of(HANDLE out, wchar_t character)
 {
-    CONSOLE_SCREEN_BUFFER_INFO before;
-    if (!GetConsoleScreenBufferInfo(out, &before)) return false;
-    const wchar_t symbol = 0x25CE;
+    CONSOLE_SCREEN_BUFFER_INFO before, after;
+    if (!GetConsoleScreenBufferInfo(out, &before)) return 0;
     DWORD done = 0;
-    WriteConsoleW(out, &symbol, 1, &done, nullptr);
-    CONSOLE_SCREEN_BUFFER_INFO after;
+    WriteConsoleW(out, &character, 1, &done, nullptr);
     const bool seen = GetConsoleScreenBufferInfo(out, &after) != 0;
     FillConsoleOutputCharacterW(out, L' ', 2, before.dwCursorPosition, &done);
     SetConsoleCursorPosition(out, before.dwCursorPosition);
-    return seen && after.dwCursorPosition.Y == before.dwCursorPosition.Y &&
-           after.dwCursorPosition.X == before.dwCursorPosition.X + 1;
+    if (!seen || after.dwCursorPosition.Y != before.dwCursorPosition.Y) return 0;
+    return after.dwCursorPosition.X - before.dwCursorPosition.X;
+}
+
+// Does the console give "◎" fewer cells than a Chinese character? So do
+// Windows Terminal and the consoles of most code pages; the console of a
+// Chinese code page gives both two, Wine both one.
+bool symbols_drawn_narrow(HANDLE out)
+{
+    const int symbol = cells_of(out, 0x25CE);
+    const int chinese = cells_of(out, 0x4E2D);
+    return symbol > 0 && symbol < chinese;
 }
 
 // Text for a console that draws the symbols one column wide: each is
