@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <ctime>
-
 #include <vector>
 
 extern char** environ;
@@ -70,7 +69,8 @@ OpenerEnd watch_opener(pid_t child, int grace_ms)
     for (int waited = 0; waited < grace_ms; waited += step_ms) {
         int status = 0;
         const pid_t ended = waitpid(child, &status, WNOHANG);
-        if (ended == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? OpenerEnd::succeeded : OpenerEnd::failed;
+        if (ended == child)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? OpenerEnd::succeeded : OpenerEnd::failed;
         if (ended < 0) return OpenerEnd::failed;
         const timespec step{0, step_ms * 1000000L};
         nanosleep(&step, nullptr);
