@@ -1,5 +1,6 @@
 """What a new player meets first, in a real terminal: the options, a save
-that cannot be written, and the download page without a browser."""
+that cannot be written, a window too small, the width of the symbols, and
+the download page without a browser."""
 
 import os
 import pathlib
