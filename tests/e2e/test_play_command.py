@@ -18,7 +18,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 def fresh_copy(into):
     """The sources as a fresh clone has them: no builds, no saves."""
     shutil.copytree(ROOT, into, symlinks=True, ignore=shutil.ignore_patterns(
-        ".git", "build", "build-*", "node_modules", "userdata.txt", "data.txt", "__pycache__"))
+        ".git", "build", "build-*", "dist", "node_modules", "userdata.txt", "data.txt", "__pycache__"))
     return into
 
 
