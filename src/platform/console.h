@@ -82,7 +82,7 @@ std::string gbk_to_utf8(std::string_view gbk);
 
 // Writes bytes to a new file created beside path (never an existing file or
 // a link) and renames it over path in one step; false when any of it failed,
-// and then nothing of the new file is left.
+// with errno telling why, and then nothing of the new file is left.
 bool save_file(const std::string& path, std::string_view bytes);
 
 // A data file of the game ("./strings/notice1.qmz"): the path as given when

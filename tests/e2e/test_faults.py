@@ -4,6 +4,7 @@ with no curl to run. Only loopback addresses are ever used."""
 
 import os
 import pathlib
+import platform
 import random
 import shutil
 import signal
@@ -174,7 +175,7 @@ class Faults(unittest.TestCase):
         finally:
             shutil.rmtree(bare, ignore_errors=True)
 
-    def test_a_read_only_folder_shows_the_save_message_and_loses_nothing_else(self):
+    def test_a_read_only_folder_tells_the_save_failed_with_the_code_and_loses_nothing_else(self):
         old, new = player.code(0), player.code(30, 0)
         with read_only_player() as program, Game(program=program) as game:
             (game.dir / "userdata.txt").write_text(old)
@@ -184,13 +185,18 @@ class Faults(unittest.TestCase):
             try:
                 sign_in(game, new)
                 game.key("0")
-                self.assertEqual(game.colour_of(SAVED + new)[0], "red")
-                # The home screen comes back, and saving again says the same.
-                game.wait_gone(SAVED)
+                failed = game.wait_for(NOTE_THE_CODE + new)
+                self.assertEqual(game.row(failed - 1), "存档失败:userdata.txt写不进去(没有写入这个文件夹的权限)")
+                self.assertEqual(game.colour_of("存档失败")[0], "red")
+                self.assertEqual(game.colour_of(NOTE_THE_CODE)[0], "red")
+                self.assertIsNone(game.row_of(SAVED), "no word of success")
+                # The code stays until a key; saving again says the same.
+                game.key("Enter")
+                game.wait_gone(NOTE_THE_CODE)
                 game.key("0")
-                game.wait_for(SAVED + new)
-                game.wait_gone(SAVED)
-                # A level still plays and counts in this run.
+                game.wait_for(NOTE_THE_CODE + new)
+                game.key("Enter")
+                game.wait_gone(NOTE_THE_CODE)
                 game.key("1")
                 game.wait_for("开始冒险吧!")
                 game.key("4")
@@ -202,10 +208,11 @@ class Faults(unittest.TestCase):
                 for key in LEVEL1_TO_THE_DOOR + LEVEL1_KICK:
                     game.key(key)
                 game.wait_for("恭喜获得:[金币]x10", timeout=30)
+                game.wait_for(NOTE_THE_CODE + player.code(40, 1))
                 game.key("Enter")
                 game.wait_for("第二章节:暂未解锁(1/9)")
                 game.key("0")
-                game.wait_for(SAVED + player.code(40, 1))
+                game.wait_for(NOTE_THE_CODE + player.code(40, 1))
                 self.assertEqual(game.file("userdata.txt"), old)
                 self.assertEqual(game_files(game), before)
             finally:
@@ -332,6 +339,7 @@ class Signals(unittest.TestCase):
             game.wait_exit()
             self.assertTrue(game.terminal_restored(), "stty -g differs")
 
+    @unittest.skipUnless(platform.machine() == "x86_64", "reads x86-64 system call numbers")
     def test_the_restore_gives_up_on_a_terminal_that_does_not_read(self):
         with Game(rows=40, cols=100) as game:
             sign_in(game)
@@ -505,16 +513,23 @@ class Terminals(unittest.TestCase):
                     self.assertNotIn(b"\x1b[?1049h", game.output, what)
                 self.assertTrue(game.terminal_restored(), what)
 
+    @unittest.skipUnless(platform.machine() == "x86_64", "reads x86-64 system call numbers")
     def test_a_finished_opener_is_reaped_at_once(self):
-        with fake_programs(**{"xdg-open": 'echo "$1" > "$OPENED"'}) as (path, tmp):
-            opened = tmp / "opened"
-            with Game(env={"PATH": path, "LIGUANG_HOST": "127.0.0.1:9", "OPENED": str(opened)}) as game:
+        # An opener that outlives the game's first look at it, and ends
+        # while the game waits for a key.
+        opener = 'echo "$1" > "$OPENED"; read line < "$GO"'
+        with fake_programs(**{"xdg-open": opener}) as (path, tmp):
+            opened, go = tmp / "opened", tmp / "go"
+            os.mkfifo(go)
+            with Game(env={"PATH": path, "LIGUANG_HOST": "127.0.0.1:9", "DISPLAY": ":0",
+                           "OPENED": str(opened), "GO": str(go)}) as game:
                 sign_in(game)
                 pid = game_pid(game)
                 game.key("G")
                 game.wait_until(opened.exists, what="the opener to run")
-                # The game waits for a key meanwhile, with nothing left of
-                # the opener.
+                game.wait_until(lambda: waiting_for_a_key(pid), what="the game to wait for a key")
+                with open(go, "w") as tell:
+                    tell.write("end\n")
                 game.wait_until(lambda: not children_of(pid), what="the opener to be reaped")
                 self.assertIsNotNone(game.row_of(HOME))
 
@@ -525,6 +540,9 @@ class Terminals(unittest.TestCase):
                 done = subprocess.run([program, option], stdout=full, stderr=subprocess.PIPE, timeout=10)
                 self.assertEqual(done.returncode, 1)
                 self.assertIn(b"No space left on device", done.stderr)
+
+
+NOTE_THE_CODE = "请记下你的存档码:"
 
 
 def game_files(game):
@@ -598,6 +616,15 @@ def blocked_in_write(pid):
     except OSError:
         return False
     return state_of(pid) == "S" and syscall[:1] == ["1"]
+
+
+def waiting_for_a_key(pid):
+    """Is the game asleep in poll(2) (x86-64: poll 7, ppoll 271)?"""
+    try:
+        syscall = pathlib.Path(f"/proc/{pid}/syscall").read_text().split()
+    except OSError:
+        return False
+    return state_of(pid) == "S" and syscall[:1] in (["7"], ["271"])
 
 
 def terminal_mode(pid):

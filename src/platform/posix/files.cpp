@@ -34,10 +34,14 @@ bool save_file(const std::string& path, std::string_view bytes)
     std::string temporary = path + ".XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    const bool written = write_and_sync(fd, bytes);
-    const bool closed = close(fd) == 0;
-    if (written && closed && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    const int reason = errno;
+    bool saved = write_and_sync(fd, bytes);
+    int reason = errno;
+    if (close(fd) != 0 && saved) {
+        saved = false;
+        reason = errno;
+    }
+    if (saved && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    if (saved) reason = errno;
     unlink(temporary.c_str());
     errno = reason;
     return false;

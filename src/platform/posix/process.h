@@ -18,4 +18,13 @@ pid_t start_opener(const std::string& url);
 // temporary folder and unlinked at once. -1 when it cannot be made.
 int private_file();
 
+// Is there a desktop for a browser to open on? On Linux and the BSDs, an X
+// or Wayland display; macOS always has one.
+bool has_display();
+
+enum class OpenerEnd { succeeded, failed, still_running };
+// Watches the opener for up to `grace_ms`: an opener that fails does so at
+// once (no browser, no desktop); one still running then is taken as asked.
+OpenerEnd watch_opener(pid_t child, int grace_ms);
+
 }  // namespace liguang::platform

@@ -41,6 +41,8 @@ constexpr int fetch_limit_ms = 8000;
 constexpr size_t input_block = 4096;
 // The most bytes typed before the first question that are kept for its answer.
 constexpr size_t typeahead_limit = 4096;
+// How long an opener has to fail before the game takes the page as opened.
+constexpr int opener_grace_ms = 1500;
 // Disambiguated keys, event types (press, repeat, release) and every key as
 // an escape code, so that letters report their releases too.
 constexpr std::string_view push_keyboard_flags_bytes = "\x1b[>11u";
@@ -192,13 +194,17 @@ private:
     void resume();
     void write_out(std::string_view bytes);
     [[noreturn]] void lost_terminal();
+    void ask_symbol_width();
+    void use_symbol_width();
     void flush();
+    std::int64_t hold_while_too_small();
     WindowSize window_size() const;
     void check_window();
     Pumped pump(int timeout_ms, bool read_keys);
     void drain();
     KeyState::Press next_press();
     void handle(const std::vector<KeyEvent>& events);
+    void take_cursor_report(const KeyEvent& report);
     ssize_t read_typed(char* buffer, size_t size);
     ssize_t read_typed_from_file(char* buffer, size_t size);
     std::string read_typed_line();
@@ -231,6 +237,8 @@ private:
     std::string typeahead_;
     // Input that is not a terminal, read in blocks: bytes not yet taken.
     std::string pending_input_;
+    bool symbol_width_asked_ = false;
+    int symbol_end_col_ = 0;  // where the cursor stood after the symbol; 0: no answer
     WindowSize size_;
     std::vector<pid_t> children_;
     pid_t download_ = -1;
@@ -265,7 +273,34 @@ void TerminalConsole::enter_terminal()
     if (screen_is_terminal_) write_out("\x1b[?1049h\x1b[0m\x1b[H\x1b[2J");
     set_raw(true);
     size_ = window_size();
-    if (keys_from_terminal_ && screen_is_terminal_) ask_keyboard_protocol();
+    if (keys_from_terminal_ && screen_is_terminal_) {
+        // The terminal answers in order: the symbol's width comes in before
+        // the device attributes that end the keyboard question.
+        ask_symbol_width();
+        ask_keyboard_protocol();
+        use_symbol_width();
+    }
+}
+
+// Draws one symbol that the console shows two columns wide ("◎") at the
+// start of the line, and asks where the cursor went.
+void TerminalConsole::ask_symbol_width()
+{
+    if (writer_.charset() != Charset::utf8) return;
+    const char probe[] = "\r\xe2\x97\x8e\x1b[6n";
+    write_all(STDOUT_FILENO, probe, sizeof probe - 1);
+    symbol_width_asked_ = true;
+}
+
+// One column moved: the terminal draws such symbols narrow, and the writer
+// pads them; two: it draws them wide itself. No answer keeps the padding.
+void TerminalConsole::use_symbol_width()
+{
+    if (!symbol_width_asked_) return;
+    symbol_width_asked_ = false;
+    const char erase[] = "\r\x1b[2K";
+    write_all(STDOUT_FILENO, erase, sizeof erase - 1);
+    if (symbol_end_col_ == 3) writer_.pad_narrow_symbols(false);
 }
 
 // With TERM dumb or unset the game may not be able to draw: it goes on only
@@ -398,6 +433,19 @@ void TerminalConsole::flush()
     write_out(frame);
 }
 
+// While the window is too small for the screen, the player sees only the
+// notice: the game holds until the screen is shown again, and what was
+// pressed on the screen the player could not see is dropped.
+// Returns how long it held.
+std::int64_t TerminalConsole::hold_while_too_small()
+{
+    if (!writer_.showing_size_notice()) return 0;
+    const std::int64_t start = monotonic_ms();
+    while (writer_.showing_size_notice()) pump(-1, keys_from_terminal_);
+    keys_.drop_presses();
+    return monotonic_ms() - start;
+}
+
 void TerminalConsole::check_window()
 {
     char drained[64];
@@ -476,10 +524,25 @@ void TerminalConsole::handle(const std::vector<KeyEvent>& events)
             keyboard_flags_ = event.flags;
         }
         if (event.type == KeyEvent::attributes_report) attributes_answered_ = true;
+        if (event.type == KeyEvent::cursor_report) {
+            take_cursor_report(event);
+            continue;
+        }
         if (event.type == KeyEvent::press && event.ctrl && event.vk == 'C') interrupt();
         // Typed before the first question: the bytes wait for its answer.
         if (!asking_) keys_.take(event);
     }
+}
+
+// The answer to the symbol's question; asked nothing, the same bytes are a
+// key no test knows (Shift+F3 on some terminals).
+void TerminalConsole::take_cursor_report(const KeyEvent& report)
+{
+    if (symbol_width_asked_ && symbol_end_col_ == 0) {
+        symbol_end_col_ = report.col;
+        return;
+    }
+    keys_.take(KeyEvent{});
 }
 
 KeyState::Press TerminalConsole::next_press()
@@ -487,6 +550,7 @@ KeyState::Press TerminalConsole::next_press()
     flush();
     keys_.begin_wait();
     for (;;) {
+        hold_while_too_small();
         if (auto press = keys_.end_wait()) return *press;
         const bool sequence_open = decoder_.pending();
         if (pump(sequence_open ? escape_timeout_ms : -1, true) == Pumped::nothing && sequence_open)
@@ -515,8 +579,10 @@ bool TerminalConsole::poll_skip()
 void TerminalConsole::sleep_ms(int ms)
 {
     flush();
-    const std::int64_t deadline = monotonic_ms() + ms;
+    std::int64_t deadline = monotonic_ms() + ms;
     for (;;) {
+        // No time of the game passes under the notice.
+        deadline += hold_while_too_small();
         const std::int64_t left = deadline - monotonic_ms();
         if (left <= 0) return;
         // Keys that arrive meanwhile are taken in (Ctrl+C ends the game at
@@ -540,6 +606,7 @@ void TerminalConsole::message_box(std::string_view caption, std::string_view tex
 ssize_t TerminalConsole::read_typed(char* buffer, size_t size)
 {
     flush();
+    hold_while_too_small();
     if (!keys_from_terminal_) return read_typed_from_file(buffer, size);
     // What was typed before the first question counts as typed at it, as in
     // a cooked terminal; it is shown as the terminal would have echoed it.
@@ -645,10 +712,12 @@ void TerminalConsole::stop_download()
 
 bool TerminalConsole::open_url(const std::string& url)
 {
+    if (!has_display()) return false;
     const pid_t child = start_opener(url);
     if (child < 0) return false;
-    children_.push_back(child);
-    return true;
+    const OpenerEnd end = watch_opener(child, opener_grace_ms);
+    if (end == OpenerEnd::still_running) children_.push_back(child);
+    return end != OpenerEnd::failed;
 }
 
 int TerminalConsole::roll(int sides) { return std::uniform_int_distribution<int>(1, sides)(dice_); }

@@ -1,11 +1,30 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <cerrno>
+
 #include "platform/console.h"
 #include "platform/win32/wide.h"
 
 namespace liguang::platform {
 namespace {
+
+// The C library's name for the reason Windows gives.
+int errno_of(DWORD error)
+{
+    switch (error) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION: return EACCES;
+    case ERROR_WRITE_PROTECT: return EROFS;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return EEXIST;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_FILE_NOT_FOUND: return ENOENT;
+    default: return EIO;
+    }
+}
 
 // A name beside the target that no file had a moment ago.
 std::wstring unique_name(const std::wstring& target, unsigned attempt)
@@ -14,11 +33,13 @@ std::wstring unique_name(const std::wstring& target, unsigned attempt)
            std::to_wstring(attempt) + L".tmp";
 }
 
-bool write_whole(HANDLE file, std::string_view bytes)
+// 0, or the errno of what went wrong.
+int write_whole(HANDLE file, std::string_view bytes)
 {
     DWORD written = 0;
-    return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-           written == bytes.size() && FlushFileBuffers(file);
+    if (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) return errno_of(GetLastError());
+    if (written != bytes.size()) return ENOSPC;
+    return FlushFileBuffers(file) ? 0 : errno_of(GetLastError());
 }
 
 }  // namespace
@@ -34,15 +55,21 @@ bool save_file(const std::string& path, std::string_view bytes)
         HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             if (GetLastError() == ERROR_FILE_EXISTS) continue;
+            errno = errno_of(GetLastError());
             return false;
         }
-        const bool written = write_whole(file, bytes);
+        int error = write_whole(file, bytes);
         CloseHandle(file);
-        if (written && MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return true;
+        if (error == 0) {
+            if (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+                return true;
+            error = errno_of(GetLastError());
+        }
         DeleteFileW(temporary.c_str());
+        errno = error;
         return false;
     }
+    errno = EEXIST;
     return false;
 }
 
