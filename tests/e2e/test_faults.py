@@ -6,6 +6,7 @@ import os
 import pathlib
 import platform
 import random
+import select
 import shutil
 import signal
 import socket
@@ -352,12 +353,13 @@ class Signals(unittest.TestCase):
                 if blocked_in_write(pid):
                     break
             self.assertTrue(blocked_in_write(pid), "the terminal never filled")
-            os.kill(pid, signal.SIGTERM)
-            deadline = time.monotonic() + 5
-            while pathlib.Path(f"/proc/{pid}").exists() and state_of(pid) != "Z" and time.monotonic() < deadline:
-                os.sched_yield()
-            self.assertTrue(not pathlib.Path(f"/proc/{pid}").exists() or state_of(pid) == "Z",
-                            "the game still waits on the terminal")
+            ended = os.pidfd_open(pid)
+            try:
+                os.kill(pid, signal.SIGTERM)
+                gone, _, _ = select.select([ended], [], [], 10)
+                self.assertTrue(gone, f"the game still waits on the terminal: {where(pid)}")
+            finally:
+                os.close(ended)
             game.screen.resize(*sizes[0])
             self.assertEqual(game.wait_exit(), 128 + signal.SIGTERM)
             self.assertTrue(game.terminal_restored())
@@ -616,6 +618,15 @@ def blocked_in_write(pid):
     except OSError:
         return False
     return state_of(pid) == "S" and syscall[:1] == ["1"]
+
+
+def where(pid):
+    """The state, system call and kernel wait of a process, for a message."""
+    try:
+        return " | ".join(pathlib.Path(f"/proc/{pid}/{name}").read_text().strip()
+                          for name in ("status", "syscall", "wchan") if name != "status") + f" | {state_of(pid)}"
+    except OSError:
+        return "gone"
 
 
 def waiting_for_a_key(pid):
