@@ -4,6 +4,7 @@
 // write runs of spaces that centre a line.
 #include "menus/notice.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -65,9 +66,10 @@ std::string bounded_read(const std::string& path)
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return std::string();
     std::ifstream file(path, std::ios::binary);
-    std::string bytes(notice_byte_limit, '\0');
-    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(file.gcount()));
+    std::string bytes;
+    char block[65536];
+    while (bytes.size() < notice_byte_limit && file.read(block, sizeof block).gcount() > 0)
+        bytes.append(block, std::min(static_cast<size_t>(file.gcount()), notice_byte_limit - bytes.size()));
     return bytes;
 }
 
