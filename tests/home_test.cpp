@@ -139,13 +139,11 @@ TEST_F(HomeTest, KeyGWithoutAPlainHostOpensNothing)
     EXPECT_TRUE(con.opened.empty());
 }
 
-TEST_F(HomeTest, KeysWithoutATestOnlyRedrawAndReseed)
+TEST_F(HomeTest, KeysWithoutATestOnlyRedraw)
 {
-    std::srand(1);
-    const int after_seed_one = std::rand();
-    std::srand(1);
     pass("X");
-    EXPECT_NE(std::rand(), after_seed_one) << "the pass reseeds the generator";
+    EXPECT_EQ(con.screen.row(2), "请选择想要游玩的章节:");
+    EXPECT_TRUE(con.rolled_sides.empty()) << "the home screen rolls no dice; a level rolls its own";
     EXPECT_TRUE(con.sleeps.empty());
     EXPECT_TRUE(con.opened.empty());
     EXPECT_FALSE(has_file("userdata.txt"));

@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game_test.h"
-#include "level_play.h"
-#include "levels/levels.h"
+#include "level_test.h"
 #include "progress/state.h"
 #include "screen_reading.h"
 
@@ -58,33 +56,24 @@ const std::vector<std::string> brother_loss = {
     "通关失败",
 };
 
-class Level1Test : public GameTest {
+class Level1Test : public LevelTest {
 protected:
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        hide_story = 1;
-    }
+    Level1Test() : LevelTest(1, 0) {}
 
     // Plays the walk; the level must still be running when the keys run out.
     const Screen& play_until(int level_difficulty, const Keys& walk)
     {
-        difficulty = level_difficulty;
-        con.press(walk);
-        EXPECT_FALSE(run([&] { case1(con); })) << "the level ended on " << ::testing::PrintToString(walk);
-        return con.frames.back();
+        EXPECT_FALSE(play(level_difficulty, walk)) << "the level ended on " << ::testing::PrintToString(walk);
+        return last();
     }
 
     // Plays the walk and one key more for the ending's wait; the level must
     // end on the walk's last step.
     const Screen& play_out(int level_difficulty, const Keys& walk)
     {
-        difficulty = level_difficulty;
-        con.press(walk);
-        con.press({"Enter"});
-        EXPECT_TRUE(run([&] { case1(con); }));
+        EXPECT_TRUE(play(level_difficulty, walk + Keys{"Enter"}));
         EXPECT_TRUE(con.pending.empty()) << "the level ended before the walk did";
-        return con.frames.back();
+        return last();
     }
 };
 
@@ -220,9 +209,8 @@ TEST_F(Level1Test, ASecondSuccessAwardsAndWritesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.difficulty);
         cs[1] = c.progress;
-        const size_t first = con.frames.size();
         const Screen& ending = play_out(c.difficulty, c.walk);
-        EXPECT_EQ(con.frames[first].row(0), start_header);
+        EXPECT_EQ(at(0).row(0), start_header);
         EXPECT_EQ(ending.text(), c.narration) << "no award line and no prompt line";
         EXPECT_EQ(cs[1], c.progress);
         EXPECT_EQ(coin, 40);

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game_test.h"
-#include "level_play.h"
-#include "levels/levels.h"
+#include "level_test.h"
 #include "progress/state.h"
 #include "screen_reading.h"
 
@@ -17,9 +15,6 @@ const std::string rule1 = "任务1:不要向左走!";
 const std::string rule2 = "任务2:不要向右走!(提示:和MC指令有关)";
 const std::string rule3 = "任务3:不要进门!";
 
-const std::string story =
-    "你的头上出现了一个提示:千万别手欠! 你瞬间回想起在一款名为砾光迷阵记v2.5.0的游戏里的惨痛经历...... "
-    "好在你积攒了足够的经验,继续努力吧!";
 const std::string bump =
     "因为第一次的成功,你得意极了,以为自己学会了穿墙术 你猛地撞向矩阵的墙壁,墙壁质量巨好,你疼的呜哇乱叫";
 const std::string phantom_block =
@@ -57,24 +52,10 @@ const std::string hole_ending = "你发现墙上有一个洞,你钻了过去,眼
 const std::string easy_to_rule2 = "W Enter";
 const std::string down_to_rule2 = "S*8 Enter";
 
-class Level2Test : public GameTest {
+class Level2Test : public LevelTest {
 protected:
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        cs[1] = 1;
-        hide_story = 1;
-    }
+    Level2Test() : LevelTest(2, 1) {}
 
-    // Plays the level on a difficulty; true when it ended by itself.
-    bool play(int mode, const std::string& script)
-    {
-        difficulty = mode;
-        con.press(keys(script));
-        return run([&] { case2(con); });
-    }
-
-    const Screen& last() const { return con.frames.back(); }
     const Screen& before_last() const { return con.frames[con.frames.size() - 2]; }
 
     // The first row of every frame that was not a grid: the narrations and
@@ -433,27 +414,6 @@ TEST_F(Level2Test, KeysUnderRuleThree)
     ASSERT_TRUE(play(2, "S*8 Enter T Enter D+S Enter"));
     EXPECT_TRUE(shows(last(), hole_ending));
     EXPECT_EQ(cs[1], 2);
-}
-
-TEST_F(Level2Test, TheOpeningStoryPlaysWhileTheLevelIsNextToClear)
-{
-    for (const StoryCase& c : opening_story_cases(2)) {
-        SCOPED_TRACE(::testing::Message() << "progress " << c.progress << ", hide " << c.hide);
-        cs[1] = c.progress;
-        hide_story = c.hide;
-        con.frames.clear();
-        ASSERT_FALSE(play(2, "Enter F1"));
-        const Screen& first = con.frames.front();
-        if (c.told) {
-            ASSERT_TRUE(shows(first, story));
-            const int below = lines_of(story);
-            EXPECT_EQ(first.row(below), "");
-            EXPECT_EQ(first.row(below + 1), "按任意键继续游戏");
-            EXPECT_EQ(con.frames[1].row(0), rule1);
-        } else {
-            EXPECT_EQ(first.row(0), rule1);
-        }
-    }
 }
 
 TEST_F(Level2Test, SkippingANarrationStillShowsItsPromptAndWaits)

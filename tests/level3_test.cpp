@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <deque>
 
 #include "console/services.h"
 #include "console/typed.h"
-#include "game_test.h"
-#include "level_play.h"
-#include "levels/levels.h"
+#include "level_test.h"
 #include "progress/state.h"
 #include "screen_reading.h"
 
@@ -20,10 +18,6 @@ GridView grid_of(const Screen& frame) { return GridView{frame, grid_top, 12, 12}
 const std::string note = "你在起点处发现一张纸条:你只有1次机会输入密码";
 const std::string three_flowers = "你在地上发现了三朵小花,十分漂亮";
 
-const std::string story =
-    "密码游戏,都玩过吧? 特别是那种靠推理获取信息的游戏? "
-    "你钻过那个洞后,眼前豁然开朗,眼前有一扇巨大的密码门 上面显示:请输入3位密码 "
-    "继续探索这里,试着找找关于密码的线索吧!";
 const std::string good_candy =
     "你发现了一颗糖果,你觉得应该挺好吃的, 你把糖果放进嘴里,甜滋滋的,你高兴极了, 唱着《七里香》继续前进";
 const std::string poison =
@@ -57,46 +51,31 @@ const std::string easy_to_flowers = "D D S S S S D*3 S D*4";
 // the wall and walks through.
 const std::string normal_trick = to_press_spot + " D*7";
 
-// Seeds the generator so that the level draws these two numbers.
-void seed_for(int flower_count, int press_target)
-{
-    for (unsigned seed = 1;; ++seed) {
-        std::srand(seed);
-        const int flowers = std::rand() % 9 + 1;
-        const int target = std::rand() % 9 + 1;
-        if (flowers == flower_count && target == press_target) {
-            std::srand(seed);
-            return;
-        }
-    }
-}
+// The two rolls of an entry, the flower count first, then the press target.
+using Clues = std::deque<int>;
+// For the plays that do not look at them: neither is a digit of 137.
+const Clues any_clues = {5, 8};
 
-class Level3Test : public GameTest {
+class Level3Test : public LevelTest {
 protected:
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        cs[1] = 2;
-        hide_story = 1;
-    }
+    Level3Test() : LevelTest(3, 2) {}
 
-    bool play(int mode, const std::string& script, const std::string& typed = "")
+    // One play with the answer the player types at the code stone and the
+    // rolls of its entry.
+    bool play(int mode, const std::string& script, const std::string& typed = "", const Clues& clues = any_clues)
     {
-        difficulty = mode;
-        con.press(keys(script));
         con.type(typed);
-        return run([&] { case3(con); });
+        con.rolls = clues;
+        return LevelTest::play(mode, script);
     }
 
-    // A play on hard with these two numbers, through the press trick to the
+    // A play on hard with these two clues, through the press trick to the
     // monster.
     bool play_hard(int flower_count, int press_target, const std::string& typed)
     {
-        seed_for(flower_count, press_target);
-        return play(3, to_press_spot + " D*" + std::to_string(press_target) + " " + hidden_way_to_monster + " Enter", typed);
+        return play(3, to_press_spot + " D*" + std::to_string(press_target) + " " + hidden_way_to_monster + " Enter",
+                    typed, {flower_count, press_target});
     }
-
-    const Screen& last() const { return con.frames.back(); }
 
     void expect_failure(const std::string& narration)
     {
@@ -182,9 +161,8 @@ TEST_F(Level3Test, EveryWayToWinClearsTheLevelOnItsDifficulty)
             hide_story = 1;
             con.frames.clear();
             std::filesystem::remove(dir / "userdata.txt");
-            seed_for(6, 4);
 
-            ASSERT_TRUE(play(way.difficulty, way.script + " Enter", way.typed));
+            ASSERT_TRUE(play(way.difficulty, way.script + " Enter", way.typed, {6, 4}));
             EXPECT_TRUE(shows(con.wiped.back(), way.entry));
             EXPECT_FALSE(con.cursor_visible);
 
@@ -339,6 +317,7 @@ TEST_F(Level3Test, TheCursorShowsOnlyWhileTheCodeIsTyped)
     watch.cursor_visible = false;
     watch.press(keys(normal_trick + " " + hidden_way_to_monster + " Enter"));
     watch.type("371\n");
+    watch.rolls = any_clues;
     difficulty = 2;
     use_console(watch);
     const bool ended = run([&] { case3(watch); });
@@ -376,8 +355,7 @@ TEST_F(Level3Test, EveryDCountsOnceThePressTrickRuns)
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "difficulty " << c.difficulty << ": " << c.script);
         con.frames.clear();
-        if (c.difficulty == 3) seed_for(5, c.target);
-        ASSERT_FALSE(play(c.difficulty, c.script));
+        ASSERT_FALSE(play(c.difficulty, c.script, "", {5, c.difficulty == 3 ? c.target : 1}));
         const Screen& frame = last();
         EXPECT_EQ(grid_of(frame).player(), c.after);
         EXPECT_EQ(wall_at_hidden_way(frame), !c.open);
@@ -406,29 +384,9 @@ TEST_F(Level3Test, TheFlowersChangeTheHeader)
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "difficulty " << c.difficulty << ": " << c.script);
         con.frames.clear();
-        seed_for(6, 4);
-        ASSERT_FALSE(play(c.difficulty, c.script));
+        ASSERT_FALSE(play(c.difficulty, c.script, "", {6, 4}));
         EXPECT_EQ(last().row(0), c.header);
         EXPECT_EQ(last().attr_of(0, c.header), 13);
-    }
-}
-
-TEST_F(Level3Test, TheOpeningStoryPlaysWhileTheLevelIsNextToClear)
-{
-    for (const StoryCase& c : opening_story_cases(3)) {
-        SCOPED_TRACE(::testing::Message() << "progress " << c.progress << ", hide " << c.hide);
-        cs[1] = c.progress;
-        hide_story = c.hide;
-        con.frames.clear();
-        ASSERT_FALSE(play(2, "Enter"));
-        const Screen& first = con.frames.front();
-        if (c.told) {
-            ASSERT_TRUE(shows(first, story));
-            EXPECT_EQ(first.height(), lines_of(story)) << "no prompt line";
-            EXPECT_EQ(con.frames[1].row(0), note);
-        } else {
-            EXPECT_EQ(first.row(0), note);
-        }
     }
 }
 

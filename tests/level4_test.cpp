@@ -3,9 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game_test.h"
-#include "level_play.h"
-#include "levels/levels.h"
+#include "level_test.h"
 #include "progress/state.h"
 #include "screen_reading.h"
 
@@ -44,19 +42,9 @@ std::vector<int> spikes_between(int top, int bottom)
     return rows;
 }
 
-class Level4Test : public GameTest {
+class Level4Test : public LevelTest {
 protected:
-    // Plays the level from a progress, the opening story hidden; true when the
-    // level returned before the keys ran out.
-    bool play(int on, const Keys& keys, int progress = 3)
-    {
-        difficulty = on;
-        cs[1] = progress;
-        hide_story = 1;
-        con.press(keys);
-        return run([&] { case4(con); });
-    }
-    const Screen& last() const { return con.frames.back(); }
+    Level4Test() : LevelTest(4, 3) {}
 };
 
 TEST_F(Level4Test, DrawsTheRoomWithItsSpikeRowsInTheirColours)
@@ -68,7 +56,7 @@ TEST_F(Level4Test, DrawsTheRoomWithItsSpikeRowsInTheirColours)
     const Case cases[] = {{1, {0, 14}}, {2, {0, 1, 13, 14}}, {3, {0, 14}}};
     for (const Case& c : cases) {
         con.frames.clear();
-        play(c.difficulty, {});
+        play(c.difficulty, Keys{});
         const Screen& room = last();
         EXPECT_EQ(room_of(room).top, 1) << c.difficulty;
         EXPECT_EQ(room.row(0), "") << "the empty header line";
@@ -91,7 +79,7 @@ TEST_F(Level4Test, EveryKeyPressClosesTheWallsUntilTheSpikesReachThePlayer)
     };
     const Case cases[] = {{1, 7}, {2, 6}, {3, 7}};
     for (const Case& c : cases) {
-        reset_state();
+        start_over();
         con.frames.clear();
         con.wiped.clear();
         con.pending.clear();
@@ -174,7 +162,7 @@ TEST_F(Level4Test, KeysOutsideTheirDifficultyOrConditionChangeNothing)
         {2, {"D", "D", "E", "2", "K"}, true},  // K off 铎叔's cell
     };
     for (const Case& c : cases) {
-        reset_state();
+        start_over();
         con.frames.clear();
         con.pending.clear();
         ASSERT_FALSE(play(c.difficulty, c.keys));
@@ -190,7 +178,7 @@ TEST_F(Level4Test, KeysOutsideTheirDifficultyOrConditionChangeNothing)
 
 TEST_F(Level4Test, NormalCallsDuoAndRemovesHimInExactlySixPasses)
 {
-    ASSERT_TRUE(play(2, {"D", "D", "E", "2", "A", "K", "Enter"}));
+    ASSERT_TRUE(play(2, Keys{"D", "D", "E", "2", "A", "K", "Enter"}));
     ASSERT_EQ(con.frames.size(), 7u);
     EXPECT_EQ(con.frames[2].row(0), tv_found);
     EXPECT_EQ(con.frames[3].row(0), tv_message);
@@ -211,7 +199,7 @@ TEST_F(Level4Test, NormalCallsDuoAndRemovesHimInExactlySixPasses)
 TEST_F(Level4Test, HardLetsThePlayerThroughInTheTvColumnOnly)
 {
     for (int col = 3; col <= 13; ++col) {
-        reset_state();
+        start_over();
         con.frames.clear();
         con.pending.clear();
         Keys keys = col < 9 ? repeat("A", 9 - col) : repeat("D", col - 9);
@@ -229,7 +217,7 @@ TEST_F(Level4Test, HardLetsThePlayerThroughInTheTvColumnOnly)
 TEST_F(Level4Test, TheAchievementIsAnnouncedOnlyTheFirstTime)
 {
     // E does nothing until the TV has been found.
-    ASSERT_TRUE(play(1, {"E", "D", "D", "E", "B", "Ctrl+Z"}));
+    ASSERT_TRUE(play(1, Keys{"E", "D", "D", "E", "B", "Ctrl+Z"}));
     ASSERT_EQ(con.frames.size(), 6u);
     EXPECT_EQ(con.frames[1].row(0), "");
     EXPECT_EQ(con.frames[3].row(0), tv_found);
@@ -246,7 +234,7 @@ TEST_F(Level4Test, TheAchievementIsAnnouncedOnlyTheFirstTime)
 
     // Leaving keeps it; a new play shows the message without the line.
     con.frames.clear();
-    ASSERT_TRUE(play(1, {"D", "D", "E", "Ctrl+Z"}));
+    ASSERT_TRUE(play(1, Keys{"D", "D", "E", "Ctrl+Z"}));
     ASSERT_EQ(con.frames.size(), 4u);
     EXPECT_EQ(con.frames[3].row(1), tv_hint);
     EXPECT_EQ(con.frames[3].row_of(achievement), -1);
@@ -257,7 +245,7 @@ TEST_F(Level4Test, TheAchievementIsAnnouncedOnlyTheFirstTime)
 
 TEST_F(Level4Test, EasyStoppedWallsHideTheTvMessage)
 {
-    ASSERT_FALSE(play(1, {"D", "D", "1", "1", "3", "E", "B"}));
+    ASSERT_FALSE(play(1, Keys{"D", "D", "1", "1", "3", "E", "B"}));
     EXPECT_EQ(last().row(0), walls_stopped);
     EXPECT_EQ(last().row_of(tv_message), -1);
     EXPECT_EQ(ac[0], 0);
@@ -279,11 +267,12 @@ TEST_P(Level4WaysOut, EndInSuccessWithTheAwardOnTheFirstClearOnly)
 {
     const Way& way = GetParam();
     for (int progress : {3, 4}) {
-        reset_state();
+        start_over();
         con.frames.clear();
         con.pending.clear();
         std::filesystem::remove(dir / "userdata.txt");
-        ASSERT_TRUE(play(way.difficulty, way.keys + Keys{"Enter"}, progress));
+        cs[1] = progress;
+        ASSERT_TRUE(play(way.difficulty, way.keys + Keys{"Enter"}));
         EXPECT_TRUE(con.pending.empty()) << "every key was a pass";
         const Screen& end = last();
         EXPECT_EQ(end.row(0), way.narration);
@@ -321,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Level4Test, CtrlZLeavesAtOnce)
 {
-    ASSERT_TRUE(play(2, {"D", "Ctrl+Z"}));
+    ASSERT_TRUE(play(2, Keys{"D", "Ctrl+Z"}));
     EXPECT_EQ(con.frames.size(), 2u);
     EXPECT_EQ(cs[1], 3);
     EXPECT_FALSE(has_file("userdata.txt"));
@@ -341,14 +330,11 @@ TEST_F(Level4Test, TheOpeningStoryCountsTheStepsOfItsDifficulty)
         {2, 4, ""},
     };
     for (const Case& c : cases) {
-        reset_state();
-        con.frames.clear();
-        con.pending.clear();
-        difficulty = c.difficulty;
+        start_over();
+        hide_story = 0;
         cs[1] = c.progress;
-        con.press({"Enter"});
-        EXPECT_FALSE(run([&] { case4(con); }));
-        const Screen& first = con.frames[0];
+        EXPECT_FALSE(play(c.difficulty, Keys{"Enter"}));
+        const Screen& first = at(0);
         if (c.steps.empty()) {
             EXPECT_EQ(first.row(0), "");
             EXPECT_EQ(spike_rows(first).size(), 4u);

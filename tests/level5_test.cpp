@@ -4,9 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game_test.h"
-#include "level_play.h"
-#include "levels/levels.h"
+#include "level_test.h"
 #include "progress/state.h"
 #include "screen_reading.h"
 
@@ -47,29 +45,12 @@ std::vector<std::string> header(const Screen& screen)
     return {text.begin(), text.begin() + grid_of(screen).top};
 }
 
-class Level5Test : public GameTest {
+class Level5Test : public LevelTest {
 protected:
-    // Plays the level from a progress, the opening story hidden; true when the
-    // level returned before the keys ran out.
-    bool play(int on, const Keys& keys, int progress = 4, bool gun = false)
-    {
-        difficulty = on;
-        cs[1] = progress;
-        hide_story = 1;
-        shop[0] = gun ? 1 : 0;
-        con.press(keys);
-        return run([&] { case5(con); });
-    }
-    void again()
-    {
-        con.frames.clear();
-        con.wiped.clear();
-        con.pending.clear();
-        con.sleeps.clear();
-    }
+    Level5Test() : LevelTest(5, 4) {}
+
     // The screen after `pass` key presses.
     const Screen& after(size_t pass) const { return con.frames.at(pass); }
-    const Screen& last() const { return con.frames.back(); }
 
     // Every cell within `radius` of the player shows what it holds, every
     // other cell "??" in grey.
@@ -91,7 +72,7 @@ protected:
 
 TEST_F(Level5Test, StartsInTheDarkWithAThreeByThreeView)
 {
-    ASSERT_FALSE(play(2, {}));
+    ASSERT_FALSE(play(2, Keys{}));
     const Screen& start = after(0);
     EXPECT_EQ(grid_of(start).top, 0) << "no header line";
     expect_view(start, 1);
@@ -141,8 +122,7 @@ TEST_F(Level5Test, OnNormalStandingAtRowEightShutsTheWayBack)
     };
     const Case cases[] = {{1, {8, 2}, "  "}, {2, {8, 3}, "墙"}, {3, {8, 2}, "  "}};
     for (const Case& c : cases) {
-        reset_state();
-        again();
+        start_over();
         ASSERT_FALSE(play(c.difficulty, keys("S S S S S D D D S S A A")));
         EXPECT_EQ(grid_of(after(11)).player(), (Pos{8, 3}));
         EXPECT_EQ(grid_of(after(11)).glyph({8, 2}), c.gap) << c.difficulty;
@@ -155,8 +135,7 @@ TEST_F(Level5Test, OnHardThereIsNoFlashlightAndTheKeyWakesTheMonster)
     ASSERT_FALSE(play(3, keys("S S S S S S")));
     EXPECT_EQ(grid_of(after(6)).player(), (Pos{7, 1}));
     EXPECT_EQ(grid_of(after(6)).glyph({8, 1}), "  ");
-    again();
-    reset_state();
+    start_over();
     ASSERT_FALSE(play(3, to_hard_key));
     const Screen& above_key = after(to_hard_key.size() - 1);
     EXPECT_EQ(grid_of(above_key).player(), (Pos{4, 10}));
@@ -245,9 +224,9 @@ TEST_F(Level5Test, TheMonsterCatchesThePlayerByLandingOnTheirCell)
 TEST_F(Level5Test, TheGunLineShowsOnlyWithTheGun)
 {
     for (bool gun : {false, true}) {
-        reset_state();
-        again();
-        ASSERT_FALSE(play(2, {"D"}, 4, gun));
+        start_over();
+        shop[0] = gun ? 1 : 0;
+        ASSERT_FALSE(play(2, Keys{"D"}));
         EXPECT_EQ(header(last()), gun ? Keys{gun_line} : Keys{}) << gun;
         EXPECT_EQ(last().attr_of(0, gun_line), gun ? 11 : -1);
         EXPECT_EQ(grid_of(last()).player(), (Pos{1, 2}));
@@ -278,9 +257,9 @@ TEST_F(Level5Test, TheChordsOwnMoveBringsTheMonsterIntoRange)
         {{"W"}, "Ctrl+D", true, false, {6, 10}, 0}, // walled in on the right, still in line: the wrong chord
     };
     for (const Case& c : cases) {
-        reset_state();
-        again();
-        play(1, to_trigger + Keys{"S"} + c.before + Keys{c.chord, "B"}, 4, c.gun);
+        start_over();
+        shop[0] = c.gun ? 1 : 0;
+        play(1, to_trigger + Keys{"S"} + c.before + Keys{c.chord, "B"});
         size_t shot_pass = to_trigger.size() + 2 + c.before.size();
         ASSERT_GT(con.frames.size(), shot_pass) << c.chord;
         EXPECT_EQ(grid_of(after(shot_pass - 1)).only("怪"), c.monster) << c.chord;
@@ -301,10 +280,10 @@ TEST_F(Level5Test, TheExplosionAwardsCoinsAndTheAchievementEveryTime)
     // Ctrl+Z in the lit pass does not leave: the matrix explodes first, and
     // the Ctrl+Z still held cuts the narration short.
     const std::string lit_pass_keys[] = {"B", "Ctrl+Z"};
+    shop[0] = 1;
     for (int round = 1; round <= 2; ++round) {
-        again();
         const Keys keys = to_trigger + Keys{"S", "Ctrl+S", lit_pass_keys[round - 1], "Enter"};
-        ASSERT_TRUE(play(1, keys, 4, true)) << round;
+        ASSERT_TRUE(play(1, keys)) << round;
         EXPECT_TRUE(con.pending.empty());
         const Screen& lit = after(to_trigger.size() + 2);
         EXPECT_EQ(header(lit), (Keys{chase_line, gun_line}));
@@ -350,10 +329,10 @@ TEST_P(Level5Door, ClearsTheLevelWithTheAwardOnTheFirstClearOnly)
 {
     const Escape& escape = GetParam();
     for (int progress : {4, 5}) {
-        reset_state();
-        again();
+        start_over();
         std::filesystem::remove(dir / "userdata.txt");
-        ASSERT_TRUE(play(escape.difficulty, escape.keys + Keys{"Enter"}, progress));
+        cs[1] = progress;
+        ASSERT_TRUE(play(escape.difficulty, escape.keys + Keys{"Enter"}));
         EXPECT_TRUE(con.pending.empty()) << "every key was a pass";
         const Screen& end = last();
         EXPECT_EQ(end.row(0), exit_first);
@@ -386,28 +365,6 @@ TEST_F(Level5Test, CtrlZLeavesWithNothingChanged)
     EXPECT_EQ(con.frames.size(), to_flashlight.size() + 1);
     EXPECT_EQ(cs[1], 4);
     EXPECT_FALSE(has_file("userdata.txt"));
-}
-
-TEST_F(Level5Test, TheOpeningStoryPlaysWhileTheLevelIsNext)
-{
-    for (const StoryCase& c : opening_story_cases(5)) {
-        SCOPED_TRACE(::testing::Message() << "progress " << c.progress << ", hide " << c.hide);
-        reset_state();
-        again();
-        cs[1] = c.progress;
-        hide_story = c.hide;
-        con.press({"Enter"});
-        EXPECT_FALSE(run([&] { case5(con); }));
-        if (c.told) {
-            EXPECT_EQ(after(0).text(), (Keys{"你来到了一个黑暗的空间,你根本看不清前面有什么东西,",
-                                             "回去的路也被阻断了,你只能在黑暗中继续探索",
-                                             "你只能看到以自己为中心一定范围内的路况", "你只能尽可能快地离开了...",
-                                             "", "按任意键继续游戏"}));
-            expect_view(after(1), 1);
-        } else {
-            expect_view(after(0), 1);
-        }
-    }
 }
 
 }  // namespace

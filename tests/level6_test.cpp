@@ -3,11 +3,9 @@
 #include <deque>
 #include <map>
 
-#include "game_test.h"
-#include "level_play.h"
 #include "level6_rules.h"
 #include "levels/frame.h"
-#include "levels/levels.h"
+#include "level_test.h"
 #include "progress/state.h"
 #include "screen_reading.h"
 
@@ -44,23 +42,14 @@ const Keys easy_way = to_row_eight + repeat("D", 9) + Keys{"S"};
 // elevator door from the right.
 const Keys shortcut_way = {"D", "D", "D", "D", "W", "D", "D", "D", "S", "S", "A", "S"};
 
-class Level6Test : public GameTest {
+class Level6Test : public LevelTest {
 protected:
-    // Plays the level on a difficulty; true when it returned by itself.
-    bool play(int level_difficulty, const Keys& keys)
-    {
-        con = ScriptedConsole{};
-        difficulty = level_difficulty;
-        con.press(keys);
-        return run([&] { case6(con); });
-    }
-    // The screen at the wait that took key event `n` (0 = the first).
-    const Screen& at(size_t n) const { return con.frames.at(n); }
+    Level6Test() : LevelTest(6, 0) {}
 };
 
 TEST_F(Level6Test, DrawsTheMazeWithNoHeader)
 {
-    ASSERT_TRUE(play(2, {"Ctrl+Z"}));
+    ASSERT_TRUE(play(2, Keys{"Ctrl+Z"}));
     const Screen& s = at(0);
     EXPECT_EQ(s.row(0), "墙墙墙墙墙墙门墙墙墙墙墙墙墙墙");
     EXPECT_EQ(s.row(9), "墙墙墙墙墙墙墙墙墙墙墙墙门墙墙");
@@ -103,7 +92,7 @@ TEST_F(Level6Test, TheMonsterJumpsTowardsThePlayerAndLeavesSpikes)
     };
     for (const Case& c : cases) {
         const std::string on = "difficulty " + std::to_string(c.difficulty);
-        ASSERT_TRUE(play(c.difficulty, {"Enter", "Enter", "Ctrl+Z"}));
+        ASSERT_TRUE(play(c.difficulty, Keys{"Enter", "Enter", "Ctrl+Z"}));
         expect_cells(at(1), c.after_first_jump, "first jump, " + on);
         expect_cells(at(2), c.after_second_jump, "second jump, " + on);
         EXPECT_EQ(maze_of(at(1)).find("刺").size(), c.spikes_after_first) << on;
@@ -112,7 +101,7 @@ TEST_F(Level6Test, TheMonsterJumpsTowardsThePlayerAndLeavesSpikes)
 
 TEST_F(Level6Test, OnEasyTheMonsterNeverShowsNorSpikes)
 {
-    ASSERT_TRUE(play(1, {"Enter", "Enter", "Enter", "Enter", "Ctrl+Z"}));
+    ASSERT_TRUE(play(1, Keys{"Enter", "Enter", "Enter", "Enter", "Ctrl+Z"}));
     for (size_t n = 0; n < 5; ++n) {
         EXPECT_TRUE(maze_of(at(n)).find("怪").empty()) << n;
         EXPECT_TRUE(maze_of(at(n)).find("刺").empty()) << n;
@@ -123,7 +112,7 @@ TEST_F(Level6Test, SpikesOutsideTheGridAreSkipped)
 {
     // Hard: the third jump lands in the top wall row, at (0,3); the cell
     // above is outside the grid.
-    ASSERT_TRUE(play(3, {"Enter", "Enter", "Enter", "Ctrl+Z"}));
+    ASSERT_TRUE(play(3, Keys{"Enter", "Enter", "Enter", "Ctrl+Z"}));
     expect_cells(at(3), {{{0, 3}, "怪", 12}, {{0, 2}, "刺", 8}, {{0, 4}, "刺", 8}, {{1, 3}, "刺", 8}, {{14, 3}, "墙", 10}},
                  "monster in row 0");
     EXPECT_EQ(maze_of(at(3)).find("刺").size(), maze_of(at(2)).find("刺").size() + 3);
@@ -132,7 +121,7 @@ TEST_F(Level6Test, SpikesOutsideTheGridAreSkipped)
     // column 15, outside the grid: it is not drawn and sets no spike (a
     // spike there would land on (9,0)). The player has just stepped onto
     // the spike it left at (6,13).
-    ASSERT_TRUE(play(2, {"D", "D", "D", "D+W", "D", "Enter", "Enter", "D", "D", "Ctrl+Z"}));
+    ASSERT_TRUE(play(2, Keys{"D", "D", "D", "D+W", "D", "Enter", "Enter", "D", "D", "Ctrl+Z"}));
     expect_cells(at(8), {{{6, 12}, "我", 7}, {{6, 13}, "怪", 12}}, "monster at the edge");
     expect_cells(at(9), {{{6, 13}, "刺", 8}, {{9, 0}, "墙", 10}, {{8, 0}, "墙", 10}}, "monster in column 15");
     EXPECT_TRUE(maze_of(at(9)).find("怪").empty());
@@ -141,7 +130,7 @@ TEST_F(Level6Test, SpikesOutsideTheGridAreSkipped)
 TEST_F(Level6Test, OnHardTheMonsterOnThePlayerDoesNotKill)
 {
     // Its jump to (2,1) spikes the start (1,1) around it, not its own cell.
-    ASSERT_TRUE(play(3, {"Enter", "Enter", "Enter", "S", "Enter", "Ctrl+Z"}));
+    ASSERT_TRUE(play(3, Keys{"Enter", "Enter", "Enter", "S", "Enter", "Ctrl+Z"}));
     expect_cells(at(4), {{{2, 1}, "怪", 12}, {{1, 1}, "刺", 8}, {{3, 1}, "刺", 8}, {{2, 2}, "刺", 8}}, "caught");
     EXPECT_EQ(at(4).row_of(spiked_text), -1);
     expect_cells(at(5), {{{2, 1}, "我", 7}, {{4, 3}, "怪", 12}}, "the monster jumps on");
@@ -185,7 +174,7 @@ TEST_F(Level6Test, ASpikeSendsThePlayerBackToTheStartAndNoKeyCounts)
 
 TEST_F(Level6Test, OnNormalTheMonstersCellStaysASpikeWhenItJumpsOn)
 {
-    ASSERT_TRUE(play(2, {"Enter", "Enter", "Enter", "S", "Enter", "Enter", "Ctrl+Z"}));
+    ASSERT_TRUE(play(2, Keys{"Enter", "Enter", "Enter", "S", "Enter", "Enter", "Ctrl+Z"}));
     expect_cells(at(6), {{{2, 1}, "刺", 8}, {{0, 3}, "怪", 12}, {{1, 1}, "我", 7}}, "after the death");
 }
 
@@ -335,25 +324,6 @@ TEST_F(Level6Test, TheElevatorRideClearsTheLevel)
             EXPECT_EQ(cs[1], c.progress) << c.what;
             EXPECT_EQ(coin, 30) << c.what;
             EXPECT_FALSE(has_file("userdata.txt")) << c.what;
-        }
-    }
-}
-
-TEST_F(Level6Test, TheOpeningStoryPlaysOnlyWhileTheLevelIsNext)
-{
-    for (const StoryCase& c : opening_story_cases(6)) {
-        cs[1] = c.progress;
-        hide_story = c.hide;
-        ASSERT_TRUE(play(1, c.told ? Keys{"Enter", "Ctrl+Z"} : Keys{"Ctrl+Z"}));
-        const Screen& first = at(0);
-        if (c.told) {
-            EXPECT_EQ(first.text(),
-                      (Keys{"你从黑暗里冲了出来,来到了另一个矩阵里", "你发现矩阵对面有一个电梯,你想赶紧跑过去",
-                                                "不知为什么,你有一种不好的预感...", "", "按任意键继续游戏"}));
-            EXPECT_EQ(first.attr_of(4, "按任意键继续游戏"), 7);
-            EXPECT_EQ(maze_of(at(1)).glyph({1, 1}), "我");
-        } else {
-            EXPECT_EQ(maze_of(first).glyph({1, 1}), "我") << c.progress << " " << c.hide;
         }
     }
 }

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "game_test.h"
-#include "level_play.h"
 #include "levels/frame.h"
-#include "levels/levels.h"
+#include "level_test.h"
 #include "progress/state.h"
 #include "screen_reading.h"
 
@@ -55,21 +53,14 @@ const Keys yellow_then_bullet = keys(
     "A A A W W D W A A A A W D W W D W A S A A S A W A A S S S D D D D S D D S D D D D S S S S D D D "
     "D S S D S D S D D W D D D D S S A S S D S D D D D S S S S S S S D D D Ctrl+W");
 
-class Level7Test : public GameTest {
+class Level7Test : public LevelTest {
 protected:
+    Level7Test() : LevelTest(7, 0) {}
     void SetUp() override
     {
-        GameTest::SetUp();
+        LevelTest::SetUp();
         shop[0] = 1;
     }
-    bool play(int level_difficulty, const Keys& keys)
-    {
-        con = ScriptedConsole{};
-        difficulty = level_difficulty;
-        con.press(keys);
-        return run([&] { case7(con); });
-    }
-    const Screen& at(size_t n) const { return con.frames.at(n); }
 };
 
 TEST_F(Level7Test, WithoutTheGunOnlyTheNoticeShows)
@@ -77,7 +68,7 @@ TEST_F(Level7Test, WithoutTheGunOnlyTheNoticeShows)
     for (int progress : {0, 6, 7}) {
         shop[0] = 0;
         cs[1] = progress;
-        ASSERT_TRUE(play(2, {}));
+        ASSERT_TRUE(play(2, Keys{}));
         const Screen& s = con.screen;
         EXPECT_EQ(s.row(0), "◎新·砾光迷阵记◎");
         struct Line {
@@ -97,26 +88,9 @@ TEST_F(Level7Test, WithoutTheGunOnlyTheNoticeShows)
     }
 }
 
-TEST_F(Level7Test, TheOpeningStoryPlaysOnlyWhileTheLevelIsNext)
-{
-    for (const StoryCase& c : opening_story_cases(7)) {
-        cs[1] = c.progress;
-        hide_story = c.hide;
-        ASSERT_TRUE(play(2, c.told ? Keys{"Enter", "Ctrl+Z"} : Keys{"Ctrl+Z"}));
-        if (c.told) {
-            EXPECT_EQ(at(0).text(), (std::vector<std::string>{"你乘坐电梯来到了下一个矩阵", "这个矩阵比其他的都大了很多,明显不对劲!",
-                                                              "你拿起随身携带的装备", "看来,今天肯定要打一场硬仗了......",
-                                                              "温馨提示:此关为boss关,会融合前面所有关卡的特性,请做好准备", "",
-                                                              "按任意键开始挑战!"}));
-        }
-        EXPECT_EQ(con.frames.back().row(0), "剩余弹药:0") << c.progress << " " << c.hide;
-        EXPECT_EQ(con.frames.size(), c.told ? 2u : 1u);
-    }
-}
-
 TEST_F(Level7Test, TheFirstPictureShowsTheRulesAndASmallSquareOfTheDark)
 {
-    ASSERT_TRUE(play(2, {"Ctrl+Z"}));
+    ASSERT_TRUE(play(2, Keys{"Ctrl+Z"}));
     const Screen& s = at(0);
     struct Line {
         int row;
@@ -143,13 +117,13 @@ TEST_F(Level7Test, TheFirstPictureShowsTheRulesAndASmallSquareOfTheDark)
 
 TEST_F(Level7Test, TheFlashlightWidensTheView)
 {
-    ASSERT_TRUE(play(2, {"S", "S", "S", "S", "Ctrl+Z"}));
+    ASSERT_TRUE(play(2, Keys{"S", "S", "S", "S", "Ctrl+Z"}));
     EXPECT_EQ(map_of(at(3)).find("??").size(), 25u * 30u - 5u * 4u) << "radius 2 at (4,1)";
     EXPECT_EQ(map_of(at(4)).find("??").size(), 25u * 30u - 7u * 5u) << "radius 3 at (5,1)";
     EXPECT_EQ(map_of(at(3)).glyph({5, 1}), "电");
     EXPECT_EQ(map_of(at(3)).attr({5, 1}), 12);
     EXPECT_EQ(map_of(at(4)).player(), (Pos{5, 1}));
-    EXPECT_TRUE(play(2, {"S", "S", "S", "S", "S", "Ctrl+Z"}));
+    EXPECT_TRUE(play(2, Keys{"S", "S", "S", "S", "S", "Ctrl+Z"}));
     EXPECT_EQ(map_of(at(5)).glyph({5, 1}), "  ") << "picked up";
 }
 
@@ -219,7 +193,7 @@ TEST_F(Level7Test, AFireChordHeldThroughTheDrawingBreaksRuleTwo)
         bool bursts;
     };
     for (const Case& c : {Case{"Ctrl+S", true}, Case{"Ctrl+W", true}, Case{"S", false}, Case{"Ctrl", false}}) {
-        ASSERT_TRUE(play(2, {c.first_key, "Enter", "Ctrl+Z"})) << c.first_key;
+        ASSERT_TRUE(play(2, Keys{c.first_key, "Enter", "Ctrl+Z"})) << c.first_key;
         const Pos moved = c.first_key == "Ctrl+S" || c.first_key == "S" ? Pos{2, 1} : Pos{1, 1};
         if (c.bursts) {
             // The press has moved the player before the burst.

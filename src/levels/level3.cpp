@@ -4,7 +4,6 @@
 // candy brings, on normal and hard a monster that a hidden press trick
 // brings, which swallows the player into the stone's room. One typed answer
 // decides the level.
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -104,15 +103,16 @@ struct Play {
     int press_target = 0;
 };
 
-Play enter()
+// Both clues are rolled at every entry, the flower count first.
+Play enter(Console& handle)
 {
     Play play;
     if (difficulty > 1) {
         play.grid[candy] = poison_candy;
         play.grid(2, 3) = wall;
     }
-    play.flower_count = std::rand() % 9 + 1;
-    play.press_target = std::rand() % 9 + 1;
+    play.flower_count = handle.roll(9);
+    play.press_target = handle.roll(9);
     if (difficulty <= 2) play.press_target = 7;
     return play;
 }
@@ -208,7 +208,7 @@ void case3(Console& handle)
 {
     cls();
     opening_story(3, story, "");
-    Play play = enter();
+    Play play = enter(handle);
     for (;;) {
         draw(play);
         pause();

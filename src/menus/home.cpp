@@ -1,11 +1,10 @@
 #include "menus/home.h"
 
-#include <cstdlib>
-#include <ctime>
 #include <string>
 
 #include "console/narration.h"
 #include "console/services.h"
+#include "levels/levels.h"
 #include "menus/screens.h"
 #include "progress/save_code.h"
 #include "progress/signin.h"
@@ -18,7 +17,7 @@ namespace {
 void draw_menu(Console& handle)
 {
     line(grey, "请选择想要游玩的章节:");
-    if (cs[1] > 6)
+    if (cs[1] >= level_count)
         line(bright_green, "第一章节:矩阵探秘(已通关)");
     else
         line(bright_red, "第一章节:矩阵探秘(冒险中)");
@@ -55,7 +54,6 @@ void open_download_page(Console& handle)
 
 void home_pass(Console& handle, Console& window)
 {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
     cls();
     logo(handle);
     draw_menu(handle);

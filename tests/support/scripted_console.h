@@ -68,6 +68,10 @@ public:
     void press(const std::vector<std::string>& keys);
     // What the player types next; replaces what is still unread.
     void type(const std::string& typed);
+    // Starts the record anew, as on a console just opened: no frames,
+    // clears, sleeps or key events left, no key held, the clock at 0. What
+    // the player will type and the rolls to come stay.
+    void restart_record();
 
     // Console
     void write(std::string_view gbk) override;
