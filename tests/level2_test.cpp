@@ -69,13 +69,6 @@ protected:
         }
         return seen;
     }
-
-    void expect_progress_unchanged()
-    {
-        EXPECT_EQ(cs[1], 1);
-        EXPECT_EQ(coin, 0);
-        EXPECT_FALSE(has_file("userdata.txt"));
-    }
 };
 
 std::string first_row(const std::string& narration) { return shown(narration).front(); }
@@ -139,15 +132,8 @@ TEST_F(Level2Test, EveryWayToWinClearsTheLevelOnItsDifficulty)
         {3, "S*8 Enter K I L L Enter S Enter", {first_row(hollow_walls), first_row(kill_command)}, door_success},
     };
     for (const Way& way : ways) {
-        for (int progress : {1, 2}) {
-            SCOPED_TRACE(::testing::Message() << "difficulty " << way.difficulty << ", progress " << progress);
-            reset_state();
-            cs[1] = progress;
-            hide_story = 1;
-            con.frames.clear();
-            std::filesystem::remove(dir / "userdata.txt");
-
-            ASSERT_TRUE(play(way.difficulty, way.script + " Enter"));
+        SCOPED_TRACE(::testing::Message() << "difficulty " << way.difficulty);
+        win_twice(way.difficulty, keys(way.script), [&](bool first) {
             std::vector<std::string> expected = way.narrations;
             expected.push_back(first_row(way.ending));
             if (way.difficulty == 3) expected.push_back(first_row(way.ending));
@@ -163,21 +149,15 @@ TEST_F(Level2Test, EveryWayToWinClearsTheLevelOnItsDifficulty)
                 EXPECT_EQ(before_last().row_of("恭喜获得"), -1);
                 below += 2;
             }
-            if (progress == 1) {
-                EXPECT_EQ(end.row(below), "");
-                EXPECT_EQ(end.row(below + 1), "恭喜获得:[金币]x10");
-                EXPECT_EQ(end.attr_of(below + 1, "恭喜获得:[金币]x10"), 6);
+            if (first) {
+                expect_award(end, below, 10);
                 EXPECT_EQ(end.height(), below + 2) << "no prompt after the award";
-                EXPECT_EQ(cs[1], 2);
-                EXPECT_EQ(coin, 10);
-                EXPECT_EQ(file("userdata.txt"), code_for(10, 2));
+                expect_record(2, 10, code_for(10, 2));
             } else {
                 EXPECT_EQ(end.height(), below);
-                EXPECT_EQ(cs[1], 2);
-                EXPECT_EQ(coin, 0);
-                EXPECT_FALSE(has_file("userdata.txt"));
+                expect_record(2, 0, "");
             }
-        }
+        });
     }
 }
 
@@ -206,7 +186,7 @@ TEST_F(Level2Test, EveryFailureEndsWithItsNarrationAndLeavesTheProgress)
         EXPECT_EQ(last().row(below), "");
         EXPECT_EQ(last().row(below + 1), "按任意键回到首页");
         EXPECT_EQ(last().height(), below + 2);
-        expect_progress_unchanged();
+        expect_record(1, 0, "");
     }
 }
 
@@ -246,7 +226,7 @@ TEST_F(Level2Test, KeysUnderRuleTwo)
         }
         EXPECT_EQ(last().row(0), rule2);
         EXPECT_EQ(grid_of(last()).player(), c.after);
-        expect_progress_unchanged();
+        expect_record(1, 0, "");
     }
 }
 
@@ -430,7 +410,7 @@ TEST_F(Level2Test, SkippingANarrationStillShowsItsPromptAndWaits)
 TEST_F(Level2Test, CtrlZLeavesAndTheNextPlayStartsFromTheMap)
 {
     ASSERT_TRUE(play(2, "S*8 Enter W Ctrl+Z"));
-    expect_progress_unchanged();
+    expect_record(1, 0, "");
     con.frames.clear();
     ASSERT_FALSE(play(2, "F1"));
     EXPECT_EQ(last().row(0), rule1);

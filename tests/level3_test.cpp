@@ -84,9 +84,7 @@ protected:
         EXPECT_EQ(last().row(below), "");
         EXPECT_EQ(last().row(below + 1), "过关失败,按任意键返回主页");
         EXPECT_EQ(last().height(), below + 2);
-        EXPECT_EQ(cs[1], 2);
-        EXPECT_EQ(coin, 0);
-        EXPECT_FALSE(has_file("userdata.txt"));
+        expect_record(2, 0, "");
     }
 
 };
@@ -154,38 +152,28 @@ TEST_F(Level3Test, EveryWayToWinClearsTheLevelOnItsDifficulty)
         {3, to_press_spot + " D*4 " + hidden_way_to_monster, "146\n", swallowed},
     };
     for (const Way& way : ways) {
-        for (int progress : {2, 3}) {
-            SCOPED_TRACE(::testing::Message() << "difficulty " << way.difficulty << ", progress " << progress);
-            reset_state();
-            cs[1] = progress;
-            hide_story = 1;
-            con.frames.clear();
-            std::filesystem::remove(dir / "userdata.txt");
-
-            ASSERT_TRUE(play(way.difficulty, way.script + " Enter", way.typed, {6, 4}));
+        SCOPED_TRACE(::testing::Message() << "difficulty " << way.difficulty);
+        // What both plays type, and the clues of both entries.
+        con.type(way.typed + way.typed);
+        con.rolls = {6, 4, 6, 4};
+        win_twice(way.difficulty, keys(way.script), [&](bool first) {
             EXPECT_TRUE(shows(con.wiped.back(), way.entry));
             EXPECT_FALSE(con.cursor_visible);
 
             const Screen& end = last();
             ASSERT_TRUE(shows(end, right_code));
             int below = lines_of(right_code);
-            if (progress == 2) {
-                EXPECT_EQ(end.row(below), "");
-                EXPECT_EQ(end.row(below + 1), "恭喜获得:[金币]x10");
-                EXPECT_EQ(end.attr_of(below + 1, "恭喜获得:[金币]x10"), 6);
+            if (first) {
+                expect_award(end, below, 10);
                 below += 2;
-                EXPECT_EQ(cs[1], 3);
-                EXPECT_EQ(coin, 10);
-                EXPECT_EQ(file("userdata.txt"), code_for(10, 3));
+                expect_record(3, 10, code_for(10, 3));
             } else {
-                EXPECT_EQ(cs[1], 3);
-                EXPECT_EQ(coin, 0);
-                EXPECT_FALSE(has_file("userdata.txt"));
+                expect_record(3, 0, "");
             }
             EXPECT_EQ(end.row(below), "");
             EXPECT_EQ(end.row(below + 1), "按任意键返回首页");
             EXPECT_EQ(end.height(), below + 2);
-        }
+        });
     }
 }
 
@@ -393,8 +381,7 @@ TEST_F(Level3Test, TheFlowersChangeTheHeader)
 TEST_F(Level3Test, CtrlZLeavesAndTheNextPlayStartsFromTheMap)
 {
     ASSERT_TRUE(play(2, normal_trick + " D Ctrl+Z"));
-    EXPECT_EQ(cs[1], 2);
-    EXPECT_FALSE(has_file("userdata.txt"));
+    expect_record(2, 0, "");
     con.frames.clear();
     ASSERT_FALSE(play(2, ""));
     EXPECT_EQ(grid_of(last()).player(), (Pos{1, 1}));

@@ -99,9 +99,7 @@ TEST_F(Level4Test, EveryKeyPressClosesTheWallsUntilTheSpikesReachThePlayer)
         EXPECT_EQ(last().attr_of(1, back_home), 14);
         EXPECT_EQ(con.attr, 7);
         EXPECT_TRUE(con.sleeps.empty()) << "the death message is not typed out";
-        EXPECT_EQ(cs[1], 3);
-        EXPECT_EQ(coin, 0);
-        EXPECT_FALSE(has_file("userdata.txt"));
+        expect_record(3, 0, "");
     }
 }
 
@@ -266,31 +264,20 @@ class Level4WaysOut : public Level4Test, public ::testing::WithParamInterface<Wa
 TEST_P(Level4WaysOut, EndInSuccessWithTheAwardOnTheFirstClearOnly)
 {
     const Way& way = GetParam();
-    for (int progress : {3, 4}) {
-        start_over();
-        con.frames.clear();
-        con.pending.clear();
-        std::filesystem::remove(dir / "userdata.txt");
-        cs[1] = progress;
-        ASSERT_TRUE(play(way.difficulty, way.keys + Keys{"Enter"}));
-        EXPECT_TRUE(con.pending.empty()) << "every key was a pass";
+    win_twice(way.difficulty, way.keys, [&](bool first) {
         const Screen& end = last();
         EXPECT_EQ(end.row(0), way.narration);
         EXPECT_EQ(end.attr_of(0, way.narration), 13);
         EXPECT_EQ(end.text().back(), back_home);
         EXPECT_EQ(ac[0], way.achievement ? 1 : 0);
-        if (progress == 3) {
+        if (first) {
             EXPECT_GE(end.row_of(award), 0);
-            EXPECT_EQ(cs[1], 4);
-            EXPECT_EQ(coin, 10);
-            EXPECT_EQ(file("userdata.txt"), code_for(10, 4, {way.achievement ? 1 : 0, 0, 0}));
+            expect_record(4, 10, code_for(10, 4, {way.achievement ? 1 : 0, 0, 0}));
         } else {
             EXPECT_EQ(end.row_of(award), -1);
-            EXPECT_EQ(cs[1], 4);
-            EXPECT_EQ(coin, 0);
-            EXPECT_FALSE(has_file("userdata.txt"));
+            expect_record(4, 0, "");
         }
-    }
+    });
 }
 
 const std::string easy_escape = "你赶紧抓住机会向大门跑去,你进入了一片黑暗中......";
@@ -312,8 +299,7 @@ TEST_F(Level4Test, CtrlZLeavesAtOnce)
 {
     ASSERT_TRUE(play(2, Keys{"D", "Ctrl+Z"}));
     EXPECT_EQ(con.frames.size(), 2u);
-    EXPECT_EQ(cs[1], 3);
-    EXPECT_FALSE(has_file("userdata.txt"));
+    expect_record(3, 0, "");
 }
 
 TEST_F(Level4Test, TheOpeningStoryCountsTheStepsOfItsDifficulty)

@@ -216,9 +216,7 @@ TEST_F(Level5Test, TheMonsterCatchesThePlayerByLandingOnTheirCell)
     EXPECT_TRUE(con.pending.empty());
     EXPECT_EQ(last().text(), (Keys{"你被怪物抓住了", "过关失败", "", "按下任意键返回首页"}));
     EXPECT_EQ(last().attr_of(0, "你被怪物抓住了"), 13);
-    EXPECT_EQ(cs[1], 4);
-    EXPECT_EQ(coin, 0);
-    EXPECT_FALSE(has_file("userdata.txt"));
+    expect_record(4, 0, "");
 }
 
 TEST_F(Level5Test, TheGunLineShowsOnlyWithTheGun)
@@ -314,57 +312,42 @@ TEST_F(Level5Test, TheExplosionAwardsCoinsAndTheAchievementEveryTime)
     }
 }
 
-struct Escape {
-    const char* name;
-    int difficulty;
-    Keys keys;
-    int chased;  // 极限拉扯I
-};
-
-void PrintTo(const Escape& escape, std::ostream* os) { *os << escape.name; }
-
-class Level5Door : public Level5Test, public ::testing::WithParamInterface<Escape> {};
-
-TEST_P(Level5Door, ClearsTheLevelWithTheAwardOnTheFirstClearOnly)
+TEST_F(Level5Test, TheDoorClearsTheLevelWithTheAwardOnTheFirstClearOnly)
 {
-    const Escape& escape = GetParam();
-    for (int progress : {4, 5}) {
-        start_over();
-        std::filesystem::remove(dir / "userdata.txt");
-        cs[1] = progress;
-        ASSERT_TRUE(play(escape.difficulty, escape.keys + Keys{"Enter"}));
-        EXPECT_TRUE(con.pending.empty()) << "every key was a pass";
-        const Screen& end = last();
-        EXPECT_EQ(end.row(0), exit_first);
-        EXPECT_EQ(end.row(2), exit_last);
-        EXPECT_EQ(ac[1], escape.chased);
-        if (progress == 4) {
-            EXPECT_EQ(end.text().back(), award) << "no prompt line";
-            EXPECT_EQ(cs[1], 5);
-            EXPECT_EQ(coin, 10);
-            EXPECT_EQ(file("userdata.txt"), code_for(10, 5, {0, escape.chased, 0}));
-        } else {
-            EXPECT_EQ(end.text().back(), exit_last) << "no prompt line";
-            EXPECT_EQ(cs[1], 5);
-            EXPECT_EQ(coin, 0);
-            EXPECT_FALSE(has_file("userdata.txt"));
-        }
+    struct Escape {
+        const char* name;
+        int difficulty;
+        Keys keys;
+        int chased;  // 极限拉扯I
+    };
+    const Escape escapes[] = {
+        {"easy", 1, to_flashlight + to_key + to_door, 0},
+        {"normal", 2, to_flashlight + to_key + to_door, 0},
+        {"hard, with the monster behind", 3, to_hard_key + hard_run, 1},
+    };
+    for (const Escape& escape : escapes) {
+        SCOPED_TRACE(escape.name);
+        win_twice(escape.difficulty, escape.keys, [&](bool first) {
+            const Screen& end = last();
+            EXPECT_EQ(end.row(0), exit_first);
+            EXPECT_EQ(end.row(2), exit_last);
+            EXPECT_EQ(ac[1], escape.chased);
+            if (first) {
+                EXPECT_EQ(end.text().back(), award) << "no prompt line";
+                expect_record(5, 10, code_for(10, 5, {0, escape.chased, 0}));
+            } else {
+                EXPECT_EQ(end.text().back(), exit_last) << "no prompt line";
+                expect_record(5, 0, "");
+            }
+        });
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Level5, Level5Door,
-    ::testing::Values(Escape{"Easy", 1, to_flashlight + to_key + to_door, 0},
-                      Escape{"Normal", 2, to_flashlight + to_key + to_door, 0},
-                      Escape{"HardWithTheMonsterBehind", 3, to_hard_key + hard_run, 1}),
-    [](const ::testing::TestParamInfo<Escape>& escape) { return std::string(escape.param.name); });
 
 TEST_F(Level5Test, CtrlZLeavesWithNothingChanged)
 {
     ASSERT_TRUE(play(1, to_flashlight + Keys{"Ctrl+Z"}));
     EXPECT_EQ(con.frames.size(), to_flashlight.size() + 1);
-    EXPECT_EQ(cs[1], 4);
-    EXPECT_FALSE(has_file("userdata.txt"));
+    expect_record(4, 0, "");
 }
 
 }  // namespace
