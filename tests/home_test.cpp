@@ -20,7 +20,7 @@ protected:
     void pass(const std::string& keys)
     {
         con.press({keys});
-        home_pass(con, con);
+        home_pass(con);
     }
 
     const Screen& menu() const { return con.frames.front(); }

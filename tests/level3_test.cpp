@@ -284,35 +284,16 @@ TEST_F(Level3Test, AnEntryThatIsNotANumberLeavesTheInputReadyForTheNextReader)
     ASSERT_TRUE(play(2, normal_trick + " " + hidden_way_to_monster + " Enter", "abc 371\n5\n"));
     expect_failure(wrong_code);
     bool ok = false;
-    EXPECT_EQ(read_number(ok), 5);
+    EXPECT_EQ(read_number(con, ok), 5);
     EXPECT_TRUE(ok);
 }
 
-// A console that notes whether the cursor shows when the code is read.
-class CursorWatch : public ScriptedConsole {
-public:
-    std::istream& input() override
-    {
-        visible_at_read.push_back(cursor_visible);
-        return ScriptedConsole::input();
-    }
-    std::vector<bool> visible_at_read;
-};
-
 TEST_F(Level3Test, TheCursorShowsOnlyWhileTheCodeIsTyped)
 {
-    CursorWatch watch;
-    watch.cursor_visible = false;
-    watch.press(keys(normal_trick + " " + hidden_way_to_monster + " Enter"));
-    watch.type("371\n");
-    watch.rolls = any_clues;
-    difficulty = 2;
-    use_console(watch);
-    const bool ended = run([&] { case3(watch); });
-    use_console(con);
-    EXPECT_TRUE(ended);
-    EXPECT_EQ(watch.visible_at_read, std::vector<bool>{true});
-    EXPECT_FALSE(watch.cursor_visible);
+    con.cursor_visible = false;
+    ASSERT_TRUE(play(2, normal_trick + " " + hidden_way_to_monster + " Enter", "371\n"));
+    EXPECT_EQ(con.cursor_at_reads, std::vector<bool>{true});
+    EXPECT_FALSE(con.cursor_visible);
 }
 
 TEST_F(Level3Test, EveryDCountsOnceThePressTrickRuns)

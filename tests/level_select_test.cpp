@@ -237,7 +237,7 @@ TEST_F(LevelSelectTest, TheHomeScreenComesBackStraightAfterALevel)
         con.frames.clear();
         con.press({"1", "4"});
         con.press(c.level_keys);
-        ASSERT_TRUE(run([&] { home_pass(con, con); }));
+        ASSERT_TRUE(run([&] { home_pass(con); }));
         EXPECT_TRUE(con.pending.empty());
         ASSERT_GE(con.frames.size(), 3u);
         EXPECT_GE(con.frames[0].row_of("请选择想要游玩的章节:"), 0);

@@ -126,7 +126,7 @@ TEST_F(NarrationTest, ChordsNeedCtrlAndTheirLetterTogether)
     for (const Case& c : cases) {
         con.press({c.held});
         con.wait_key();
-        EXPECT_EQ(Ctrl_E(), c.e) << c.held;
+        EXPECT_EQ(Ctrl_E(con), c.e) << c.held;
         EXPECT_EQ(exit(), c.z) << c.held;
         EXPECT_EQ(GUN_W(), c.w) << c.held;
         EXPECT_EQ(GUN_A(), c.a) << c.held;

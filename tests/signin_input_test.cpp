@@ -60,7 +60,6 @@ protected:
     {
         reset_state();
         ScriptedConsole fresh;
-        use_console(fresh);
         fresh.type(typed);
         Outcome o;
         try {
@@ -68,7 +67,6 @@ protected:
         } catch (const ProgramEnded& ended) {
             o.status = ended.status;
         }
-        use_console(con);
         // The sign-in screen as the player last saw it: still there after a
         // code error, else the screen that the loading line replaced.
         const Screen& seen = o.status >= 0 ? fresh.screen : fresh.wiped.at(1);

@@ -7,17 +7,17 @@
 
 namespace liguang {
 
-std::string read_word()
+std::string read_word(Console& handle)
 {
-    std::istream& in = console().input();
+    std::istream& in = handle.input();
     std::string word;
     if (!(in >> word)) in.clear();
     return word;
 }
 
-int read_number(bool& ok)
+int read_number(Console& handle, bool& ok)
 {
-    std::istream& in = console().input();
+    std::istream& in = handle.input();
     int number = 0;
     ok = static_cast<bool>(in >> number);
     if (!ok) {

@@ -168,11 +168,11 @@ bool right_answer(const Play& play, int answer)
 // One typed answer; an entry that is not a number is a wrong one.
 void code_entry(Console& handle, const Play& play)
 {
-    cls();
+    cls(handle);
     print(difficulty == 1 ? at_the_stone : swallowed, handle);
     show_cursor(handle, true);
     bool is_number = false;
-    const int answer = read_number(is_number);
+    const int answer = read_number(handle, is_number);
     show_cursor(handle, false);
     if (is_number && right_answer(play, answer))
         success_screen(handle, 3, right_code, "按任意键返回首页");
@@ -206,15 +206,15 @@ bool cell_events(Console& handle, Play& play)
 
 void case3(Console& handle)
 {
-    cls();
+    cls(handle);
     opening_story(3, story, "");
     Play play = enter(handle);
     for (;;) {
         draw(play);
-        pause();
+        pause(handle);
         press_d(play);
         for (int key_code : {'A', 'S', 'W'}) step_one(play.grid, play.me, bounds, key_code);
-        if (exit()) return;
+        if (exit(handle)) return;
         if (cell_events(handle, play)) return;
     }
 }

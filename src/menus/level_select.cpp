@@ -57,16 +57,16 @@ void banner(Console& handle, int n)
 {
     const Level& level = levels[n - 1];
     const Mode& mode = modes[difficulty - 1];
-    cls();
+    cls(handle);
     logo(handle);
-    line(white, level.name);
+    line(handle, white, level.name);
     color(handle, grey);
-    put("当前难度:");
-    line(mode.attr, mode.name);
-    line(bright_magenta, level.rating[difficulty - 1]);
-    line(cyan, "游戏将在3秒后开始");
-    if (*level.hint) line(level.hint);
-    wait(3);
+    put(handle, "当前难度:");
+    line(handle, mode.attr, mode.name);
+    line(handle, bright_magenta, level.rating[difficulty - 1]);
+    line(handle, cyan, "游戏将在3秒后开始");
+    if (*level.hint) line(handle, level.hint);
+    wait(handle, 3);
     level.play(handle);
 }
 
@@ -85,12 +85,12 @@ void ch_case1(Console& handle)
 {
     for (;;) {
         draw_list();
-        pause();
+        pause(handle);
         if (int n = chosen_level()) {
             banner(handle, n);
             return;
         }
-        if (key('B')) return;
+        if (key(handle, 'B')) return;
     }
 }
 

@@ -84,7 +84,11 @@ public:
     std::int64_t now_ms() override { return clock_ms; }
     void message_box(std::string_view caption, std::string_view text) override;
     void show_cursor(bool visible) override { cursor_visible = visible; }
-    std::istream& input() override { return typed_; }
+    std::istream& input() override
+    {
+        cursor_at_reads.push_back(cursor_visible);
+        return typed_;
+    }
     void fetch(const std::string& url, const std::string& path) override;
     bool open_url(const std::string& url) override
     {
@@ -120,6 +124,8 @@ public:
     std::vector<int> rolled_sides;
     std::vector<MessageBox> boxes;
     bool cursor_visible = true;
+    // Whether the cursor showed at each read of what the player typed.
+    std::vector<bool> cursor_at_reads;
     // Key events not yet taken.
     std::vector<std::vector<int>> pending;
 
