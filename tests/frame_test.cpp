@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/services.h"
 #include "game_test.h"
 #include "level_play.h"
 #include "levels/frame.h"
@@ -140,21 +141,21 @@ TEST_F(FrameTest, DrawsThePlayerInWhiteOverAnyTileAndFloorTakesNoColour)
     const Screen& on_door = con.frames[con.frames.size() - 2];
     GridView grid = grid_of(on_door);
     EXPECT_EQ(grid.glyph({8, 1}), "我");
-    EXPECT_EQ(grid.attr({8, 1}), 7);
+    EXPECT_EQ(grid.attr({8, 1}), white);
     EXPECT_EQ(grid.glyph({0, 0}), "墙");
-    EXPECT_EQ(grid.attr({0, 0}), 10);
+    EXPECT_EQ(grid.attr({0, 0}), bright_green);
     EXPECT_EQ(grid.glyph({1, 8}), "钥");
-    EXPECT_EQ(grid.attr({1, 8}), 14);
+    EXPECT_EQ(grid.attr({1, 8}), yellow);
     // Floor keeps whatever colour the cell before it left.
     EXPECT_EQ(grid.glyph({1, 1}), "  ");
-    EXPECT_EQ(grid.attr({1, 1}), 10);
-    EXPECT_EQ(grid.attr({1, 7}), 10);
-    EXPECT_EQ(grid.attr({8, 2}), 7);
-    EXPECT_EQ(con.attr, 7);
+    EXPECT_EQ(grid.attr({1, 1}), bright_green);
+    EXPECT_EQ(grid.attr({1, 7}), bright_green);
+    EXPECT_EQ(grid.attr({8, 2}), white);
+    EXPECT_EQ(con.attr, white);
 
     GridView beside = grid_of(con.frames.back());
     EXPECT_EQ(beside.glyph({8, 1}), "门");
-    EXPECT_EQ(beside.attr({8, 1}), 9);
+    EXPECT_EQ(beside.attr({8, 1}), bright_blue);
     EXPECT_EQ(beside.glyph({8, 2}), "我");
 }
 

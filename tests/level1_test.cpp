@@ -125,7 +125,7 @@ TEST_P(Level1States, HeaderKeyAndPlayerOnTheMap)
     const int header_rows = static_cast<int>(c.header.size());
     for (int r = 0; r < header_rows; ++r) {
         EXPECT_EQ(screen.row(r), c.header[static_cast<size_t>(r)]);
-        EXPECT_EQ(screen.attr_of(r, c.header[static_cast<size_t>(r)]), 13);
+        EXPECT_EQ(screen.attr_of(r, c.header[static_cast<size_t>(r)]), bright_magenta);
     }
     EXPECT_EQ(screen.row(header_rows), "");
     GridView grid = grid_of(screen);
@@ -174,15 +174,15 @@ TEST_P(Level1Ways, EndsInItsNarration)
     expected.push_back(c.won ? "恭喜获得:[金币]x10" : "按任意键返回首页");
     EXPECT_EQ(ending.text(), expected);
     for (size_t r = 0; r < c.narration.size(); ++r)
-        EXPECT_EQ(ending.attr_of(static_cast<int>(r), c.narration[r]), 13);
+        EXPECT_EQ(ending.attr_of(static_cast<int>(r), c.narration[r]), bright_magenta);
     if (c.won) {
-        EXPECT_EQ(ending.attr_of(ending.height() - 1, "恭喜获得:[金币]x10"), 6);
+        EXPECT_EQ(ending.attr_of(ending.height() - 1, "恭喜获得:[金币]x10"), dark_yellow);
         EXPECT_EQ(cs[1], 1);
         EXPECT_EQ(coin, 10);
         EXPECT_EQ(file("userdata.txt"), code_for(10, 1));
         EXPECT_EQ(file("userdata.txt").substr(1, 1), "a");
     } else {
-        EXPECT_EQ(ending.attr_of(ending.height() - 1, "按任意键返回首页"), 7);
+        EXPECT_EQ(ending.attr_of(ending.height() - 1, "按任意键返回首页"), white);
         EXPECT_EQ(cs[1], 0);
         EXPECT_EQ(coin, 0);
         EXPECT_FALSE(has_file("userdata.txt"));

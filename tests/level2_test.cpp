@@ -95,26 +95,26 @@ TEST_F(Level2Test, DrawsTheMapWithTheEntryChangesOfEachDifficulty)
         std::string right_of_last_cell;
     };
     const Case cases[] = {
-        {1, 10, "樯"},
-        {2, 2, "樯"},
-        {3, 2, "墙"},
+        {1, bright_green, "樯"},
+        {2, green, "樯"},
+        {3, green, "墙"},
     };
     for (const Case& c : cases) {
         con.frames.clear();
         EXPECT_FALSE(play(c.difficulty, "F1"));
         const Screen& frame = con.frames.front();
         EXPECT_EQ(frame.row(0), rule1);
-        EXPECT_EQ(frame.attr_of(0, rule1), 13);
+        EXPECT_EQ(frame.attr_of(0, rule1), bright_magenta);
         EXPECT_EQ(frame.row(1), "");
         std::vector<std::string> grid = normal;
         grid[9].replace(grid[9].size() - 3, 3, c.right_of_last_cell);
         for (int r = 0; r < 12; ++r) EXPECT_EQ(frame.row(grid_top + r), grid[r]) << c.difficulty << " row " << r;
         EXPECT_EQ(frame.attr(grid_top + 2, 2), c.column1_colour) << c.difficulty;
         EXPECT_EQ(frame.attr(grid_top + 6, 2), c.column1_colour) << c.difficulty;
-        EXPECT_EQ(frame.attr(grid_top + 9, 22), 10) << c.difficulty;
-        EXPECT_EQ(frame.attr(grid_top + 0, 2), 10) << "the fake wall above the start";
-        EXPECT_EQ(frame.attr(grid_top + 10, 20), 9) << "the door";
-        EXPECT_EQ(frame.attr(grid_top + 1, 2), 7) << "the player";
+        EXPECT_EQ(frame.attr(grid_top + 9, 22), bright_green) << c.difficulty;
+        EXPECT_EQ(frame.attr(grid_top + 0, 2), bright_green) << "the fake wall above the start";
+        EXPECT_EQ(frame.attr(grid_top + 10, 20), bright_blue) << "the door";
+        EXPECT_EQ(frame.attr(grid_top + 1, 2), white) << "the player";
     }
 }
 
@@ -249,7 +249,7 @@ TEST_F(Level2Test, TheTpCommandKeepsTheRowAndMovesToColumnTen)
         ASSERT_FALSE(play(c.difficulty, c.script));
         EXPECT_TRUE(shows(before_last(), tp_command));
         EXPECT_EQ(last().row(0), rule3);
-        EXPECT_EQ(last().attr_of(0, rule3), 13) << "rule 3 is red only on hard";
+        EXPECT_EQ(last().attr_of(0, rule3), bright_magenta) << "rule 3 is red only on hard";
         EXPECT_EQ(grid_of(last()).player(), c.after);
     }
 }
@@ -265,7 +265,7 @@ TEST_F(Level2Test, KillNeedsOneKOneIAndTwoLInAnyOrder)
         EXPECT_EQ(before_last().row(lines_of(kill_command) + 1), "按任意键继续游戏");
         const Screen& frame = last();
         EXPECT_EQ(frame.row(0), rule3);
-        EXPECT_EQ(frame.attr_of(0, rule3), 4);
+        EXPECT_EQ(frame.attr_of(0, rule3), red);
         EXPECT_EQ(grid_of(frame).player(), (Pos{9, 10}));
     }
 }
@@ -334,7 +334,7 @@ TEST_F(Level2Test, TheFakeWallAboveTheStart)
     con.frames.clear();
     play(1, "W Enter");
     EXPECT_EQ(last().row(grid_top + 8), "墙墙墙墙墙墙墙墙墙墙墙墙");
-    EXPECT_EQ(last().attr(grid_top + 8, 2), 10);
+    EXPECT_EQ(last().attr(grid_top + 8, 2), bright_green);
 }
 
 TEST_F(Level2Test, WalkingDownColumnOne)
@@ -386,7 +386,7 @@ TEST_F(Level2Test, KeysUnderRuleThree)
         con.frames.clear();
         ASSERT_FALSE(play(c.difficulty, c.script));
         EXPECT_EQ(last().row(0), rule3);
-        EXPECT_EQ(last().attr_of(0, rule3), c.difficulty == 3 ? 4 : 13);
+        EXPECT_EQ(last().attr_of(0, rule3), c.difficulty == 3 ? red : bright_magenta);
         EXPECT_EQ(grid_of(last()).player(), c.after);
     }
     // D is tested before S: with both held at (9,10) the hole wins.

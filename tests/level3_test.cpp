@@ -115,9 +115,9 @@ TEST_F(Level3Test, DrawsTheMapWithTheEntryChangesOfEachDifficulty)
         int candy_colour;
     };
     const Case cases[] = {
-        {1, "墙  墙  墙墙墙    墙  墙", 12},
-        {2, normal[2], 4},
-        {3, normal[2], 4},
+        {1, "墙  墙  墙墙墙    墙  墙", bright_red},
+        {2, normal[2], red},
+        {3, normal[2], red},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.difficulty);
@@ -125,16 +125,16 @@ TEST_F(Level3Test, DrawsTheMapWithTheEntryChangesOfEachDifficulty)
         ASSERT_FALSE(play(c.difficulty, ""));
         const Screen& frame = last();
         EXPECT_EQ(frame.row(0), note);
-        EXPECT_EQ(frame.attr_of(0, note), 13);
+        EXPECT_EQ(frame.attr_of(0, note), bright_magenta);
         EXPECT_EQ(frame.row(1), "");
         std::vector<std::string> grid = normal;
         grid[2] = c.row2;
         for (int r = 0; r < 12; ++r) EXPECT_EQ(frame.row(grid_top + r), grid[r]) << "row " << r;
-        EXPECT_EQ(frame.attr_of(grid_top + 1, "门"), 1);
+        EXPECT_EQ(frame.attr_of(grid_top + 1, "门"), blue);
         EXPECT_EQ(frame.attr_of(grid_top + 3, "糖"), c.candy_colour);
-        EXPECT_EQ(frame.attr_of(grid_top + 6, "花"), 14);
-        EXPECT_EQ(frame.attr(grid_top + 1, 2), 7) << "the player";
-        EXPECT_EQ(frame.attr(grid_top + 0, 0), 10) << "a wall";
+        EXPECT_EQ(frame.attr_of(grid_top + 6, "花"), yellow);
+        EXPECT_EQ(frame.attr(grid_top + 1, 2), white) << "the player";
+        EXPECT_EQ(frame.attr(grid_top + 0, 0), bright_green) << "a wall";
     }
 }
 
@@ -190,9 +190,9 @@ TEST_F(Level3Test, TheGoodCandyBringsTheStoneAndAnotherCandy)
     EXPECT_EQ(grid_of(after).player(), (Pos{3, 1}));
     EXPECT_EQ(after.row(grid_top + 3), "墙我墙          墙墙  墙");
     EXPECT_EQ(after.row(grid_top + 8), "墙    墙糖墙  墙      墙");
-    EXPECT_EQ(after.attr_of(grid_top + 8, "糖"), 4);
+    EXPECT_EQ(after.attr_of(grid_top + 8, "糖"), red);
     EXPECT_EQ(after.row(grid_top + 10), "墙石  墙墙  墙  墙墙墙墙");
-    EXPECT_EQ(after.attr_of(grid_top + 10, "石"), 9);
+    EXPECT_EQ(after.attr_of(grid_top + 10, "石"), bright_blue);
 }
 
 TEST_F(Level3Test, EveryFailureEndsWithItsNarrationAndLeavesTheProgress)
@@ -331,7 +331,7 @@ TEST_F(Level3Test, EveryDCountsOnceThePressTrickRuns)
         const std::string bottom = c.open ? "墙怪  墙墙  墙  墙墙墙墙" : "墙    墙墙  墙  墙墙墙墙";
         EXPECT_EQ(frame.row(grid_top + 10), bottom);
         if (c.open) {
-            EXPECT_EQ(frame.attr_of(grid_top + 10, "怪"), 9);
+            EXPECT_EQ(frame.attr_of(grid_top + 10, "怪"), bright_blue);
         }
     }
 }
@@ -355,7 +355,7 @@ TEST_F(Level3Test, TheFlowersChangeTheHeader)
         con.frames.clear();
         ASSERT_FALSE(play(c.difficulty, c.script, "", {6, 4}));
         EXPECT_EQ(last().row(0), c.header);
-        EXPECT_EQ(last().attr_of(0, c.header), 13);
+        EXPECT_EQ(last().attr_of(0, c.header), bright_magenta);
     }
 }
 

@@ -61,12 +61,12 @@ TEST_F(Level4Test, DrawsTheRoomWithItsSpikeRowsInTheirColours)
         EXPECT_EQ(room_of(room).top, 1) << c.difficulty;
         EXPECT_EQ(room.row(0), "") << "the empty header line";
         EXPECT_EQ(spike_rows(room), c.spikes) << c.difficulty;
-        EXPECT_EQ(room.attr_of(1, spike_row_text), 8);
+        EXPECT_EQ(room.attr_of(1, spike_row_text), grey);
         EXPECT_EQ(room_of(room).row(7), "墙门              我  电    墙");
-        EXPECT_EQ(room.attr_of(8, "墙"), 13);
-        EXPECT_EQ(room.attr_of(8, "门"), 9);
-        EXPECT_EQ(room.attr_of(8, "我"), 7);
-        EXPECT_EQ(room.attr_of(8, "电"), 10);
+        EXPECT_EQ(room.attr_of(8, "墙"), bright_magenta);
+        EXPECT_EQ(room.attr_of(8, "门"), bright_blue);
+        EXPECT_EQ(room.attr_of(8, "我"), white);
+        EXPECT_EQ(room.attr_of(8, "电"), bright_green);
         EXPECT_EQ(room_of(room).row(4), "墙                          墙");
     }
 }
@@ -95,9 +95,9 @@ TEST_F(Level4Test, EveryKeyPressClosesTheWallsUntilTheSpikesReachThePlayer)
         EXPECT_EQ(room_of(fatal).row(7), spike_row_text);
         EXPECT_TRUE(room_of(fatal).find("我").empty());
         EXPECT_EQ(last().text(), (Keys{death, back_home}));
-        EXPECT_EQ(last().attr_of(0, death), 14);
-        EXPECT_EQ(last().attr_of(1, back_home), 14);
-        EXPECT_EQ(con.attr, 7);
+        EXPECT_EQ(last().attr_of(0, death), yellow);
+        EXPECT_EQ(last().attr_of(1, back_home), yellow);
+        EXPECT_EQ(con.attr, white);
         EXPECT_TRUE(con.sleeps.empty()) << "the death message is not typed out";
         expect_record(3, 0, "");
     }
@@ -133,7 +133,7 @@ TEST_F(Level4Test, EasySumStopsTheWallsInThePassThatCompletesIt)
     for (size_t pass = 3; pass < 14; ++pass) {
         EXPECT_EQ(spike_rows(con.frames[pass]), spikes_between(2, 12)) << pass;
         EXPECT_EQ(con.frames[pass].row(0), walls_stopped) << pass;
-        EXPECT_EQ(con.frames[pass].attr_of(0, walls_stopped), 10);
+        EXPECT_EQ(con.frames[pass].attr_of(0, walls_stopped), bright_green);
     }
     // The walls stay put, but walking into them still kills; on the limit
     // row the stopped-walls line gives way.
@@ -181,12 +181,12 @@ TEST_F(Level4Test, NormalCallsDuoAndRemovesHimInExactlySixPasses)
     EXPECT_EQ(con.frames[2].row(0), tv_found);
     EXPECT_EQ(con.frames[3].row(0), tv_message);
     EXPECT_EQ(con.frames[3].row(1), tv_hint);
-    EXPECT_EQ(con.frames[3].attr_of(2, achievement), 10);
+    EXPECT_EQ(con.frames[3].attr_of(2, achievement), bright_green);
     const Screen& called = con.frames[4];
     EXPECT_EQ(called.row(0), "听了铎叔的离谱发言,你十分生气,1+1=2才对!你掏出手机打算投诉");
-    EXPECT_EQ(called.attr_of(0, "听了铎叔"), 10);
+    EXPECT_EQ(called.attr_of(0, "听了铎叔"), bright_green);
     EXPECT_EQ(room_of(called).row(7), "墙门                机我    墙");
-    EXPECT_EQ(called.attr_of(room_of(called).top + 7, "机"), 2);
+    EXPECT_EQ(called.attr_of(room_of(called).top + 7, "机"), green);
     EXPECT_EQ(con.frames[5].row(0), "你掏出手机,却发现电视里的铎叔凭空出现了!");
     EXPECT_EQ(room_of(con.frames[5]).player(), (Pos{7, 10}));
     EXPECT_EQ(spike_rows(con.frames[5]), spikes_between(6, 8));
@@ -219,13 +219,13 @@ TEST_F(Level4Test, TheAchievementIsAnnouncedOnlyTheFirstTime)
     ASSERT_EQ(con.frames.size(), 6u);
     EXPECT_EQ(con.frames[1].row(0), "");
     EXPECT_EQ(con.frames[3].row(0), tv_found);
-    EXPECT_EQ(con.frames[3].attr_of(0, tv_found), 10);
+    EXPECT_EQ(con.frames[3].attr_of(0, tv_found), bright_green);
     con.frames.erase(con.frames.begin());
     const Screen& first = con.frames[3];
     EXPECT_EQ(first.text()[0], tv_message);
     EXPECT_EQ(first.text()[1], tv_hint);
     EXPECT_EQ(first.row(2), achievement);
-    EXPECT_EQ(first.attr_of(2, achievement), 10);
+    EXPECT_EQ(first.attr_of(2, achievement), bright_green);
     EXPECT_EQ(con.frames[4].row(1), tv_hint);
     EXPECT_EQ(con.frames[4].row_of(achievement), -1);
     EXPECT_EQ(ac[0], 1);
@@ -267,7 +267,7 @@ TEST_P(Level4WaysOut, EndInSuccessWithTheAwardOnTheFirstClearOnly)
     win_twice(way.difficulty, way.keys, [&](bool first) {
         const Screen& end = last();
         EXPECT_EQ(end.row(0), way.narration);
-        EXPECT_EQ(end.attr_of(0, way.narration), 13);
+        EXPECT_EQ(end.attr_of(0, way.narration), bright_magenta);
         EXPECT_EQ(end.text().back(), back_home);
         EXPECT_EQ(ac[0], way.achievement ? 1 : 0);
         if (first) {

@@ -64,7 +64,7 @@ protected:
                 bool seen = std::abs(row - me->row) <= radius && std::abs(col - me->col) <= radius;
                 EXPECT_EQ(grid.glyph({row, col}) != "??", seen) << row << "," << col << " radius " << radius;
                 if (!seen) {
-                    EXPECT_EQ(grid.attr({row, col}), 8) << row << "," << col;
+                    EXPECT_EQ(grid.attr({row, col}), grey) << row << "," << col;
                 }
             }
     }
@@ -78,8 +78,8 @@ TEST_F(Level5Test, StartsInTheDarkWithAThreeByThreeView)
     expect_view(start, 1);
     EXPECT_EQ(start.row(0), "墙墙墙" + std::string(54, '?'));
     EXPECT_EQ(grid_of(start).player(), (Pos{1, 1}));
-    EXPECT_EQ(grid_of(start).attr({1, 1}), 7);
-    EXPECT_EQ(grid_of(start).attr({0, 0}), 10);
+    EXPECT_EQ(grid_of(start).attr({1, 1}), white);
+    EXPECT_EQ(grid_of(start).attr({0, 0}), bright_green);
     EXPECT_EQ(grid_of(start).glyph({1, 2}), "  ");
     EXPECT_EQ(grid_of(start).glyph({2, 2}), "墙");
 }
@@ -90,10 +90,10 @@ TEST_F(Level5Test, TheFlashlightWidensTheViewAndBringsOutTheKey)
     const Screen& below_fake_wall = after(6);
     EXPECT_EQ(grid_of(below_fake_wall).player(), (Pos{7, 1})) << "the fake wall lets the player in";
     EXPECT_EQ(grid_of(below_fake_wall).glyph({8, 1}), "电");
-    EXPECT_EQ(grid_of(below_fake_wall).attr({8, 1}), 12);
+    EXPECT_EQ(grid_of(below_fake_wall).attr({8, 1}), bright_red);
     const Screen& held = after(7);
     EXPECT_EQ(header(held), Keys{flashlight_line});
-    EXPECT_EQ(held.attr_of(0, flashlight_line), 13);
+    EXPECT_EQ(held.attr_of(0, flashlight_line), bright_magenta);
     expect_view(held, 3);
     EXPECT_EQ(grid_of(held).glyph({7, 1}), "墙") << "the fake wall looks like a wall";
     EXPECT_EQ(grid_of(held).attr({7, 1}), grid_of(held).attr({7, 2}));
@@ -105,11 +105,11 @@ TEST_F(Level5Test, TheKeyOpensTheWayToTheDoorAndTheViewStays)
     size_t picked = to_flashlight.size() + to_key.size();
     const Screen& before = after(picked - 1);
     EXPECT_EQ(grid_of(before).glyph({1, 10}), "钥");
-    EXPECT_EQ(grid_of(before).attr({1, 10}), 6);
+    EXPECT_EQ(grid_of(before).attr({1, 10}), dark_yellow);
     const Screen& held = after(picked);
     EXPECT_EQ(header(held), (Keys{key_line, door_line}));
-    EXPECT_EQ(held.attr_of(0, key_line), 6);
-    EXPECT_EQ(held.attr_of(1, door_line), 6);
+    EXPECT_EQ(held.attr_of(0, key_line), dark_yellow);
+    EXPECT_EQ(held.attr_of(1, door_line), dark_yellow);
     expect_view(held, 3);
 }
 
@@ -142,7 +142,7 @@ TEST_F(Level5Test, OnHardThereIsNoFlashlightAndTheKeyWakesTheMonster)
     EXPECT_EQ(grid_of(above_key).glyph({5, 10}), "钥");
     const Screen& woken = after(to_hard_key.size());
     EXPECT_EQ(header(woken), Keys{chase_line}) << "the chase line comes first";
-    EXPECT_EQ(woken.attr_of(0, chase_line), 13);
+    EXPECT_EQ(woken.attr_of(0, chase_line), bright_magenta);
     expect_view(woken, 5);
 }
 
@@ -215,7 +215,7 @@ TEST_F(Level5Test, TheMonsterCatchesThePlayerByLandingOnTheirCell)
     ASSERT_TRUE(play(1, to_trigger + Keys{"S", "S", "Enter"}));
     EXPECT_TRUE(con.pending.empty());
     EXPECT_EQ(last().text(), (Keys{"你被怪物抓住了", "过关失败", "", "按下任意键返回首页"}));
-    EXPECT_EQ(last().attr_of(0, "你被怪物抓住了"), 13);
+    EXPECT_EQ(last().attr_of(0, "你被怪物抓住了"), bright_magenta);
     expect_record(4, 0, "");
 }
 
@@ -226,7 +226,7 @@ TEST_F(Level5Test, TheGunLineShowsOnlyWithTheGun)
         shop[0] = gun ? 1 : 0;
         ASSERT_FALSE(play(2, Keys{"D"}));
         EXPECT_EQ(header(last()), gun ? Keys{gun_line} : Keys{}) << gun;
-        EXPECT_EQ(last().attr_of(0, gun_line), gun ? 11 : -1);
+        EXPECT_EQ(last().attr_of(0, gun_line), gun ? bright_cyan : -1);
         EXPECT_EQ(grid_of(last()).player(), (Pos{1, 2}));
     }
 }
@@ -287,7 +287,7 @@ TEST_F(Level5Test, TheExplosionAwardsCoinsAndTheAchievementEveryTime)
         EXPECT_EQ(header(lit), (Keys{chase_line, gun_line}));
         EXPECT_EQ(grid_of(lit).find("光"),
                   (std::vector<Pos>{{7, 9}, {7, 10}, {7, 11}, {8, 9}, {8, 11}, {9, 9}, {9, 10}, {9, 11}}));
-        EXPECT_EQ(grid_of(lit).attr({7, 9}), 11);
+        EXPECT_EQ(grid_of(lit).attr({7, 9}), bright_cyan);
         ASSERT_GE(con.sleeps.size(), 2u);
         EXPECT_EQ(con.sleeps[0], 1000);
         EXPECT_EQ(con.sleeps[1], 1000);
@@ -296,7 +296,7 @@ TEST_F(Level5Test, TheExplosionAwardsCoinsAndTheAchievementEveryTime)
         std::string row;
         for (int col = 0; col < grid_cols; ++col) row += "炸";
         for (int r = 0; r < 10; ++r) EXPECT_EQ(blast.row(r), row) << r;
-        EXPECT_EQ(blast.attr_of(9, row), 11);
+        EXPECT_EQ(blast.attr_of(9, row), bright_cyan);
         const Screen& end = last();
         if (round == 1)
             EXPECT_EQ(end.text(), (Keys{"你用能量弹枪发射的能量光束炸毁了整个矩阵,怪物也随之被打飞",
@@ -304,7 +304,7 @@ TEST_F(Level5Test, TheExplosionAwardsCoinsAndTheAchievementEveryTime)
                                         award}));
         else
             EXPECT_EQ(end.text(), (Keys{"你", award}));
-        EXPECT_EQ(end.attr_of(end.height() - 1, award), 6);
+        EXPECT_EQ(end.attr_of(end.height() - 1, award), dark_yellow);
         EXPECT_EQ(coin, 10 * round);
         EXPECT_EQ(ac[2], 1);
         EXPECT_EQ(cs[1], 4) << "the level is not cleared";

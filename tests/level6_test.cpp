@@ -58,19 +58,19 @@ TEST_F(Level6Test, DrawsTheMazeWithNoHeader)
     EXPECT_EQ(s.height(), 15);
     expect_cells(s,
                  {
-                     {{1, 1}, "我", 7},
-                     {{0, 6}, "门", 9},
-                     {{2, 1}, "墙", 2},   // the fake wall under the start
-                     {{8, 3}, "墙", 10},  // fake walls drawn like walls
-                     {{8, 8}, "墙", 10},
-                     {{9, 11}, "墙", 9},  // the elevator
-                     {{9, 12}, "门", 9},
-                     {{12, 12}, "墙", 9},
-                     {{6, 9}, "怪", 12},
-                     {{14, 14}, "墙", 10},
+                     {{1, 1}, "我", white},
+                     {{0, 6}, "门", bright_blue},
+                     {{2, 1}, "墙", green},   // the fake wall under the start
+                     {{8, 3}, "墙", bright_green},  // fake walls drawn like walls
+                     {{8, 8}, "墙", bright_green},
+                     {{9, 11}, "墙", bright_blue},  // the elevator
+                     {{9, 12}, "门", bright_blue},
+                     {{12, 12}, "墙", bright_blue},
+                     {{6, 9}, "怪", bright_red},
+                     {{14, 14}, "墙", bright_green},
                  },
                  "entry");
-    EXPECT_EQ(con.attr, 10) << "the colour stays as the last cell set it";
+    EXPECT_EQ(con.attr, bright_green) << "the colour stays as the last cell set it";
     EXPECT_EQ(con.clears, 2) << "entry and the drawing";
 }
 
@@ -83,11 +83,11 @@ TEST_F(Level6Test, TheMonsterJumpsTowardsThePlayerAndLeavesSpikes)
         size_t spikes_after_first;
     };
     const Case cases[] = {
-        {2, {{{4, 7}, "怪", 12}, {{6, 9}, "  ", -1}, {{5, 7}, "墙", 10}}, {{{4, 7}, "刺", 8}, {{2, 5}, "怪", 12}}, 0},
+        {2, {{{4, 7}, "怪", bright_red}, {{6, 9}, "  ", -1}, {{5, 7}, "墙", bright_green}}, {{{4, 7}, "刺", grey}, {{2, 5}, "怪", bright_red}}, 0},
         {3,
-         {{{4, 7}, "怪", 12}, {{5, 7}, "刺", 8}, {{4, 8}, "刺", 8}, {{3, 7}, "刺", 8}, {{4, 6}, "刺", 8}},
-         {{{4, 7}, "  ", -1}, {{2, 5}, "怪", 12}, {{3, 5}, "刺", 8}, {{2, 6}, "刺", 8}, {{1, 5}, "刺", 8},
-          {{2, 4}, "刺", 8}, {{5, 7}, "刺", 8}},
+         {{{4, 7}, "怪", bright_red}, {{5, 7}, "刺", grey}, {{4, 8}, "刺", grey}, {{3, 7}, "刺", grey}, {{4, 6}, "刺", grey}},
+         {{{4, 7}, "  ", -1}, {{2, 5}, "怪", bright_red}, {{3, 5}, "刺", grey}, {{2, 6}, "刺", grey}, {{1, 5}, "刺", grey},
+          {{2, 4}, "刺", grey}, {{5, 7}, "刺", grey}},
          4},
     };
     for (const Case& c : cases) {
@@ -113,7 +113,7 @@ TEST_F(Level6Test, SpikesOutsideTheGridAreSkipped)
     // Hard: the third jump lands in the top wall row, at (0,3); the cell
     // above is outside the grid.
     ASSERT_TRUE(play(3, Keys{"Enter", "Enter", "Enter", "Ctrl+Z"}));
-    expect_cells(at(3), {{{0, 3}, "怪", 12}, {{0, 2}, "刺", 8}, {{0, 4}, "刺", 8}, {{1, 3}, "刺", 8}, {{14, 3}, "墙", 10}},
+    expect_cells(at(3), {{{0, 3}, "怪", bright_red}, {{0, 2}, "刺", grey}, {{0, 4}, "刺", grey}, {{1, 3}, "刺", grey}, {{14, 3}, "墙", bright_green}},
                  "monster in row 0");
     EXPECT_EQ(maze_of(at(3)).find("刺").size(), maze_of(at(2)).find("刺").size() + 3);
 
@@ -122,8 +122,8 @@ TEST_F(Level6Test, SpikesOutsideTheGridAreSkipped)
     // spike there would land on (9,0)). The player has just stepped onto
     // the spike it left at (6,13).
     ASSERT_TRUE(play(2, Keys{"D", "D", "D", "D+W", "D", "Enter", "Enter", "D", "D", "Ctrl+Z"}));
-    expect_cells(at(8), {{{6, 12}, "我", 7}, {{6, 13}, "怪", 12}}, "monster at the edge");
-    expect_cells(at(9), {{{6, 13}, "刺", 8}, {{9, 0}, "墙", 10}, {{8, 0}, "墙", 10}}, "monster in column 15");
+    expect_cells(at(8), {{{6, 12}, "我", white}, {{6, 13}, "怪", bright_red}}, "monster at the edge");
+    expect_cells(at(9), {{{6, 13}, "刺", grey}, {{9, 0}, "墙", bright_green}, {{8, 0}, "墙", bright_green}}, "monster in column 15");
     EXPECT_TRUE(maze_of(at(9)).find("怪").empty());
 }
 
@@ -131,9 +131,9 @@ TEST_F(Level6Test, OnHardTheMonsterOnThePlayerDoesNotKill)
 {
     // Its jump to (2,1) spikes the start (1,1) around it, not its own cell.
     ASSERT_TRUE(play(3, Keys{"Enter", "Enter", "Enter", "S", "Enter", "Ctrl+Z"}));
-    expect_cells(at(4), {{{2, 1}, "怪", 12}, {{1, 1}, "刺", 8}, {{3, 1}, "刺", 8}, {{2, 2}, "刺", 8}}, "caught");
+    expect_cells(at(4), {{{2, 1}, "怪", bright_red}, {{1, 1}, "刺", grey}, {{3, 1}, "刺", grey}, {{2, 2}, "刺", grey}}, "caught");
     EXPECT_EQ(at(4).row_of(spiked_text), -1);
-    expect_cells(at(5), {{{2, 1}, "我", 7}, {{4, 3}, "怪", 12}}, "the monster jumps on");
+    expect_cells(at(5), {{{2, 1}, "我", white}, {{4, 3}, "怪", bright_red}}, "the monster jumps on");
 }
 
 TEST_F(Level6Test, ASpikeSendsThePlayerBackToTheStartAndNoKeyCounts)
@@ -160,7 +160,7 @@ TEST_F(Level6Test, ASpikeSendsThePlayerBackToTheStartAndNoKeyCounts)
         EXPECT_TRUE(maze_of(death).find("我").empty()) << c.what;
         EXPECT_EQ(death.row(15), "") << c.what;
         EXPECT_EQ(death.row(16), spiked_text) << c.what;
-        EXPECT_EQ(death.attr_of(16, spiked_text), 13) << c.what;
+        EXPECT_EQ(death.attr_of(16, spiked_text), bright_magenta) << c.what;
         const Screen& after = at(n + 1);
         EXPECT_EQ(maze_of(after).player(), (Pos{1, 1})) << c.what;
         EXPECT_EQ(after.row_of(spiked_text), -1) << c.what;
@@ -175,7 +175,7 @@ TEST_F(Level6Test, ASpikeSendsThePlayerBackToTheStartAndNoKeyCounts)
 TEST_F(Level6Test, OnNormalTheMonstersCellStaysASpikeWhenItJumpsOn)
 {
     ASSERT_TRUE(play(2, Keys{"Enter", "Enter", "Enter", "S", "Enter", "Enter", "Ctrl+Z"}));
-    expect_cells(at(6), {{{2, 1}, "刺", 8}, {{0, 3}, "怪", 12}, {{1, 1}, "我", 7}}, "after the death");
+    expect_cells(at(6), {{{2, 1}, "刺", grey}, {{0, 3}, "怪", bright_red}, {{1, 1}, "我", white}}, "after the death");
 }
 
 TEST_F(Level6Test, LeavingByCtrlZWhenTheStartItselfIsASpike)
@@ -196,9 +196,9 @@ TEST_F(Level6Test, RowSevenThrowsThePlayerBackAndCloses)
     const Keys to_8_6 = to_row_eight + Keys{"D", "D", "D"};
     ASSERT_TRUE(play(1, to_8_6 + Keys{"W", "Ctrl+Z"}));
     const size_t n = to_8_6.size();
-    expect_cells(at(n), {{{8, 6}, "我", 7}, {{7, 6}, "  ", -1}, {{6, 5}, "墙", 10}, {{6, 6}, "  ", -1}}, "before");
+    expect_cells(at(n), {{{8, 6}, "我", white}, {{7, 6}, "  ", -1}, {{6, 5}, "墙", bright_green}, {{6, 6}, "  ", -1}}, "before");
     expect_cells(at(n + 1),
-                 {{{6, 6}, "我", 7}, {{7, 5}, "墙", 10}, {{7, 6}, "墙", 10}, {{7, 7}, "墙", 10}, {{6, 5}, "  ", -1}},
+                 {{{6, 6}, "我", white}, {{7, 5}, "墙", bright_green}, {{7, 6}, "墙", bright_green}, {{7, 7}, "墙", bright_green}, {{6, 5}, "  ", -1}},
                  "after W from (8,6)");
 }
 
@@ -209,8 +209,8 @@ TEST_F(Level6Test, OnEasyStandingAtTheRightClosesTheWayDownAndOpensRowEight)
         Keys{"W", "D", "D", "S", "S", "S", "D", "D"};
     ASSERT_TRUE(play(1, to_6_13 + Keys{"Ctrl+Z"}));
     const size_t n = to_6_13.size();
-    expect_cells(at(n - 1), {{{6, 12}, "我", 7}, {{7, 13}, "  ", -1}, {{8, 7}, "墙", 10}, {{8, 8}, "墙", 10}}, "before");
-    expect_cells(at(n), {{{6, 13}, "我", 7}, {{7, 13}, "墙", 10}, {{8, 7}, "  ", -1}, {{8, 8}, "  ", -1}}, "at (6,13)");
+    expect_cells(at(n - 1), {{{6, 12}, "我", white}, {{7, 13}, "  ", -1}, {{8, 7}, "墙", bright_green}, {{8, 8}, "墙", bright_green}}, "before");
+    expect_cells(at(n), {{{6, 13}, "我", white}, {{7, 13}, "墙", bright_green}, {{8, 7}, "  ", -1}, {{8, 8}, "  ", -1}}, "at (6,13)");
 }
 
 TEST_F(Level6Test, TheHiddenGapAndTheShortcutDoor)
@@ -265,10 +265,10 @@ void expect_ride_frame(const Screen& s, int frame)
         for (int c = 0; c < 3; ++c) {
             const char code = ride[frame][r][c];
             const Pos cell{9 + r, 11 + c};
-            const Shown want = code == '1'   ? Shown{cell, "墙", 10}
-                               : code == '3' ? Shown{cell, "墙", 9}
-                               : code == '2' ? Shown{cell, "门", 9}
-                               : code == 'P' ? Shown{cell, "我", 7}
+            const Shown want = code == '1'   ? Shown{cell, "墙", bright_green}
+                               : code == '3' ? Shown{cell, "墙", bright_blue}
+                               : code == '2' ? Shown{cell, "门", bright_blue}
+                               : code == 'P' ? Shown{cell, "我", white}
                                              : Shown{cell, "  ", -1};
             expect_cells(s, {want}, "ride frame " + std::to_string(frame + 1));
         }
@@ -315,7 +315,7 @@ TEST_F(Level6Test, TheElevatorRideClearsTheLevel)
         if (c.first_clear) {
             EXPECT_EQ(last.row(15), "") << c.what;
             EXPECT_EQ(last.row(16), award) << c.what;
-            EXPECT_EQ(last.attr_of(16, award), 6) << c.what;
+            EXPECT_EQ(last.attr_of(16, award), dark_yellow) << c.what;
             EXPECT_EQ(cs[1], 6) << c.what;
             EXPECT_EQ(coin, 40) << c.what;
             EXPECT_EQ(file("userdata.txt"), code_for(40, 6)) << c.what;

@@ -76,15 +76,15 @@ TEST_F(Level7Test, WithoutTheGunOnlyTheNoticeShows)
             std::string text;
             int attr;
         };
-        for (const Line& l : {Line{2, "温馨提示:", 8}, Line{3, "通过此关需要商品[能量弹枪],请先前往商店购买", 12},
-                              Line{4, "作者的提醒:这关都叫做boss关了,你以为你赤手空拳可以打败boss吗?上一边去!", 13}}) {
+        for (const Line& l : {Line{2, "温馨提示:", grey}, Line{3, "通过此关需要商品[能量弹枪],请先前往商店购买", bright_red},
+                              Line{4, "作者的提醒:这关都叫做boss关了,你以为你赤手空拳可以打败boss吗?上一边去!", bright_magenta}}) {
             EXPECT_EQ(s.row(l.row), l.text) << progress;
             EXPECT_EQ(s.attr_of(l.row, l.text), l.attr) << progress;
         }
         EXPECT_EQ(s.height(), 5) << progress;
         EXPECT_EQ(con.sleeps, std::vector<int>{2000}) << "no story, just the 2 s";
         EXPECT_TRUE(con.frames.empty()) << "no wait for a key";
-        EXPECT_EQ(con.attr, 7);
+        EXPECT_EQ(con.attr, white);
     }
 }
 
@@ -97,7 +97,7 @@ TEST_F(Level7Test, TheFirstPictureShowsTheRulesAndASmallSquareOfTheDark)
         std::string text;
         int attr;
     };
-    for (const Line& l : {Line{0, "剩余弹药:0", 13}, Line{1, rule_one, 10}, Line{2, rule_two, 10}}) {
+    for (const Line& l : {Line{0, "剩余弹药:0", bright_magenta}, Line{1, rule_one, bright_green}, Line{2, rule_two, bright_green}}) {
         EXPECT_EQ(s.row(l.row), l.text);
         EXPECT_EQ(s.attr_of(l.row, l.text), l.attr) << l.text;
     }
@@ -107,10 +107,10 @@ TEST_F(Level7Test, TheFirstPictureShowsTheRulesAndASmallSquareOfTheDark)
     EXPECT_EQ(s.row(4), "墙我墙" + std::string("  ") + unseen_row.substr(8));
     EXPECT_EQ(s.row(7), unseen_row) << "map row 4 is three rows away";
     EXPECT_EQ(s.height(), 3 + 25);
-    EXPECT_EQ(s.attr(3, 0), 9);
-    EXPECT_EQ(s.attr(3, 2), 9);
-    EXPECT_EQ(s.attr(3, 6), 10);
-    EXPECT_EQ(s.attr(3, 8), 8) << "unseen cells are grey";
+    EXPECT_EQ(s.attr(3, 0), bright_blue);
+    EXPECT_EQ(s.attr(3, 2), bright_blue);
+    EXPECT_EQ(s.attr(3, 6), bright_green);
+    EXPECT_EQ(s.attr(3, 8), grey) << "unseen cells are grey";
     EXPECT_EQ(map_of(s).find("??").size(), 25u * 30u - 4u * 4u);
     EXPECT_TRUE(map_of(s).find("怪").empty()) << "the monster at (7,13) is in the dark";
 }
@@ -121,7 +121,7 @@ TEST_F(Level7Test, TheFlashlightWidensTheView)
     EXPECT_EQ(map_of(at(3)).find("??").size(), 25u * 30u - 5u * 4u) << "radius 2 at (4,1)";
     EXPECT_EQ(map_of(at(4)).find("??").size(), 25u * 30u - 7u * 5u) << "radius 3 at (5,1)";
     EXPECT_EQ(map_of(at(3)).glyph({5, 1}), "电");
-    EXPECT_EQ(map_of(at(3)).attr({5, 1}), 12);
+    EXPECT_EQ(map_of(at(3)).attr({5, 1}), bright_red);
     EXPECT_EQ(map_of(at(4)).player(), (Pos{5, 1}));
     EXPECT_TRUE(play(2, Keys{"S", "S", "S", "S", "S", "Ctrl+Z"}));
     EXPECT_EQ(map_of(at(5)).glyph({5, 1}), "  ") << "picked up";
@@ -146,10 +146,10 @@ TEST_F(Level7Test, TheBossWakesByRowOrByColumnDistanceAlone)
         EXPECT_FALSE(map_of(before).find("??").empty()) << c.what;
         EXPECT_EQ(map_of(woken).player(), c.player) << c.what;
         EXPECT_EQ(woken.row(3), rule_three) << c.what;
-        EXPECT_EQ(woken.attr_of(3, rule_three), 10) << c.what;
+        EXPECT_EQ(woken.attr_of(3, rule_three), bright_green) << c.what;
         EXPECT_TRUE(map_of(woken).find("??").empty()) << c.what << ": the whole map shows";
         EXPECT_EQ(map_of(woken).only("怪"), (Pos{20, 24})) << c.what << ": the boss, and the monster is gone";
-        EXPECT_EQ(map_of(woken).attr({20, 24}), 4) << c.what;
+        EXPECT_EQ(map_of(woken).attr({20, 24}), red) << c.what;
         EXPECT_TRUE(map_of(woken).find("刺").empty()) << c.what << ": the front starts in the next pass";
     }
 }
@@ -174,7 +174,7 @@ TEST_F(Level7Test, TheSpikeFrontSweepsAColumnAPassSparingTheFigures)
                     ASSERT_EQ(shown, "怪") << "pass " << k;
                 } else if (swept) {
                     ASSERT_EQ(shown, "刺") << "pass " << k << " at (" << r << "," << c << ")";
-                    ASSERT_EQ(map.attr(cell), 8);
+                    ASSERT_EQ(map.attr(cell), grey);
                 } else {
                     ASSERT_NE(shown, "刺") << "pass " << k << " at (" << r << "," << c << ")";
                 }
@@ -219,7 +219,7 @@ TEST_F(Level7Test, TheMonsterCatchesThePlayerWhileTheBossSleeps)
     ASSERT_TRUE(play(2, way + Keys{"Enter", "Ctrl+Z"}));
     const Screen& caught = con.wiped.at(con.wiped.size() - 2);  // shown for 2 s
     EXPECT_EQ(caught.row(caught.height() - 1), caught_text);
-    EXPECT_EQ(caught.attr_of(caught.height() - 1, caught_text), 4);
+    EXPECT_EQ(caught.attr_of(caught.height() - 1, caught_text), red);
     EXPECT_EQ(con.sleeps, std::vector<int>{2000});
     const Screen& after = at(way.size());
     EXPECT_EQ(map_of(after).player(), (Pos{3, 1}));
@@ -238,7 +238,7 @@ TEST_F(Level7Test, OnHardTheMonsterHuntsOnAfterTheBossWakes)
     EXPECT_EQ(sent_back.row(3), rule_three);
     EXPECT_EQ(map_of(sent_back).player(), (Pos{3, 1}));
     EXPECT_EQ(map_of(sent_back).find("怪"), (std::vector<Pos>{{20, 24}, {24, 13}}));
-    EXPECT_EQ(map_of(sent_back).attr({24, 13}), 7);
+    EXPECT_EQ(map_of(sent_back).attr({24, 13}), white);
 
     std::vector<const Screen*> caught;
     for (const Screen& s : con.wiped)
@@ -246,12 +246,12 @@ TEST_F(Level7Test, OnHardTheMonsterHuntsOnAfterTheBossWakes)
     ASSERT_EQ(caught.size(), 2u);
     EXPECT_EQ(std::count(con.sleeps.begin(), con.sleeps.end(), 2000), 2);
     const Screen& second = *caught[1];
-    EXPECT_EQ(second.attr_of(second.row_of(caught_text), caught_text), 4);
+    EXPECT_EQ(second.attr_of(second.row_of(caught_text), caught_text), red);
     EXPECT_EQ(map_of(at(way.size())).player(), (Pos{4, 3})) << "caught, not moved";
     EXPECT_EQ(map_of(at(way.size())).glyph({4, 2}), "刺");
     EXPECT_EQ(map_of(at(way.size() + 1)).player(), (Pos{4, 3}));
     EXPECT_EQ(map_of(at(way.size() + 1)).glyph({4, 5}), "怪") << "the monster steps off";
-    EXPECT_EQ(map_of(at(way.size() + 1)).attr({4, 5}), 7);
+    EXPECT_EQ(map_of(at(way.size() + 1)).attr({4, 5}), white);
 }
 
 const std::string ammunition_of(const Screen& s) { return s.row(0); }
@@ -269,18 +269,18 @@ TEST_F(Level7Test, TheYellowBulletAndOneHitOverflowTheAmmunition)
         coin = 50;
         hide_story = 1;
         ASSERT_TRUE(play(2, way + Keys{"Ctrl+S", "Enter"})) << c.progress;
-        const Screen& yellow = at(to_yellow.size());
-        EXPECT_EQ(ammunition_of(yellow), "剩余弹药:-2147483646");
-        EXPECT_EQ(yellow.row(2), negative);
-        EXPECT_EQ(yellow.attr_of(2, negative), 11);
+        const Screen& after_yellow = at(to_yellow.size());
+        EXPECT_EQ(ammunition_of(after_yellow), "剩余弹药:-2147483646");
+        EXPECT_EQ(after_yellow.row(2), negative);
+        EXPECT_EQ(after_yellow.attr_of(2, negative), bright_cyan);
 
         // The winning pass shows for 2 s, and then the ending.
         const Screen& won = con.wiped.back();
         EXPECT_EQ(ammunition_of(won), "剩余弹药:9223372036854775807");
-        EXPECT_EQ(won.attr_of(0, "剩余弹药:9223372036854775807"), 13);
+        EXPECT_EQ(won.attr_of(0, "剩余弹药:9223372036854775807"), bright_magenta);
         EXPECT_EQ(won.row(2), rule_two);
         EXPECT_EQ(won.row(3), rule_three);
-        EXPECT_EQ(won.attr_of(3, rule_three), 10);
+        EXPECT_EQ(won.attr_of(3, rule_three), bright_green);
         EXPECT_EQ(map_of(won).player(), (Pos{18, 24}));
         EXPECT_EQ(std::count(con.sleeps.begin(), con.sleeps.end(), 2000), 1);
 
@@ -296,11 +296,11 @@ TEST_F(Level7Test, TheYellowBulletAndOneHitOverflowTheAmmunition)
                                          "按下任意键返回首页"};
         if (c.first_win) text = text + std::vector<std::string>{"", "恭喜获得:[金币]x20"};
         EXPECT_EQ(ending.text(), text) << c.progress;
-        EXPECT_EQ(ending.attr_of(5, "恭喜通关砾光迷阵记v1.0.0所有关卡"), 14);
-        EXPECT_EQ(ending.attr_of(6, "更多关卡正在赶来,敬请期待!"), 14);
-        EXPECT_EQ(ending.attr_of(8, "按下任意键返回首页"), 7);
+        EXPECT_EQ(ending.attr_of(5, "恭喜通关砾光迷阵记v1.0.0所有关卡"), yellow);
+        EXPECT_EQ(ending.attr_of(6, "更多关卡正在赶来,敬请期待!"), yellow);
+        EXPECT_EQ(ending.attr_of(8, "按下任意键返回首页"), white);
         if (c.first_win) {
-            EXPECT_EQ(ending.attr_of(10, "恭喜获得:[金币]x20"), 6);
+            EXPECT_EQ(ending.attr_of(10, "恭喜获得:[金币]x20"), dark_yellow);
             EXPECT_EQ(cs[1], 7);
             EXPECT_EQ(coin, 70);
             EXPECT_EQ(file("userdata.txt"), code_for(70, 7, {0, 0, 0}, {1, 0}));
@@ -335,13 +335,13 @@ TEST_F(Level7Test, AnyOtherFirstHitBreaksRuleThree)
         const bool below_zero = c.ammunition_after[0] == '-';
         EXPECT_EQ(lost.row(2), below_zero ? negative : rule_two) << c.what;
         EXPECT_EQ(lost.row(3), rule_three) << c.what;
-        EXPECT_EQ(lost.attr_of(3, rule_three), 12) << c.what;
+        EXPECT_EQ(lost.attr_of(3, rule_three), bright_red) << c.what;
         EXPECT_EQ(map_of(lost).player(), (Pos{23, 23})) << c.what;
         EXPECT_EQ(map_of(lost).only("怪"), (Pos{1, 1})) << c.what;
-        EXPECT_EQ(map_of(lost).attr({1, 1}), 4) << c.what;
+        EXPECT_EQ(map_of(lost).attr({1, 1}), red) << c.what;
         for (Pos wall : {Pos{22, 22}, Pos{22, 23}, Pos{22, 24}, Pos{23, 24}}) {
             EXPECT_EQ(map_of(lost).glyph(wall), "墙") << c.what;
-            EXPECT_EQ(map_of(lost).attr(wall), 10) << c.what;
+            EXPECT_EQ(map_of(lost).attr(wall), bright_green) << c.what;
         }
         EXPECT_EQ(con.frames.back().text(),
                   (std::vector<std::string>{"规则突然变了一个颜色,你被boss一巴掌轰飞了出去", "boss趁机瞬移到了地图外面", "过关失败", "",

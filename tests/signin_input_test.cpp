@@ -19,7 +19,7 @@ namespace {
 
 const std::string data_error = "读入数据错误,请检查你的输入";
 const std::string code_error = "读入存档码错误,代码:0x01";
-constexpr int bright_red_attr = 12;
+
 
 // What one sign-in left behind.
 struct Outcome {
@@ -50,7 +50,7 @@ int rows_showing(const Screen& screen, const std::string& text)
 {
     int count = 0;
     for (int r = 0; r < screen.height(); ++r)
-        if (screen.row(r) == text) count += screen.attr_of(r, text) == bright_red_attr ? 1 : -100;
+        if (screen.row(r) == text) count += screen.attr_of(r, text) == bright_red ? 1 : -100;
     return count;
 }
 
