@@ -20,7 +20,6 @@ namespace {
 const std::string data_error = "读入数据错误,请检查你的输入";
 const std::string code_error = "读入存档码错误,代码:0x01";
 
-
 // What one sign-in left behind.
 struct Outcome {
     int status = -1;  // exit status, -1 when the sign-in returned
