@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char* version = "v1.0.1";
+constexpr const char* version = "v" LIGUANG_VERSION;
 
 constexpr const char* help =
     "Usage: liguang [--help | --version]\n"
