@@ -100,7 +100,6 @@ TEST_F(Level2Test, DrawsTheMapWithTheEntryChangesOfEachDifficulty)
         {3, green, "墙"},
     };
     for (const Case& c : cases) {
-        con.frames.clear();
         EXPECT_FALSE(play(c.difficulty, "F1"));
         const Screen& frame = con.frames.front();
         EXPECT_EQ(frame.row(0), rule1);
@@ -179,7 +178,6 @@ TEST_F(Level2Test, EveryFailureEndsWithItsNarrationAndLeavesTheProgress)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "difficulty " << c.difficulty << ": " << c.script);
-        con.frames.clear();
         ASSERT_TRUE(play(c.difficulty, c.script + " Enter"));
         ASSERT_TRUE(shows(last(), c.ending));
         const int below = lines_of(c.ending);
@@ -216,7 +214,6 @@ TEST_F(Level2Test, KeysUnderRuleTwo)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "difficulty " << c.difficulty << ": " << c.script);
-        con.frames.clear();
         ASSERT_FALSE(play(c.difficulty, c.reach + " " + c.script + (c.narration.empty() ? "" : " Enter")));
         if (c.narration.empty()) {
             EXPECT_EQ(before_last().row(0), rule2);
@@ -245,7 +242,6 @@ TEST_F(Level2Test, TheTpCommandKeepsTheRowAndMovesToColumnTen)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        con.frames.clear();
         ASSERT_FALSE(play(c.difficulty, c.script));
         EXPECT_TRUE(shows(before_last(), tp_command));
         EXPECT_EQ(last().row(0), rule3);
@@ -259,7 +255,6 @@ TEST_F(Level2Test, KillNeedsOneKOneIAndTwoLInAnyOrder)
     const std::string orders[] = {"K I L L", "L K L I", "I L L K", "L L I K", "K+I+L L"};
     for (const std::string& order : orders) {
         SCOPED_TRACE(order);
-        con.frames.clear();
         ASSERT_FALSE(play(3, down_to_rule2 + " " + order + " Enter"));
         EXPECT_TRUE(shows(before_last(), kill_command));
         EXPECT_EQ(before_last().row(lines_of(kill_command) + 1), "按任意键继续游戏");
@@ -277,14 +272,12 @@ TEST_F(Level2Test, AnExtraLetterCanNeverWin)
     const std::string orders[] = {"K K I L L", "K I I L L", "L L L K I", "K K I L L K I L", "K I L"};
     for (const std::string& order : orders) {
         SCOPED_TRACE(order);
-        con.frames.clear();
         ASSERT_FALSE(play(3, down_to_rule2 + " " + order));
         for (const std::string& seen : narrations_seen()) EXPECT_NE(seen, first_row(kill_command));
         EXPECT_EQ(last().row(0), rule2);
         EXPECT_EQ(grid_of(last()).player(), (Pos{9, 1}));
     }
     // Such a play can only be left, or lost to the spring.
-    con.frames.clear();
     ASSERT_TRUE(play(3, down_to_rule2 + " K K I L L D Enter"));
     EXPECT_TRUE(shows(last(), spring_ending));
 }
@@ -302,7 +295,6 @@ TEST_F(Level2Test, TheLettersCountOnlyOnHardUnderRuleTwo)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        con.frames.clear();
         ASSERT_FALSE(play(c.difficulty, c.script + " F1"));
         EXPECT_EQ(last().row(0), rule2);
         EXPECT_EQ(grid_of(last()).player(), (Pos{9, 1}));
@@ -324,14 +316,12 @@ TEST_F(Level2Test, TheFakeWallAboveTheStart)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.difficulty);
-        con.frames.clear();
         ASSERT_FALSE(play(c.difficulty, "W Enter"));
         EXPECT_TRUE(shows(before_last(), c.narration));
         EXPECT_EQ(last().row(0), c.rule);
         EXPECT_EQ(grid_of(last()).player(), c.after);
     }
     // The teleport walls off the cell above its landing.
-    con.frames.clear();
     play(1, "W Enter");
     EXPECT_EQ(last().row(grid_top + 8), "墙墙墙墙墙墙墙墙墙墙墙墙");
     EXPECT_EQ(last().attr(grid_top + 8, 2), bright_green);
@@ -355,7 +345,6 @@ TEST_F(Level2Test, WalkingDownColumnOne)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "difficulty " << c.difficulty << ": " << c.script);
-        con.frames.clear();
         ASSERT_FALSE(play(c.difficulty, c.script));
         EXPECT_EQ(last().row(0), c.rule);
         EXPECT_EQ(grid_of(last()).player(), c.after);
@@ -383,14 +372,12 @@ TEST_F(Level2Test, KeysUnderRuleThree)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        con.frames.clear();
         ASSERT_FALSE(play(c.difficulty, c.script));
         EXPECT_EQ(last().row(0), rule3);
         EXPECT_EQ(last().attr_of(0, rule3), c.difficulty == 3 ? red : bright_magenta);
         EXPECT_EQ(grid_of(last()).player(), c.after);
     }
     // D is tested before S: with both held at (9,10) the hole wins.
-    con.frames.clear();
     ASSERT_TRUE(play(2, "S*8 Enter T Enter D+S Enter"));
     EXPECT_TRUE(shows(last(), hole_ending));
     EXPECT_EQ(cs[1], 2);
@@ -411,7 +398,6 @@ TEST_F(Level2Test, CtrlZLeavesAndTheNextPlayStartsFromTheMap)
 {
     ASSERT_TRUE(play(2, "S*8 Enter W Ctrl+Z"));
     expect_record(1, 0, "");
-    con.frames.clear();
     ASSERT_FALSE(play(2, "F1"));
     EXPECT_EQ(last().row(0), rule1);
     EXPECT_EQ(grid_of(last()).player(), (Pos{1, 1}));

@@ -121,7 +121,6 @@ TEST_F(Level3Test, DrawsTheMapWithTheEntryChangesOfEachDifficulty)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.difficulty);
-        con.frames.clear();
         ASSERT_FALSE(play(c.difficulty, ""));
         const Screen& frame = last();
         EXPECT_EQ(frame.row(0), note);
@@ -215,7 +214,6 @@ TEST_F(Level3Test, EveryFailureEndsWithItsNarrationAndLeavesTheProgress)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "difficulty " << c.difficulty << ": " << c.script);
-        con.frames.clear();
         ASSERT_TRUE(play(c.difficulty, c.script + " Enter", c.typed));
         expect_failure(c.ending);
     }
@@ -235,11 +233,8 @@ TEST_F(Level3Test, EasyAndNormalTakeTheSixOrdersOfOneThreeSeven)
     for (int mode : {1, 2}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message() << "difficulty " << mode << ", typed " << c.typed);
-            reset_state();
-            cs[1] = 2;
-            hide_story = 1;
-            con.frames.clear();
-            const std::string way = mode == 1 ? easy_to_candy + " Enter " + candy_to_stone
+            start_over();
+                const std::string way = mode == 1 ? easy_to_candy + " Enter " + candy_to_stone
                                               : normal_trick + " " + hidden_way_to_monster;
             ASSERT_TRUE(play(mode, way + " Enter", c.typed));
             EXPECT_TRUE(shows(last(), c.right ? right_code : wrong_code));
@@ -269,11 +264,9 @@ TEST_F(Level3Test, HardTakesOneThenThePressTargetThenTheFlowerCount)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.flowers << " flowers, target " << c.target << ", typed " << c.typed);
-        reset_state();
-        cs[1] = 2;
-        hide_story = 1;
-        con.frames.clear();
+        start_over();
         ASSERT_TRUE(play_hard(c.flowers, c.target, c.typed));
+        EXPECT_EQ(con.rolled_sides, (std::vector<int>{9, 9})) << "both clues on a die of nine";
         EXPECT_TRUE(shows(last(), c.right ? right_code : wrong_code));
         EXPECT_EQ(cs[1], c.right ? 3 : 2);
     }
@@ -323,7 +316,6 @@ TEST_F(Level3Test, EveryDCountsOnceThePressTrickRuns)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "difficulty " << c.difficulty << ": " << c.script);
-        con.frames.clear();
         ASSERT_FALSE(play(c.difficulty, c.script, "", {5, c.difficulty == 3 ? c.target : 1}));
         const Screen& frame = last();
         EXPECT_EQ(grid_of(frame).player(), c.after);
@@ -352,7 +344,6 @@ TEST_F(Level3Test, TheFlowersChangeTheHeader)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "difficulty " << c.difficulty << ": " << c.script);
-        con.frames.clear();
         ASSERT_FALSE(play(c.difficulty, c.script, "", {6, 4}));
         EXPECT_EQ(last().row(0), c.header);
         EXPECT_EQ(last().attr_of(0, c.header), bright_magenta);
@@ -363,7 +354,6 @@ TEST_F(Level3Test, CtrlZLeavesAndTheNextPlayStartsFromTheMap)
 {
     ASSERT_TRUE(play(2, normal_trick + " D Ctrl+Z"));
     expect_record(2, 0, "");
-    con.frames.clear();
     ASSERT_FALSE(play(2, ""));
     EXPECT_EQ(grid_of(last()).player(), (Pos{1, 1}));
     EXPECT_TRUE(wall_at_hidden_way(last()));

@@ -55,7 +55,6 @@ TEST_F(Level4Test, DrawsTheRoomWithItsSpikeRowsInTheirColours)
     };
     const Case cases[] = {{1, {0, 14}}, {2, {0, 1, 13, 14}}, {3, {0, 14}}};
     for (const Case& c : cases) {
-        con.frames.clear();
         play(c.difficulty, Keys{});
         const Screen& room = last();
         EXPECT_EQ(room_of(room).top, 1) << c.difficulty;
@@ -80,9 +79,6 @@ TEST_F(Level4Test, EveryKeyPressClosesTheWallsUntilTheSpikesReachThePlayer)
     const Case cases[] = {{1, 7}, {2, 6}, {3, 7}};
     for (const Case& c : cases) {
         start_over();
-        con.frames.clear();
-        con.wiped.clear();
-        con.pending.clear();
         ASSERT_TRUE(play(c.difficulty, repeat("B", 20))) << c.difficulty;
         ASSERT_EQ(con.frames.size(), static_cast<size_t>(c.passes) + 1) << c.difficulty;
         int start = c.difficulty == 2 ? 1 : 0;
@@ -161,8 +157,6 @@ TEST_F(Level4Test, KeysOutsideTheirDifficultyOrConditionChangeNothing)
     };
     for (const Case& c : cases) {
         start_over();
-        con.frames.clear();
-        con.pending.clear();
         ASSERT_FALSE(play(c.difficulty, c.keys));
         int start = c.difficulty == 2 ? 1 : 0;
         int passes = static_cast<int>(c.keys.size());
@@ -198,8 +192,6 @@ TEST_F(Level4Test, HardLetsThePlayerThroughInTheTvColumnOnly)
 {
     for (int col = 3; col <= 13; ++col) {
         start_over();
-        con.frames.clear();
-        con.pending.clear();
         Keys keys = col < 9 ? repeat("A", 9 - col) : repeat("D", col - 9);
         keys = keys + repeat("E", 7 - static_cast<int>(keys.size())) + repeat("Enter", 3);
         ASSERT_TRUE(play(3, keys)) << col;
@@ -231,7 +223,6 @@ TEST_F(Level4Test, TheAchievementIsAnnouncedOnlyTheFirstTime)
     EXPECT_EQ(ac[0], 1);
 
     // Leaving keeps it; a new play shows the message without the line.
-    con.frames.clear();
     ASSERT_TRUE(play(1, Keys{"D", "D", "E", "Ctrl+Z"}));
     ASSERT_EQ(con.frames.size(), 4u);
     EXPECT_EQ(con.frames[3].row(1), tv_hint);

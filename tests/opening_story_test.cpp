@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ struct Story {
     std::string narration;           // a space is a line end
     std::vector<std::string> below;  // the rows below it: the prompt line
     std::int64_t typed_ms;           // 30 ms a byte
-    int picture_row;        // a row that tells the level's first picture
+    int picture_row;                 // a row that tells the level's first picture
     std::string picture_text;
 };
 
@@ -34,10 +35,10 @@ struct StoryCase {
 
 // The level next to clear, with stories shown and hidden, then every other
 // progress with them shown.
-inline std::vector<StoryCase> opening_story_cases(int level)
+std::vector<StoryCase> opening_story_cases(int level)
 {
     std::vector<StoryCase> cases = {{level - 1, 0, true}, {level - 1, 1, false}};
-    for (int progress = 0; progress <= 7; ++progress)
+    for (int progress = 0; progress <= level_count; ++progress)
         if (progress != level - 1) cases.push_back({progress, 0, false});
     return cases;
 }
@@ -76,6 +77,8 @@ const Story stories[] = {
      "看来,今天肯定要打一场硬仗了...... 温馨提示:此关为boss关,会融合前面所有关卡的特性,请做好准备",
      {"", "按任意键开始挑战!"}, 178 * 30, 0, "剩余弹药:0"},
 };
+
+static_assert(std::size(stories) == level_count, "a story for every level");
 
 std::vector<std::string> told_rows(const Story& story)
 {

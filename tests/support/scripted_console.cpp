@@ -202,6 +202,7 @@ void ScriptedConsole::restart_record()
     sleep_frames.clear();
     pending.clear();
     held_.clear();
+    rolled_sides.clear();
     clears = 0;
     clock_ms = 0;
 }

@@ -69,8 +69,8 @@ public:
     // What the player types next; replaces what is still unread.
     void type(const std::string& typed);
     // Starts the record anew, as on a console just opened: no frames,
-    // clears, sleeps or key events left, no key held, the clock at 0. What
-    // the player will type and the rolls to come stay.
+    // clears, sleeps, dice rolled or key events left, no key held, the clock
+    // at 0. What the player will type and the rolls to come stay.
     void restart_record();
 
     // Console
