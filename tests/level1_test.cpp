@@ -177,15 +177,11 @@ TEST_P(Level1Ways, EndsInItsNarration)
         EXPECT_EQ(ending.attr_of(static_cast<int>(r), c.narration[r]), bright_magenta);
     if (c.won) {
         EXPECT_EQ(ending.attr_of(ending.height() - 1, "恭喜获得:[金币]x10"), dark_yellow);
-        EXPECT_EQ(cs[1], 1);
-        EXPECT_EQ(coin, 10);
-        EXPECT_EQ(file("userdata.txt"), code_for(10, 1));
+        expect_record(1, 10, code_for(10, 1));
         EXPECT_EQ(file("userdata.txt").substr(1, 1), "a");
     } else {
         EXPECT_EQ(ending.attr_of(ending.height() - 1, "按任意键返回首页"), white);
-        EXPECT_EQ(cs[1], 0);
-        EXPECT_EQ(coin, 0);
-        EXPECT_FALSE(has_file("userdata.txt"));
+        expect_record(0, 0, "");
     }
 }
 
@@ -212,9 +208,7 @@ TEST_F(Level1Test, ASecondSuccessAwardsAndWritesNothing)
         const Screen& ending = play_out(c.difficulty, c.walk);
         EXPECT_EQ(at(0).row(0), start_header);
         EXPECT_EQ(ending.text(), c.narration) << "no award line and no prompt line";
-        EXPECT_EQ(cs[1], c.progress);
-        EXPECT_EQ(coin, 40);
-        EXPECT_FALSE(has_file("userdata.txt"));
+        expect_record(c.progress, 40, "");
     }
 }
 

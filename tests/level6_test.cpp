@@ -294,10 +294,9 @@ TEST_F(Level6Test, TheElevatorRideClearsTheLevel)
         {"normal, replay", 2, shortcut_way, 7, false},
     };
     for (const Case& c : cases) {
-        std::filesystem::remove(dir / "userdata.txt");
-        cs[1] = c.progress;
+        SCOPED_TRACE(c.what);
+        start_over(c.progress);
         coin = 30;
-        hide_story = 1;
         ASSERT_TRUE(play(c.difficulty, c.way + Keys{"Enter"})) << c.what;
         ASSERT_EQ(con.frames.size(), c.way.size() + 1) << c.what;
         ASSERT_GE(con.wiped.size(), 2u);
@@ -311,19 +310,12 @@ TEST_F(Level6Test, TheElevatorRideClearsTheLevel)
         EXPECT_EQ(std::vector<int>(con.sleeps.end() - 3, con.sleeps.end()), (std::vector<int>{1000, 1000, 1000}))
             << c.what;
         EXPECT_EQ(con.clock_ms, 3000) << c.what;
-        const std::string award = "恭喜获得:[金币]x10";
         if (c.first_clear) {
-            EXPECT_EQ(last.row(15), "") << c.what;
-            EXPECT_EQ(last.row(16), award) << c.what;
-            EXPECT_EQ(last.attr_of(16, award), dark_yellow) << c.what;
-            EXPECT_EQ(cs[1], 6) << c.what;
-            EXPECT_EQ(coin, 40) << c.what;
-            EXPECT_EQ(file("userdata.txt"), code_for(40, 6)) << c.what;
+            expect_award(last, 15, 10);
+            expect_record(6, 40, code_for(40, 6));
         } else {
-            EXPECT_EQ(last.height(), 15) << c.what << ": no narration, no prompt";
-            EXPECT_EQ(cs[1], c.progress) << c.what;
-            EXPECT_EQ(coin, 30) << c.what;
-            EXPECT_FALSE(has_file("userdata.txt")) << c.what;
+            EXPECT_EQ(last.height(), 15) << "no narration, no prompt";
+            expect_record(c.progress, 30, "");
         }
     }
 }

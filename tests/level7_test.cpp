@@ -301,13 +301,9 @@ TEST_F(Level7Test, TheYellowBulletAndOneHitOverflowTheAmmunition)
         EXPECT_EQ(ending.attr_of(8, "按下任意键返回首页"), white);
         if (c.first_win) {
             EXPECT_EQ(ending.attr_of(10, "恭喜获得:[金币]x20"), dark_yellow);
-            EXPECT_EQ(cs[1], 7);
-            EXPECT_EQ(coin, 70);
-            EXPECT_EQ(file("userdata.txt"), code_for(70, 7, {0, 0, 0}, {1, 0}));
+            expect_record(7, 70, code_for(70, 7, {0, 0, 0}, {1, 0}));
         } else {
-            EXPECT_EQ(cs[1], 7);
-            EXPECT_EQ(coin, 50);
-            EXPECT_FALSE(has_file("userdata.txt"));
+            expect_record(7, 50, "");
         }
     }
 }
