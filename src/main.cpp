@@ -9,15 +9,17 @@ namespace {
 constexpr const char* version = "v" LIGUANG_VERSION;
 
 constexpr const char* help =
-    "Usage: liguang [--help | --version]\n"
+    "Usage: liguang [-h | --help | -V | --version]\n"
     "\n"
     "Liguang (砾光迷阵记), a text-mode puzzle adventure. Run it without\n"
     "arguments in a terminal of at least 80 columns and 30 lines to play.\n"
     "The save code is written to userdata.txt in the working directory.\n"
+    "To quit, press Ctrl+C: the terminal is restored as it was. On Windows,\n"
+    "close the game's window.\n"
     "\n"
     "Options:\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
+    "  -h, --help     show this help and exit\n"
+    "  -V, --version  show the version and exit\n"
     "\n"
     "Settings read from the environment:\n"
     "  LIGUANG_HOST   web host of the version file and the download page:\n"
@@ -27,16 +29,21 @@ constexpr const char* help =
     "                 the locale, whose character set the terminal shows:\n"
     "                 UTF-8, GBK or GB18030\n";
 
+bool is_option(const char* given, const char* short_name, const char* long_name)
+{
+    return std::strcmp(given, short_name) == 0 || std::strcmp(given, long_name) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc > 1) {
-        if (std::strcmp(argv[1], "--help") == 0) {
+        if (is_option(argv[1], "-h", "--help")) {
             std::fputs(help, stdout);
             return 0;
         }
-        if (std::strcmp(argv[1], "--version") == 0) {
+        if (is_option(argv[1], "-V", "--version")) {
             std::printf("%s\n", version);
             return 0;
         }

@@ -116,12 +116,15 @@ TEST_F(HomeTest, KeyZeroSavesTheCodeAndShowsItInRedForOneSecond)
     EXPECT_EQ(file("userdata.txt"), code_for(50, 2, {1, 0, 0}, {1, 0})) << "only the last code";
 }
 
-TEST_F(HomeTest, SavingInAReadOnlyPlaceStillShowsTheMessage)
+TEST_F(HomeTest, SavingInAReadOnlyPlaceSaysSoWithTheCode)
 {
     std::filesystem::create_directory(dir / "userdata.txt.tmp");
-    pass("0");
+    con.press({"0", "X"});
+    home_pass(con);
     EXPECT_FALSE(has_file("userdata.txt"));
-    EXPECT_GE(con.screen.row_of("./file/userdata.txt修改已生效:"), 0);
+    EXPECT_EQ(con.screen.row_of("./file/userdata.txt修改已生效:"), -1);
+    EXPECT_EQ(con.screen.row(14), "存档失败:userdata.txt写不进去(userdata.txt.tmp已被占用)");
+    EXPECT_EQ(con.screen.row(15), "请记下你的存档码:" + code_for(0, 0));
 }
 
 TEST_F(HomeTest, KeyGOpensTheDownloadPageWithoutClearing)
@@ -132,12 +135,23 @@ TEST_F(HomeTest, KeyGOpensTheDownloadPageWithoutClearing)
     EXPECT_EQ(con.screen.row(2), "请选择想要游玩的章节:");
 }
 
+TEST_F(HomeTest, KeyGWithoutABrowserShowsThePageAddress)
+{
+    con.browser_opens = false;
+    pass("G");
+    ASSERT_EQ(con.boxes.size(), 1u);
+    EXPECT_EQ(con.boxes[0].caption, "打不开浏览器");
+    EXPECT_EQ(con.boxes[0].text, "请在浏览器里打开官网:https://liguang.games/qmz/down.html");
+    EXPECT_EQ(con.boxes[0].behind.row(2), "请选择想要游玩的章节:") << "over the menu";
+}
+
 TEST_F(HomeTest, KeyGWithoutAPlainHostOpensNothing)
 {
     set_env("LIGUANG_HOST", "a;b");
     pass("G");
     unset_env("LIGUANG_HOST");
     EXPECT_TRUE(con.opened.empty());
+    EXPECT_TRUE(con.boxes.empty()) << "the network features are off: nothing to tell";
 }
 
 TEST_F(HomeTest, KeysWithoutATestOnlyRedraw)

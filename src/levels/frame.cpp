@@ -90,7 +90,12 @@ void success_epilogue(Console& handle, int level, int coins)
     if (cs[1] != level - 1) return;
     cs[1] = level;
     get_coin(handle, coins);
-    output(out(coin, level, ac, shop));
+    const std::string code = out(coin, level, ac, shop);
+    const std::string failure = output(code);
+    if (failure.empty()) return;
+    // The prompt that follows waits for a key, and keeps its own colour.
+    show_save_failure(handle, failure, code);
+    color(handle, dark_yellow);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "console/narration.h"
 #include "console/services.h"
+#include "console/text.h"
 #include "levels/levels.h"
 #include "menus/screens.h"
 #include "progress/save_code.h"
@@ -38,16 +39,27 @@ void draw_menu(Console& handle)
 void save(Console& handle)
 {
     std::string code = out(coin, cs[1], ac, shop);
-    output(code);
-    line(handle, red, "./file/userdata.txt修改已生效:" + code);
+    const std::string failure = output(code);
+    if (failure.empty()) {
+        line(handle, red, "./file/userdata.txt修改已生效:" + code);
+        colorclear(handle);
+        wait(handle, 1);
+        return;
+    }
+    // The code lives only on the screen now: it stays until the player has
+    // had time to note it down.
+    show_save_failure(handle, failure, code);
+    line(handle, "按任意键继续游戏");
     colorclear(handle);
-    wait(handle, 1);
+    pause(handle);
 }
 
 void open_download_page(Console& handle)
 {
     std::string url = web_url("/qmz/down.html");
-    if (!url.empty()) handle.open_url(url);
+    if (url.empty() || handle.open_url(url)) return;
+    // No browser could be asked: the address, so the player can go there.
+    handle.message_box(gbk("打不开浏览器"), gbk("请在浏览器里打开官网:" + url));
 }
 
 }  // namespace

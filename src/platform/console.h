@@ -75,7 +75,11 @@ std::string utf8_to_gbk(std::string_view utf8);
 std::string gbk_to_utf8(std::string_view gbk);
 
 // Renames `from` over `to`, replacing it in one step where the OS allows.
+// On failure errno tells why.
 bool replace_file(const std::string& from, const std::string& to);
+// Creates `path` as a new file holding `bytes`: never opens one that exists,
+// nor follows a link. On failure errno tells why.
+bool write_new_file(const std::string& path, const std::string& bytes);
 
 // A data file of the game ("./strings/notice1.qmz"): the path as given when
 // it exists from the working directory, else the file beside the program or

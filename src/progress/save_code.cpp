@@ -1,8 +1,11 @@
 #include "progress/save_code.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "console/services.h"
@@ -79,23 +82,55 @@ void get_coin(Console& handle, int amount)
     coin += amount;
 }
 
-void output(const std::string& code)
+namespace {
+
+// The system's reason in the player's words where we know it, else as the
+// system tells it.
+std::string reason(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM: return "没有写入这个文件夹的权限";
+    case EROFS: return "磁盘是只读的";
+    case ENOSPC: return "磁盘已满";
+    case EISDIR: return "有一个同名的文件夹";
+    case EEXIST: return "userdata.txt.tmp已被占用";
+    default: break;
+    }
+    const std::string told = error != 0 ? std::strerror(error) : "";
+    // A message in the locale's own charset could be anything: keep plain ASCII.
+    const bool plain = !told.empty() && std::all_of(told.begin(), told.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
+    });
+    return plain ? told : "系统错误" + std::to_string(error);
+}
+
+}  // namespace
+
+std::string output(const std::string& code)
 {
     // Written beside the save and renamed over it, so a crash leaves either
     // the old code or the new one, never a part of one.
     const char* temporary = "userdata.txt.tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file) return;
-        file << code;
-        file.flush();
-        if (!file) {
-            file.close();
-            std::remove(temporary);
-            return;
-        }
-    }
-    if (!platform::replace_file(temporary, "userdata.txt")) std::remove(temporary);
+    // A file left there by a crash goes first (a link goes, not its
+    // target); a folder of that name stops the save.
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(temporary, ignored))) std::remove(temporary);
+    errno = 0;
+    if (!platform::write_new_file(temporary, code)) return reason(errno);
+    errno = 0;
+    if (platform::replace_file(temporary, "userdata.txt")) return "";
+    int error = errno;
+    if (std::filesystem::is_directory("userdata.txt", ignored)) error = EISDIR;
+    std::remove(temporary);
+    return reason(error);
+}
+
+void show_save_failure(Console& handle, const std::string& why, const std::string& code)
+{
+    color(handle, bright_red);
+    line(handle, "存档失败:userdata.txt写不进去(" + why + ")");
+    line(handle, "请记下你的存档码:" + code);
 }
 
 }  // namespace liguang

@@ -173,7 +173,7 @@ class Faults(unittest.TestCase):
         finally:
             shutil.rmtree(bare, ignore_errors=True)
 
-    def test_a_read_only_folder_shows_the_save_message_and_loses_nothing_else(self):
+    def test_a_read_only_folder_tells_the_save_failed_with_the_code_and_loses_nothing_else(self):
         old, new = player.code(0), player.code(30, 0)
         with read_only_player() as program, Game(program=program) as game:
             (game.dir / "userdata.txt").write_text(old)
@@ -183,13 +183,18 @@ class Faults(unittest.TestCase):
             try:
                 sign_in(game, new)
                 game.key("0")
-                self.assertEqual(game.colour_of(SAVED + new)[0], "red")
-                # The home screen comes back, and saving again says the same.
-                game.wait_gone(SAVED)
+                failed = game.wait_for(NOTE_THE_CODE + new)
+                self.assertEqual(game.row(failed - 1), "存档失败:userdata.txt写不进去(没有写入这个文件夹的权限)")
+                self.assertEqual(game.colour_of("存档失败")[0], "red")
+                self.assertEqual(game.colour_of(NOTE_THE_CODE)[0], "red")
+                self.assertIsNone(game.row_of(SAVED), "no word of success")
+                # The code stays until a key; saving again says the same.
+                game.key("Enter")
+                game.wait_gone(NOTE_THE_CODE)
                 game.key("0")
-                game.wait_for(SAVED + new)
-                game.wait_gone(SAVED)
-                # A level still plays and counts in this run.
+                game.wait_for(NOTE_THE_CODE + new)
+                game.key("Enter")
+                game.wait_gone(NOTE_THE_CODE)
                 game.key("1")
                 game.wait_for("开始冒险吧!")
                 game.key("4")
@@ -201,14 +206,18 @@ class Faults(unittest.TestCase):
                 for key in LEVEL1_TO_THE_DOOR + LEVEL1_KICK:
                     game.key(key)
                 game.wait_for("恭喜获得:[金币]x10", timeout=30)
+                game.wait_for(NOTE_THE_CODE + player.code(40, 1))
                 game.key("Enter")
                 game.wait_for("第二章节:暂未解锁(1/9)")
                 game.key("0")
-                game.wait_for(SAVED + player.code(40, 1))
+                game.wait_for(NOTE_THE_CODE + player.code(40, 1))
                 self.assertEqual(game.file("userdata.txt"), old)
                 self.assertEqual(game_files(game), before)
             finally:
                 os.chmod(game.dir, 0o700)
+
+
+NOTE_THE_CODE = "请记下你的存档码:"
 
 
 def game_files(game):

@@ -85,6 +85,16 @@ void read_modifiers(std::string_view field, KeyEvent& event)
     }
 }
 
+// "CSI row ; col R", where the cursor is.
+KeyEvent cursor_report(const std::vector<std::string_view>& fields)
+{
+    KeyEvent event;
+    event.type = KeyEvent::cursor_report;
+    event.row = number_at(fields[0], 0);
+    event.col = number_at(fields[1], 0);
+    return event;
+}
+
 }  // namespace
 
 KeyEvent decode_csi(std::string_view body)
@@ -104,6 +114,7 @@ KeyEvent decode_csi(std::string_view body)
     }
     if (params.find_first_not_of("0123456789;:") != std::string_view::npos) return event;
     std::vector<std::string_view> fields = split(params, ';');
+    if (final == 'R' && fields.size() == 2) return cursor_report(fields);
     if (final == 'u') {
         event.vk = kitty_key(number_at(fields[0], 0));
         read_modifiers(fields.size() > 1 ? fields[1] : std::string_view(), event);

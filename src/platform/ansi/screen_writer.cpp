@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/wide_characters.h"
 
 namespace liguang::platform {
 namespace {
@@ -35,23 +36,6 @@ char32_t first_code_point(std::string_view utf8)
     for (int i = 1; i <= extra && i < static_cast<int>(utf8.size()); ++i)
         point = (point << 6) | (static_cast<unsigned char>(utf8[static_cast<size_t>(i)]) & 0x3F);
     return point;
-}
-
-// Does a terminal draw this character two columns wide? Chinese characters
-// and full-width forms are; symbols such as "◎" and "·" are one column on
-// most terminals although the console gives them two.
-bool is_wide(char32_t point)
-{
-    struct Range {
-        char32_t first, last;
-    };
-    static constexpr Range wide[] = {
-        {0x1100, 0x115F}, {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF},
-        {0xA000, 0xA4CF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF}, {0xFE30, 0xFE4F}, {0xFF00, 0xFF60},
-        {0xFFE0, 0xFFE6},
-    };
-    return std::any_of(std::begin(wide), std::end(wide),
-                       [point](const Range& r) { return point >= r.first && point <= r.last; });
 }
 
 }  // namespace
@@ -91,8 +75,15 @@ const std::string& ScreenWriter::converted(unsigned char lead, unsigned char tra
     const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
     std::string shown = gbk_to_utf8(std::string_view(pair, 2));
     // Keep the console's two columns for a character the terminal draws in one.
-    if (!is_wide(first_code_point(shown))) shown.push_back(' ');
+    if (pad_narrow_ && !drawn_wide(first_code_point(shown))) shown.push_back(' ');
     return characters_.emplace(key, std::move(shown)).first->second;
+}
+
+void ScreenWriter::pad_narrow_symbols(bool pad)
+{
+    if (pad == pad_narrow_) return;
+    pad_narrow_ = pad;
+    characters_.clear();
 }
 
 void ScreenWriter::put_character(unsigned char lead, unsigned char trail)

@@ -27,6 +27,10 @@ class ScreenWriter {
 public:
     explicit ScreenWriter(Charset charset) : charset_(charset) {}
     Charset charset() const { return charset_; }
+    // Symbols the console draws two columns wide and most terminals one
+    // ("◎", "·", "…") are followed by a space; off for a terminal that was
+    // seen to draw them two wide itself.
+    void pad_narrow_symbols(bool pad);
 
     void text(std::string_view gbk);
     void attr(std::uint16_t attr) { wanted_attr_ = attr; }
@@ -70,6 +74,7 @@ private:
     bool cursor_wanted_ = true;
     bool cursor_sent_ = true;
     int lead_ = -1;         // a lead byte waiting for its trail byte
+    bool pad_narrow_ = true;
     int row_ = 0;
     int col_ = 0;
     int widest_ = 0;

@@ -2,8 +2,11 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <vector>
 
 extern char** environ;
@@ -45,6 +48,34 @@ pid_t start_opener(const std::string& url)
     const char* opener = "xdg-open";
 #endif
     return start({opener, url}, "/dev/null", O_WRONLY);
+}
+
+bool has_display()
+{
+#ifdef __APPLE__
+    return true;
+#else
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+#endif
+}
+
+OpenerEnd watch_opener(pid_t child, int grace_ms)
+{
+    constexpr int step_ms = 20;
+    for (int waited = 0; waited < grace_ms; waited += step_ms) {
+        int status = 0;
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended == child)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? OpenerEnd::succeeded : OpenerEnd::failed;
+        if (ended < 0) return OpenerEnd::failed;
+        const timespec step{0, step_ms * 1000000L};
+        nanosleep(&step, nullptr);
+    }
+    return OpenerEnd::still_running;
 }
 
 }  // namespace liguang::platform

@@ -13,5 +13,13 @@ namespace liguang::platform {
 pid_t start_download(const std::string& url, const std::string& path);
 // Starts the opener (xdg-open, or open on macOS) on url; the child's id, or -1.
 pid_t start_opener(const std::string& url);
+// Is there a desktop for a browser to open on? On Linux and the BSDs, an X
+// or Wayland display; macOS always has one.
+bool has_display();
+
+enum class OpenerEnd { succeeded, failed, still_running };
+// Watches the opener for up to `grace_ms`: an opener that fails does so at
+// once (no browser, no desktop); one still running then is taken as asked.
+OpenerEnd watch_opener(pid_t child, int grace_ms);
 
 }  // namespace liguang::platform

@@ -35,6 +35,8 @@ constexpr int escape_timeout_ms = 50;
 // terminal that answers nothing at all waits this long.
 constexpr int keyboard_query_timeout_ms = 1000;
 constexpr int fetch_limit_ms = 8000;
+// How long an opener has to fail before the game takes the page as opened.
+constexpr int opener_grace_ms = 1500;
 // Disambiguated keys, event types (press, repeat, release) and every key as
 // an escape code, so that letters report their releases too.
 constexpr const char* push_keyboard_flags = "\x1b[>11u";
@@ -110,13 +112,17 @@ private:
     void enter_terminal();
     bool query_keyboard();
     void ask_keyboard_protocol();
+    void ask_symbol_width();
+    void use_symbol_width();
     void flush();
+    std::int64_t hold_while_too_small();
     WindowSize window_size() const;
     void check_window();
     Pumped pump(int timeout_ms, bool read_keys);
     void drain();
     KeyState::Press next_press();
     void handle(const std::vector<KeyEvent>& events);
+    void take_cursor_report(const KeyEvent& report);
     ssize_t read_typed(char* buffer, size_t size);
     void set_raw(bool raw);
     void reap_children();
@@ -135,6 +141,8 @@ private:
     bool keyboard_protocol_answered_ = false;
     int keyboard_flags_ = 0;
     bool attributes_answered_ = false;
+    bool symbol_width_asked_ = false;
+    int symbol_end_col_ = 0;  // where the cursor stood after the symbol; 0: no answer
     WindowSize size_;
     std::vector<pid_t> children_;
     std::minstd_rand dice_{static_cast<std::minstd_rand::result_type>(std::time(nullptr))};
@@ -169,7 +177,34 @@ void TerminalConsole::enter_terminal()
     }
     set_raw(true);
     size_ = window_size();
-    if (keys_from_terminal_ && screen_is_terminal_) ask_keyboard_protocol();
+    if (keys_from_terminal_ && screen_is_terminal_) {
+        // The terminal answers in order: the symbol's width comes in before
+        // the device attributes that end the keyboard question.
+        ask_symbol_width();
+        ask_keyboard_protocol();
+        use_symbol_width();
+    }
+}
+
+// Draws one symbol that the console shows two columns wide ("◎") at the
+// start of the line, and asks where the cursor went.
+void TerminalConsole::ask_symbol_width()
+{
+    if (writer_.charset() != Charset::utf8) return;
+    const char probe[] = "\r\xe2\x97\x8e\x1b[6n";
+    write_all(STDOUT_FILENO, probe, sizeof probe - 1);
+    symbol_width_asked_ = true;
+}
+
+// One column moved: the terminal draws such symbols narrow, and the writer
+// pads them; two: it draws them wide itself. No answer keeps the padding.
+void TerminalConsole::use_symbol_width()
+{
+    if (!symbol_width_asked_) return;
+    symbol_width_asked_ = false;
+    const char erase[] = "\r\x1b[2K";
+    write_all(STDOUT_FILENO, erase, sizeof erase - 1);
+    if (symbol_end_col_ == 3) writer_.pad_narrow_symbols(false);
 }
 
 // Terminals that speak the kitty keyboard protocol answer "CSI ? flags u";
@@ -244,6 +279,19 @@ void TerminalConsole::flush()
     write_all(STDOUT_FILENO, frame.data(), frame.size());
 }
 
+// While the window is too small for the screen, the player sees only the
+// notice: the game holds until the screen is shown again, and what was
+// pressed on the screen the player could not see is dropped.
+// Returns how long it held.
+std::int64_t TerminalConsole::hold_while_too_small()
+{
+    if (!writer_.showing_size_notice()) return 0;
+    const std::int64_t start = monotonic_ms();
+    while (writer_.showing_size_notice()) pump(-1, keys_from_terminal_);
+    keys_.drop_presses();
+    return monotonic_ms() - start;
+}
+
 void TerminalConsole::check_window()
 {
     char drained[64];
@@ -292,9 +340,24 @@ void TerminalConsole::handle(const std::vector<KeyEvent>& events)
             keyboard_flags_ = event.flags;
         }
         if (event.type == KeyEvent::attributes_report) attributes_answered_ = true;
+        if (event.type == KeyEvent::cursor_report) {
+            take_cursor_report(event);
+            continue;
+        }
         if (event.type == KeyEvent::press && event.ctrl && event.vk == 'C') interrupt();
         keys_.take(event);
     }
+}
+
+// The answer to the symbol's question; asked nothing, the same bytes are a
+// key no test knows (Shift+F3 on some terminals).
+void TerminalConsole::take_cursor_report(const KeyEvent& report)
+{
+    if (symbol_width_asked_ && symbol_end_col_ == 0) {
+        symbol_end_col_ = report.col;
+        return;
+    }
+    keys_.take(KeyEvent{});
 }
 
 KeyState::Press TerminalConsole::next_press()
@@ -302,6 +365,7 @@ KeyState::Press TerminalConsole::next_press()
     flush();
     keys_.begin_wait();
     for (;;) {
+        hold_while_too_small();
         if (auto press = keys_.end_wait()) return *press;
         const bool sequence_open = decoder_.pending();
         if (pump(sequence_open ? escape_timeout_ms : -1, true) == Pumped::nothing && sequence_open)
@@ -330,8 +394,10 @@ bool TerminalConsole::poll_skip()
 void TerminalConsole::sleep_ms(int ms)
 {
     flush();
-    const std::int64_t deadline = monotonic_ms() + ms;
+    std::int64_t deadline = monotonic_ms() + ms;
     for (;;) {
+        // No time of the game passes under the notice.
+        deadline += hold_while_too_small();
         const std::int64_t left = deadline - monotonic_ms();
         if (left <= 0) return;
         // Keys that arrive meanwhile are taken in (Ctrl+C ends the game at
@@ -355,6 +421,7 @@ void TerminalConsole::message_box(std::string_view caption, std::string_view tex
 ssize_t TerminalConsole::read_typed(char* buffer, size_t size)
 {
     flush();
+    hold_while_too_small();
     if (!keys_from_terminal_) {
         size_t got = 0;
         while (got < size) {
@@ -405,10 +472,12 @@ void TerminalConsole::fetch(const std::string& url, const std::string& path)
 
 bool TerminalConsole::open_url(const std::string& url)
 {
+    if (!has_display()) return false;
     const pid_t child = start_opener(url);
     if (child < 0) return false;
-    children_.push_back(child);
-    return true;
+    const OpenerEnd end = watch_opener(child, opener_grace_ms);
+    if (end == OpenerEnd::still_running) children_.push_back(child);
+    return end != OpenerEnd::failed;
 }
 
 int TerminalConsole::roll(int sides) { return std::uniform_int_distribution<int>(1, sides)(dice_); }

@@ -23,4 +23,17 @@ bool replace_file(const std::string& from, const std::string& to)
     return true;
 }
 
+bool write_new_file(const std::string& path, const std::string& bytes)
+{
+    // "x": made new, never an existing file.
+    std::FILE* file = std::fopen(path.c_str(), "wbx");
+    if (!file) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (std::fclose(file) != 0 || !written) {
+        std::remove(path.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace liguang::platform
