@@ -193,7 +193,7 @@ TEST_F(NoticeTest, OpensWithCtrlZAndHandsAStillHeldKeyBackToTheHomeScreen)
 {
     write_file("strings/notice1.qmz", utf8_to_gbk("砾光迷阵记公告1/2\n第一页\n"));
     con.press({"Ctrl+Z", "S", "B"});
-    ASSERT_TRUE(run([&] { home_pass(con, con); }));
+    ASSERT_TRUE(run([&] { home_pass(con); }));
     ASSERT_EQ(con.frames.size(), 3u);
     EXPECT_EQ(con.frames[1].row(0), "砾光迷阵记公告1/2");
     EXPECT_GE(con.frames[2].row_of("嘟噜的良心商店-童叟无欺"), 0);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/services.h"
 #include "game_test.h"
 #include "progress/save_code.h"
 #include "progress/state.h"
@@ -94,9 +95,9 @@ TEST_F(SaveCodeTest, UnknownCharacterShowsTheErrorForOneSecondAndClearsTheFlags)
         char_change(unknown, flags, 3, con);
         EXPECT_EQ(flags[0] + flags[1] + flags[2], 0) << unknown;
         EXPECT_EQ(con.screen.row(0), read_error);
-        EXPECT_EQ(con.screen.attr_of(0, read_error), 12);
+        EXPECT_EQ(con.screen.attr_of(0, read_error), bright_red);
         EXPECT_EQ(con.sleeps, std::vector<int>{1000});
-        EXPECT_EQ(con.attr, 7);
+        EXPECT_EQ(con.attr, white);
     }
 }
 
@@ -106,8 +107,8 @@ TEST_F(SaveCodeTest, CoinAwardPrintsAnEmptyLineThenTheAmountInDarkYellow)
     get_coin(con, 20);
     EXPECT_EQ(con.screen.row(0), "");
     EXPECT_EQ(con.screen.row(1), "恭喜获得:[金币]x20");
-    EXPECT_EQ(con.screen.attr_of(1, "恭喜获得:[金币]x20"), 6);
-    EXPECT_EQ(con.attr, 6) << "dark yellow stays in force";
+    EXPECT_EQ(con.screen.attr_of(1, "恭喜获得:[金币]x20"), dark_yellow);
+    EXPECT_EQ(con.attr, dark_yellow) << "dark yellow stays in force";
     EXPECT_EQ(coin, 50);
 }
 

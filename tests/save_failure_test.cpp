@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "console/services.h"
 #include "game_test.h"
 #include "level_play.h"
 #include "levels/levels.h"
@@ -32,17 +33,17 @@ TEST_F(SaveFailureTest, KeyZeroShowsTheFailureTheReasonAndTheCodeThenWaitsForAKe
     const std::string code = code_for(30, 2);
     block_the_save();
     con.press({"0", "X"});
-    home_pass(con, con);
+    home_pass(con);
 
     ASSERT_EQ(con.frames.size(), 2u) << "the menu's wait, then the failure's own";
     const Screen& shown = con.frames[1];
     EXPECT_EQ(shown.row(14), failed_line) << "right below the version line";
     EXPECT_EQ(shown.row(15), note_line + code);
     EXPECT_EQ(shown.row(16), "按任意键继续游戏");
-    for (int r : {14, 15, 16}) EXPECT_EQ(shown.attr_of(r, shown.row(r)), 12) << r;
+    for (int r : {14, 15, 16}) EXPECT_EQ(shown.attr_of(r, shown.row(r)), bright_red) << r;
     EXPECT_EQ(shown.row_of("修改已生效"), -1) << "no word of success";
     EXPECT_TRUE(con.sleeps.empty()) << "a key, not a second, ends it";
-    EXPECT_EQ(con.attr, 7);
+    EXPECT_EQ(con.attr, white);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "userdata.txt"));
     EXPECT_FALSE(has_file("userdata.txt.tmp")) << "no temporary file left behind";
 }
@@ -51,11 +52,11 @@ TEST_F(SaveFailureTest, ASaveThatWorksAfterAFailureShowsAsAlways)
 {
     block_the_save();
     con.press({"0", "X"});
-    home_pass(con, con);
+    home_pass(con);
     std::filesystem::remove(dir / "userdata.txt");
 
     con.press({"0"});
-    home_pass(con, con);
+    home_pass(con);
     EXPECT_EQ(file("userdata.txt"), code_for(0, 0));
     EXPECT_EQ(con.screen.row(14), "./file/userdata.txt修改已生效:" + code_for(0, 0));
     EXPECT_EQ(con.screen.row(15), "");
@@ -77,7 +78,7 @@ TEST_F(SaveFailureTest, AFirstClearThatCannotBeSavedShowsTheCodeBeforeItsWait)
     ASSERT_GE(award, 0);
     EXPECT_EQ(ending.row(award + 1), failed_line);
     EXPECT_EQ(ending.row(award + 2), note_line + code_for(10, 1));
-    EXPECT_EQ(ending.attr_of(award + 1, failed_line), 12);
+    EXPECT_EQ(ending.attr_of(award + 1, failed_line), bright_red);
     EXPECT_EQ(ending.height(), award + 3) << "the level's own wait follows";
     EXPECT_EQ(cs[1], 1) << "the progress is kept for this run";
     EXPECT_EQ(coin, 10);
@@ -91,7 +92,7 @@ TEST_F(SaveFailureTest, ATemporaryLinkLeftBesideTheSaveIsNotWrittenThrough)
     std::filesystem::create_symlink(elsewhere, dir / "userdata.txt.tmp", refused);
     if (refused) GTEST_SKIP() << "no symbolic links here";
     con.press({"0"});
-    home_pass(con, con);
+    home_pass(con);
     EXPECT_EQ(file("elsewhere.txt"), "keep");
     EXPECT_EQ(file("userdata.txt"), code_for(0, 0));
     EXPECT_FALSE(std::filesystem::is_symlink(dir / "userdata.txt"));

@@ -19,7 +19,6 @@ namespace {
 
 const std::string data_error = "读入数据错误,请检查你的输入";
 const std::string code_error = "读入存档码错误,代码:0x01";
-constexpr int bright_red_attr = 12;
 
 // What one sign-in left behind.
 struct Outcome {
@@ -50,7 +49,7 @@ int rows_showing(const Screen& screen, const std::string& text)
 {
     int count = 0;
     for (int r = 0; r < screen.height(); ++r)
-        if (screen.row(r) == text) count += screen.attr_of(r, text) == bright_red_attr ? 1 : -100;
+        if (screen.row(r) == text) count += screen.attr_of(r, text) == bright_red ? 1 : -100;
     return count;
 }
 
@@ -60,7 +59,6 @@ protected:
     {
         reset_state();
         ScriptedConsole fresh;
-        use_console(fresh);
         fresh.type(typed);
         Outcome o;
         try {
@@ -68,7 +66,6 @@ protected:
         } catch (const ProgramEnded& ended) {
             o.status = ended.status;
         }
-        use_console(con);
         // The sign-in screen as the player last saw it: still there after a
         // code error, else the screen that the loading line replaced.
         const Screen& seen = o.status >= 0 ? fresh.screen : fresh.wiped.at(1);

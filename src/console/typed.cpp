@@ -49,11 +49,11 @@ void drop_rest_of_line(std::istream& in)
 
 }  // namespace
 
-std::string read_word() { return next_word(console().input()); }
+std::string read_word(Console& handle) { return next_word(handle.input()); }
 
-int read_number(bool& ok)
+int read_number(Console& handle, bool& ok)
 {
-    std::istream& in = console().input();
+    std::istream& in = handle.input();
     const std::string word = next_word(in);
     const char* first = word.data();
     const char* last = first + word.size();

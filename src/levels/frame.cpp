@@ -121,11 +121,11 @@ void end_screen(std::string_view narration, std::string_view prompt)
 
 void success_screen(Console& handle, int level, std::string_view narration, std::string_view prompt, int coins)
 {
-    cls();
-    print(narration, console());
+    cls(handle);
+    print(narration, handle);
     success_epilogue(handle, level, coins);
     closing_prompt(prompt);
-    pause();
+    pause(handle);
 }
 
 }  // namespace liguang

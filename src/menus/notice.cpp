@@ -54,7 +54,7 @@ void show_page(Console& handle, const std::string& text)
     colorclear(handle);
     write_body(handle, all.substr(header.size()));
     handle.write("\n");
-    line("<- A 上一页 | 下一页 D ->\n按任意键返回首页");
+    line(handle, "<- A 上一页 | 下一页 D ->\n按任意键返回首页");
 }
 
 }  // namespace
@@ -91,12 +91,12 @@ void notice(Console& handle)
     const std::string pages[page_count] = {notice_in(1), notice_in(2)};
     int page = 1;
     for (;;) {
-        cls();
+        cls(handle);
         show_page(handle, pages[page - 1]);
-        pause();
-        if (key('A'))
+        pause(handle);
+        if (key(handle, 'A'))
             page = page == 1 ? page_count : page - 1;
-        else if (key('D'))
+        else if (key(handle, 'D'))
             page = page == page_count ? 1 : page + 1;
         else
             return;

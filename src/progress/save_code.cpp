@@ -58,8 +58,8 @@ void char_change(char character, int* flags, int count, Console& handle)
     size_t n = character == '\0' ? std::string::npos : ac_SET.find(upper);
     if (n == std::string::npos) {
         color(handle, bright_red);
-        line("读入数据错误,请检查你的输入");
-        wait(1);
+        line(handle, "读入数据错误,请检查你的输入");
+        wait(handle, 1);
         colorclear(handle);
         n = 0;
     }
@@ -75,9 +75,9 @@ int progress_of(char character)
 
 void get_coin(Console& handle, int amount)
 {
-    line();
+    line(handle);
     color(handle, dark_yellow);
-    line("恭喜获得:[金币]x" + std::to_string(amount));
+    line(handle, "恭喜获得:[金币]x" + std::to_string(amount));
     coin += amount;
 }
 
@@ -119,8 +119,8 @@ std::string output(const std::string& code)
 void show_save_failure(Console& handle, const std::string& why, const std::string& code)
 {
     color(handle, bright_red);
-    line("存档失败:userdata.txt写不进去(" + why + ")");
-    line("请记下你的存档码:" + code);
+    line(handle, "存档失败:userdata.txt写不进去(" + why + ")");
+    line(handle, "请记下你的存档码:" + code);
 }
 
 }  // namespace liguang

@@ -194,6 +194,19 @@ void ScriptedConsole::clear()
     ++clears;
 }
 
+void ScriptedConsole::restart_record()
+{
+    frames.clear();
+    wiped.clear();
+    sleeps.clear();
+    sleep_frames.clear();
+    pending.clear();
+    held_.clear();
+    rolled_sides.clear();
+    clears = 0;
+    clock_ms = 0;
+}
+
 int ScriptedConsole::roll(int sides)
 {
     rolled_sides.push_back(sides);
