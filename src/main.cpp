@@ -1,23 +1,28 @@
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "menus/home.h"
 #include "platform/console.h"
 
 namespace {
 
-constexpr const char* version = "v1.0.1";
+constexpr const char* version = "v" LIGUANG_VERSION;
 
 constexpr const char* help =
-    "Usage: liguang [--help | --version]\n"
+    "Usage: liguang [-h | --help | -V | --version]\n"
     "\n"
     "Liguang (砾光迷阵记), a text-mode puzzle adventure. Run it without\n"
     "arguments in a terminal of at least 80 columns and 30 lines to play.\n"
     "The save code is written to userdata.txt in the working directory.\n"
+    "To quit, press Ctrl+C: the terminal is restored as it was. On Windows,\n"
+    "close the game's window.\n"
     "\n"
     "Options:\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
+    "  -h, --help     show this help and exit\n"
+    "  -V, --version  show the version and exit\n"
     "\n"
     "Settings read from the environment:\n"
     "  LIGUANG_HOST   web host of the version file and the download page:\n"
@@ -27,19 +32,30 @@ constexpr const char* help =
     "                 the locale, whose character set the terminal shows:\n"
     "                 UTF-8, GBK or GB18030\n";
 
+// Writes the text to standard output: 0, or 1 with the reason when it could
+// not be written (a full disk, a closed pipe).
+int show(const std::string& text)
+{
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+    std::fprintf(stderr, "liguang: cannot write to standard output: %s\n", std::strerror(errno));
+    return 1;
+}
+
+bool is_option(const char* given, const char* short_name, const char* long_name)
+{
+    return std::strcmp(given, short_name) == 0 || std::strcmp(given, long_name) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc > 1) {
-        if (std::strcmp(argv[1], "--help") == 0) {
-            std::fputs(help, stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[1], "--version") == 0) {
-            std::printf("%s\n", version);
-            return 0;
-        }
+        if (is_option(argv[1], "-h", "--help")) return show(help);
+        if (is_option(argv[1], "-V", "--version")) return show(std::string(version) + "\n");
         std::fprintf(stderr, "liguang: unknown option %s\n%s", argv[1], help);
         return 2;
     }

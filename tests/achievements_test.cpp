@@ -82,7 +82,7 @@ TEST_F(AchievementsTest, OpensWithNineAndHandsAStillHeldKeyBackToTheHomeScreen)
         con.frames.clear();
         con.press({"9", c.closing_key});
         if (c.shop_opens) con.press({"B"});
-        ASSERT_TRUE(run([&] { home_pass(con, con); })) << c.closing_key;
+        ASSERT_TRUE(run([&] { home_pass(con); })) << c.closing_key;
         ASSERT_GE(con.frames.size(), 2u);
         EXPECT_EQ(con.frames[1].row(0), "成就列表(3)") << "the list is drawn on a cleared screen";
         EXPECT_EQ(con.frames.size(), c.shop_opens ? 3u : 2u) << c.closing_key;

@@ -12,7 +12,12 @@
 namespace liguang::testing {
 namespace {
 
-using ControlTest = GameTest;
+class ControlTest : public GameTest {
+protected:
+    // Opens the control console as the home screen does: the game's console
+    // is also the window that owns its message box. True when it returned.
+    bool open() { return run([&] { ctrl(con, con); }); }
+};
 
 struct Shown {
     std::string text;
@@ -28,7 +33,7 @@ void expect_lines(const Screen& seen, const std::vector<std::string>& rows, cons
 TEST_F(ControlTest, FirstOpeningShowsBothPagesWithTheStartingSettings)
 {
     con.press({"D", "B"});
-    ASSERT_TRUE(run([&] { ctrl(con, con); }));
+    ASSERT_TRUE(open());
     ASSERT_EQ(con.frames.size(), 2u);
     expect_lines(con.frames[0],
                  {"控制台(第1页)", "1.简单模式", "2.普通模式(已选择)", "3.困难模式", "4.噩梦模式(未开发)",
@@ -77,7 +82,7 @@ TEST_F(ControlTest, PageOneTakesTheFirstKeyOfItsChain)
         con.frames.clear();
         con.boxes.clear();
         con.press({c.keys});
-        bool returned = run([&] { ctrl(con, con); });
+        bool returned = open();
         EXPECT_EQ(returned, c.page_after == 0) << c.keys;
         EXPECT_EQ(difficulty, c.difficulty) << c.keys;
         if (c.page_after != 0) {
@@ -92,7 +97,7 @@ TEST_F(ControlTest, ChosenDifficultyIsMarkedOnItsOwnLineOnly)
 {
     const std::vector<std::string> modes = {"1.简单模式", "2.普通模式", "3.困难模式"};
     con.press({"1", "3", "2", "B"});
-    ASSERT_TRUE(run([&] { ctrl(con, con); }));
+    ASSERT_TRUE(open());
     const int chosen_in_frame[] = {2, 1, 3, 2};
     for (size_t f = 0; f < con.frames.size(); ++f) {
         for (int mode = 1; mode <= 3; ++mode) {
@@ -107,7 +112,7 @@ TEST_F(ControlTest, ChosenDifficultyIsMarkedOnItsOwnLineOnly)
 TEST_F(ControlTest, UntestedKeyOnPageOneShowsTheMessageBoxOverThePage)
 {
     con.press({"4", "Enter", "B"});
-    ASSERT_TRUE(run([&] { ctrl(con, con); }));
+    ASSERT_TRUE(open());
     ASSERT_EQ(con.boxes.size(), 2u) << "4 and Enter are both untested on page 1";
     EXPECT_EQ(con.boxes[0].caption, "敬请期待");
     EXPECT_EQ(con.boxes[0].text, "该功能暂未实现,敬请期待!");
@@ -135,7 +140,7 @@ TEST_F(ControlTest, PageTwoTakesTheFirstKeyOfItsChainAndNeverShowsTheBox)
         con.frames.clear();
         con.boxes.clear();
         con.press({"D", c.keys});
-        bool returned = run([&] { ctrl(con, con); });
+        bool returned = open();
         EXPECT_EQ(returned, c.page_after == 0) << c.keys;
         EXPECT_EQ(hide_story, c.hide_story) << c.keys;
         EXPECT_EQ(show_all_levels, c.show_all_levels) << c.keys;
@@ -150,7 +155,7 @@ TEST_F(ControlTest, PageTwoTakesTheFirstKeyOfItsChainAndNeverShowsTheBox)
 TEST_F(ControlTest, PageTwoStateLinesFollowTheSettingsAtOnce)
 {
     con.press({"D", "1", "Y", "0", "N", "B"});
-    ASSERT_TRUE(run([&] { ctrl(con, con); }));
+    ASSERT_TRUE(open());
     struct Expected {
         const char* story;
         const char* levels;
@@ -176,7 +181,7 @@ TEST_F(ControlTest, NewSignInReplacesTheProgressAndKeepsTheSettings)
 {
     con.type(code_for(60, 3, {1, 0, 1}, {1, 0}) + "\n0\n");
     con.press({"3", "D", "1", "Y", "A", "T"});
-    ASSERT_TRUE(run([&] { ctrl(con, con); }));
+    ASSERT_TRUE(open());
     EXPECT_EQ(coin, 60);
     EXPECT_EQ(cs[1], 3);
     EXPECT_EQ(std::vector<int>(ac, ac + 3), (std::vector<int>{1, 0, 1}));
@@ -189,7 +194,7 @@ TEST_F(ControlTest, NewSignInReplacesTheProgressAndKeepsTheSettings)
     // Opened again, the console shows the settings of before.
     con.frames.clear();
     con.press({"D", "B"});
-    ASSERT_TRUE(run([&] { ctrl(con, con); }));
+    ASSERT_TRUE(open());
     EXPECT_EQ(con.frames[0].row(3), "3.困难模式(已选择)");
     EXPECT_EQ(con.frames[0].row(2), "2.普通模式");
     EXPECT_EQ(con.frames[1].row(2), "目前状态:不显示剧情");
@@ -200,7 +205,7 @@ TEST_F(ControlTest, BAndTTogetherLeaveWithoutANewSignIn)
 {
     con.type(code_for(60, 3) + "\n0\n");
     con.press({"B+T"});
-    ASSERT_TRUE(run([&] { ctrl(con, con); }));
+    ASSERT_TRUE(open());
     EXPECT_EQ(coin, 0);
     EXPECT_EQ(cs[1], 0);
     EXPECT_EQ(con.frames.size(), 1u);
@@ -211,7 +216,7 @@ TEST_F(ControlTest, BadCodeAtANewSignInEndsTheProgram)
     con.type("xz00\n");
     con.press({"T"});
     try {
-        ctrl(con, con);
+        open();
         FAIL() << "the console returned after a bad code";
     } catch (const ProgramEnded& ended) {
         EXPECT_EQ(ended.status, 1);
@@ -224,8 +229,8 @@ TEST_F(ControlTest, OpensWithCtrlEAndReturnsToTheHomeScreen)
     con.type(code_for(70, 7) + "\n0\n");
     con.press({"Ctrl+E", "T", "Space"});
     EXPECT_TRUE(run([&] {
-        home_pass(con, con);
-        home_pass(con, con);
+        home_pass(con);
+        home_pass(con);
     }));
     ASSERT_EQ(con.frames.size(), 3u);
     EXPECT_EQ(con.frames[1].row(0), "控制台(第1页)");
@@ -239,7 +244,7 @@ TEST_F(ControlTest, OpensWithCtrlEAndReturnsToTheHomeScreen)
 TEST_F(ControlTest, KeyStillHeldWhenTheConsoleLeavesFiresTheHomeScreensLaterTests)
 {
     con.press({"Ctrl+E", "B+S", "B"});
-    ASSERT_TRUE(run([&] { home_pass(con, con); }));
+    ASSERT_TRUE(run([&] { home_pass(con); }));
     ASSERT_EQ(con.frames.size(), 3u);
     EXPECT_EQ(con.frames[1].row(0), "控制台(第1页)");
     EXPECT_GE(con.frames[2].row_of("嘟噜的良心商店-童叟无欺"), 0);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/services.h"
 #include "game_test.h"
 #include "level_play.h"
 #include "levels/frame.h"
@@ -28,19 +29,6 @@ const std::vector<std::string> story = {
 };
 
 GridView grid_of(const Screen& screen) { return GridView{screen, screen.row_of(top_wall), 10, 10}; }
-
-bool same_picture(const Screen& a, const Screen& b)
-{
-    if (a.height() != b.height()) return false;
-    for (int r = 0; r < a.height(); ++r) {
-        const auto& left = a.rows[static_cast<size_t>(r)];
-        const auto& right = b.rows[static_cast<size_t>(r)];
-        if (left.size() != right.size()) return false;
-        for (size_t col = 0; col < left.size(); ++col)
-            if (left[col].glyph != right[col].glyph || left[col].attr != right[col].attr) return false;
-    }
-    return true;
-}
 
 class FrameTest : public GameTest {
 protected:
@@ -153,21 +141,21 @@ TEST_F(FrameTest, DrawsThePlayerInWhiteOverAnyTileAndFloorTakesNoColour)
     const Screen& on_door = con.frames[con.frames.size() - 2];
     GridView grid = grid_of(on_door);
     EXPECT_EQ(grid.glyph({8, 1}), "我");
-    EXPECT_EQ(grid.attr({8, 1}), 7);
+    EXPECT_EQ(grid.attr({8, 1}), white);
     EXPECT_EQ(grid.glyph({0, 0}), "墙");
-    EXPECT_EQ(grid.attr({0, 0}), 10);
+    EXPECT_EQ(grid.attr({0, 0}), bright_green);
     EXPECT_EQ(grid.glyph({1, 8}), "钥");
-    EXPECT_EQ(grid.attr({1, 8}), 14);
+    EXPECT_EQ(grid.attr({1, 8}), yellow);
     // Floor keeps whatever colour the cell before it left.
     EXPECT_EQ(grid.glyph({1, 1}), "  ");
-    EXPECT_EQ(grid.attr({1, 1}), 10);
-    EXPECT_EQ(grid.attr({1, 7}), 10);
-    EXPECT_EQ(grid.attr({8, 2}), 7);
-    EXPECT_EQ(con.attr, 7);
+    EXPECT_EQ(grid.attr({1, 1}), bright_green);
+    EXPECT_EQ(grid.attr({1, 7}), bright_green);
+    EXPECT_EQ(grid.attr({8, 2}), white);
+    EXPECT_EQ(con.attr, white);
 
     GridView beside = grid_of(con.frames.back());
     EXPECT_EQ(beside.glyph({8, 1}), "门");
-    EXPECT_EQ(beside.attr({8, 1}), 9);
+    EXPECT_EQ(beside.attr({8, 1}), bright_blue);
     EXPECT_EQ(beside.glyph({8, 2}), "我");
 }
 
@@ -194,30 +182,6 @@ TEST_F(FrameTest, CtrlZLeavesBeforeTheCellIsLookedAtAndTheNextEntryStartsAfresh)
     EXPECT_EQ(map.row(0), "尝试着使用W,A,S,D控制角色进入大门吧!");
     EXPECT_EQ(grid_of(map).player(), (Pos{1, 1}));
     EXPECT_TRUE(grid_of(map).find("钥").empty());
-}
-
-TEST_F(FrameTest, TheOpeningStoryPlaysOnlyForTheNextLevelToClear)
-{
-    for (const StoryCase& c : opening_story_cases(1)) {
-        SCOPED_TRACE(::testing::Message() << "progress " << c.progress << ", hide_story " << c.hide);
-        cs[1] = c.progress;
-        hide_story = c.hide;
-        con.frames.clear();
-        const std::int64_t clock = con.clock_ms;
-        con.press({"Enter", "Ctrl+Z"});
-        ASSERT_TRUE(run([&] { case1(con); }));
-        ASSERT_EQ(con.frames.size(), 2u);
-        if (c.told) {
-            EXPECT_EQ(con.frames[0].text(), story);
-            EXPECT_EQ(con.frames[0].attr_of(0, story[0]), 13);
-            EXPECT_EQ(con.frames[0].attr_of(5, story[5]), 7);
-            EXPECT_EQ(con.clock_ms - clock, 254 * 30);  // 254 bytes, 30 ms each
-        } else {
-            EXPECT_EQ(con.frames[0].row_of(top_wall), 2);
-            EXPECT_EQ(con.clock_ms, clock);
-        }
-        EXPECT_EQ(con.frames[1].row_of(top_wall), 2);
-    }
 }
 
 TEST_F(FrameTest, SkippingTheStoryLeavesThePromptOnItsLine)

@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game_test.h"
-#include "level_play.h"
-#include "levels/levels.h"
+#include "level_test.h"
 #include "progress/state.h"
 #include "screen_reading.h"
 
@@ -58,33 +56,24 @@ const std::vector<std::string> brother_loss = {
     "通关失败",
 };
 
-class Level1Test : public GameTest {
+class Level1Test : public LevelTest {
 protected:
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        hide_story = 1;
-    }
+    Level1Test() : LevelTest(1, 0) {}
 
     // Plays the walk; the level must still be running when the keys run out.
     const Screen& play_until(int level_difficulty, const Keys& walk)
     {
-        difficulty = level_difficulty;
-        con.press(walk);
-        EXPECT_FALSE(run([&] { case1(con); })) << "the level ended on " << ::testing::PrintToString(walk);
-        return con.frames.back();
+        EXPECT_FALSE(play(level_difficulty, walk)) << "the level ended on " << ::testing::PrintToString(walk);
+        return last();
     }
 
     // Plays the walk and one key more for the ending's wait; the level must
     // end on the walk's last step.
     const Screen& play_out(int level_difficulty, const Keys& walk)
     {
-        difficulty = level_difficulty;
-        con.press(walk);
-        con.press({"Enter"});
-        EXPECT_TRUE(run([&] { case1(con); }));
+        EXPECT_TRUE(play(level_difficulty, walk + Keys{"Enter"}));
         EXPECT_TRUE(con.pending.empty()) << "the level ended before the walk did";
-        return con.frames.back();
+        return last();
     }
 };
 
@@ -136,7 +125,7 @@ TEST_P(Level1States, HeaderKeyAndPlayerOnTheMap)
     const int header_rows = static_cast<int>(c.header.size());
     for (int r = 0; r < header_rows; ++r) {
         EXPECT_EQ(screen.row(r), c.header[static_cast<size_t>(r)]);
-        EXPECT_EQ(screen.attr_of(r, c.header[static_cast<size_t>(r)]), 13);
+        EXPECT_EQ(screen.attr_of(r, c.header[static_cast<size_t>(r)]), bright_magenta);
     }
     EXPECT_EQ(screen.row(header_rows), "");
     GridView grid = grid_of(screen);
@@ -185,18 +174,14 @@ TEST_P(Level1Ways, EndsInItsNarration)
     expected.push_back(c.won ? "恭喜获得:[金币]x10" : "按任意键返回首页");
     EXPECT_EQ(ending.text(), expected);
     for (size_t r = 0; r < c.narration.size(); ++r)
-        EXPECT_EQ(ending.attr_of(static_cast<int>(r), c.narration[r]), 13);
+        EXPECT_EQ(ending.attr_of(static_cast<int>(r), c.narration[r]), bright_magenta);
     if (c.won) {
-        EXPECT_EQ(ending.attr_of(ending.height() - 1, "恭喜获得:[金币]x10"), 6);
-        EXPECT_EQ(cs[1], 1);
-        EXPECT_EQ(coin, 10);
-        EXPECT_EQ(file("userdata.txt"), code_for(10, 1));
+        EXPECT_EQ(ending.attr_of(ending.height() - 1, "恭喜获得:[金币]x10"), dark_yellow);
+        expect_record(1, 10, code_for(10, 1));
         EXPECT_EQ(file("userdata.txt").substr(1, 1), "a");
     } else {
-        EXPECT_EQ(ending.attr_of(ending.height() - 1, "按任意键返回首页"), 7);
-        EXPECT_EQ(cs[1], 0);
-        EXPECT_EQ(coin, 0);
-        EXPECT_FALSE(has_file("userdata.txt"));
+        EXPECT_EQ(ending.attr_of(ending.height() - 1, "按任意键返回首页"), white);
+        expect_record(0, 0, "");
     }
 }
 
@@ -220,13 +205,10 @@ TEST_F(Level1Test, ASecondSuccessAwardsAndWritesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.difficulty);
         cs[1] = c.progress;
-        const size_t first = con.frames.size();
         const Screen& ending = play_out(c.difficulty, c.walk);
-        EXPECT_EQ(con.frames[first].row(0), start_header);
+        EXPECT_EQ(at(0).row(0), start_header);
         EXPECT_EQ(ending.text(), c.narration) << "no award line and no prompt line";
-        EXPECT_EQ(cs[1], c.progress);
-        EXPECT_EQ(coin, 40);
-        EXPECT_FALSE(has_file("userdata.txt"));
+        expect_record(c.progress, 40, "");
     }
 }
 

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game_test.h"
-#include "level_play.h"
-#include "levels/levels.h"
+#include "level_test.h"
 #include "progress/state.h"
 #include "screen_reading.h"
 
@@ -17,9 +15,6 @@ const std::string rule1 = "任务1:不要向左走!";
 const std::string rule2 = "任务2:不要向右走!(提示:和MC指令有关)";
 const std::string rule3 = "任务3:不要进门!";
 
-const std::string story =
-    "你的头上出现了一个提示:千万别手欠! 你瞬间回想起在一款名为砾光迷阵记v2.5.0的游戏里的惨痛经历...... "
-    "好在你积攒了足够的经验,继续努力吧!";
 const std::string bump =
     "因为第一次的成功,你得意极了,以为自己学会了穿墙术 你猛地撞向矩阵的墙壁,墙壁质量巨好,你疼的呜哇乱叫";
 const std::string phantom_block =
@@ -57,24 +52,10 @@ const std::string hole_ending = "你发现墙上有一个洞,你钻了过去,眼
 const std::string easy_to_rule2 = "W Enter";
 const std::string down_to_rule2 = "S*8 Enter";
 
-class Level2Test : public GameTest {
+class Level2Test : public LevelTest {
 protected:
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        cs[1] = 1;
-        hide_story = 1;
-    }
+    Level2Test() : LevelTest(2, 1) {}
 
-    // Plays the level on a difficulty; true when it ended by itself.
-    bool play(int mode, const std::string& script)
-    {
-        difficulty = mode;
-        con.press(keys(script));
-        return run([&] { case2(con); });
-    }
-
-    const Screen& last() const { return con.frames.back(); }
     const Screen& before_last() const { return con.frames[con.frames.size() - 2]; }
 
     // The first row of every frame that was not a grid: the narrations and
@@ -87,13 +68,6 @@ protected:
             if (top != rule1 && top != rule2 && top != rule3) seen.push_back(top);
         }
         return seen;
-    }
-
-    void expect_progress_unchanged()
-    {
-        EXPECT_EQ(cs[1], 1);
-        EXPECT_EQ(coin, 0);
-        EXPECT_FALSE(has_file("userdata.txt"));
     }
 };
 
@@ -121,26 +95,25 @@ TEST_F(Level2Test, DrawsTheMapWithTheEntryChangesOfEachDifficulty)
         std::string right_of_last_cell;
     };
     const Case cases[] = {
-        {1, 10, "樯"},
-        {2, 2, "樯"},
-        {3, 2, "墙"},
+        {1, bright_green, "樯"},
+        {2, green, "樯"},
+        {3, green, "墙"},
     };
     for (const Case& c : cases) {
-        con.frames.clear();
         EXPECT_FALSE(play(c.difficulty, "F1"));
         const Screen& frame = con.frames.front();
         EXPECT_EQ(frame.row(0), rule1);
-        EXPECT_EQ(frame.attr_of(0, rule1), 13);
+        EXPECT_EQ(frame.attr_of(0, rule1), bright_magenta);
         EXPECT_EQ(frame.row(1), "");
         std::vector<std::string> grid = normal;
         grid[9].replace(grid[9].size() - 3, 3, c.right_of_last_cell);
         for (int r = 0; r < 12; ++r) EXPECT_EQ(frame.row(grid_top + r), grid[r]) << c.difficulty << " row " << r;
         EXPECT_EQ(frame.attr(grid_top + 2, 2), c.column1_colour) << c.difficulty;
         EXPECT_EQ(frame.attr(grid_top + 6, 2), c.column1_colour) << c.difficulty;
-        EXPECT_EQ(frame.attr(grid_top + 9, 22), 10) << c.difficulty;
-        EXPECT_EQ(frame.attr(grid_top + 0, 2), 10) << "the fake wall above the start";
-        EXPECT_EQ(frame.attr(grid_top + 10, 20), 9) << "the door";
-        EXPECT_EQ(frame.attr(grid_top + 1, 2), 7) << "the player";
+        EXPECT_EQ(frame.attr(grid_top + 9, 22), bright_green) << c.difficulty;
+        EXPECT_EQ(frame.attr(grid_top + 0, 2), bright_green) << "the fake wall above the start";
+        EXPECT_EQ(frame.attr(grid_top + 10, 20), bright_blue) << "the door";
+        EXPECT_EQ(frame.attr(grid_top + 1, 2), white) << "the player";
     }
 }
 
@@ -158,15 +131,8 @@ TEST_F(Level2Test, EveryWayToWinClearsTheLevelOnItsDifficulty)
         {3, "S*8 Enter K I L L Enter S Enter", {first_row(hollow_walls), first_row(kill_command)}, door_success},
     };
     for (const Way& way : ways) {
-        for (int progress : {1, 2}) {
-            SCOPED_TRACE(::testing::Message() << "difficulty " << way.difficulty << ", progress " << progress);
-            reset_state();
-            cs[1] = progress;
-            hide_story = 1;
-            con.frames.clear();
-            std::filesystem::remove(dir / "userdata.txt");
-
-            ASSERT_TRUE(play(way.difficulty, way.script + " Enter"));
+        SCOPED_TRACE(::testing::Message() << "difficulty " << way.difficulty);
+        win_twice(way.difficulty, keys(way.script), [&](bool first) {
             std::vector<std::string> expected = way.narrations;
             expected.push_back(first_row(way.ending));
             if (way.difficulty == 3) expected.push_back(first_row(way.ending));
@@ -182,21 +148,15 @@ TEST_F(Level2Test, EveryWayToWinClearsTheLevelOnItsDifficulty)
                 EXPECT_EQ(before_last().row_of("恭喜获得"), -1);
                 below += 2;
             }
-            if (progress == 1) {
-                EXPECT_EQ(end.row(below), "");
-                EXPECT_EQ(end.row(below + 1), "恭喜获得:[金币]x10");
-                EXPECT_EQ(end.attr_of(below + 1, "恭喜获得:[金币]x10"), 6);
+            if (first) {
+                expect_award(end, below, 10);
                 EXPECT_EQ(end.height(), below + 2) << "no prompt after the award";
-                EXPECT_EQ(cs[1], 2);
-                EXPECT_EQ(coin, 10);
-                EXPECT_EQ(file("userdata.txt"), code_for(10, 2));
+                expect_record(2, 10, code_for(10, 2));
             } else {
                 EXPECT_EQ(end.height(), below);
-                EXPECT_EQ(cs[1], 2);
-                EXPECT_EQ(coin, 0);
-                EXPECT_FALSE(has_file("userdata.txt"));
+                expect_record(2, 0, "");
             }
-        }
+        });
     }
 }
 
@@ -218,14 +178,13 @@ TEST_F(Level2Test, EveryFailureEndsWithItsNarrationAndLeavesTheProgress)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "difficulty " << c.difficulty << ": " << c.script);
-        con.frames.clear();
         ASSERT_TRUE(play(c.difficulty, c.script + " Enter"));
         ASSERT_TRUE(shows(last(), c.ending));
         const int below = lines_of(c.ending);
         EXPECT_EQ(last().row(below), "");
         EXPECT_EQ(last().row(below + 1), "按任意键回到首页");
         EXPECT_EQ(last().height(), below + 2);
-        expect_progress_unchanged();
+        expect_record(1, 0, "");
     }
 }
 
@@ -255,7 +214,6 @@ TEST_F(Level2Test, KeysUnderRuleTwo)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "difficulty " << c.difficulty << ": " << c.script);
-        con.frames.clear();
         ASSERT_FALSE(play(c.difficulty, c.reach + " " + c.script + (c.narration.empty() ? "" : " Enter")));
         if (c.narration.empty()) {
             EXPECT_EQ(before_last().row(0), rule2);
@@ -265,7 +223,7 @@ TEST_F(Level2Test, KeysUnderRuleTwo)
         }
         EXPECT_EQ(last().row(0), rule2);
         EXPECT_EQ(grid_of(last()).player(), c.after);
-        expect_progress_unchanged();
+        expect_record(1, 0, "");
     }
 }
 
@@ -284,11 +242,10 @@ TEST_F(Level2Test, TheTpCommandKeepsTheRowAndMovesToColumnTen)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        con.frames.clear();
         ASSERT_FALSE(play(c.difficulty, c.script));
         EXPECT_TRUE(shows(before_last(), tp_command));
         EXPECT_EQ(last().row(0), rule3);
-        EXPECT_EQ(last().attr_of(0, rule3), 13) << "rule 3 is red only on hard";
+        EXPECT_EQ(last().attr_of(0, rule3), bright_magenta) << "rule 3 is red only on hard";
         EXPECT_EQ(grid_of(last()).player(), c.after);
     }
 }
@@ -298,13 +255,12 @@ TEST_F(Level2Test, KillNeedsOneKOneIAndTwoLInAnyOrder)
     const std::string orders[] = {"K I L L", "L K L I", "I L L K", "L L I K", "K+I+L L"};
     for (const std::string& order : orders) {
         SCOPED_TRACE(order);
-        con.frames.clear();
         ASSERT_FALSE(play(3, down_to_rule2 + " " + order + " Enter"));
         EXPECT_TRUE(shows(before_last(), kill_command));
         EXPECT_EQ(before_last().row(lines_of(kill_command) + 1), "按任意键继续游戏");
         const Screen& frame = last();
         EXPECT_EQ(frame.row(0), rule3);
-        EXPECT_EQ(frame.attr_of(0, rule3), 4);
+        EXPECT_EQ(frame.attr_of(0, rule3), red);
         EXPECT_EQ(grid_of(frame).player(), (Pos{9, 10}));
     }
 }
@@ -316,14 +272,12 @@ TEST_F(Level2Test, AnExtraLetterCanNeverWin)
     const std::string orders[] = {"K K I L L", "K I I L L", "L L L K I", "K K I L L K I L", "K I L"};
     for (const std::string& order : orders) {
         SCOPED_TRACE(order);
-        con.frames.clear();
         ASSERT_FALSE(play(3, down_to_rule2 + " " + order));
         for (const std::string& seen : narrations_seen()) EXPECT_NE(seen, first_row(kill_command));
         EXPECT_EQ(last().row(0), rule2);
         EXPECT_EQ(grid_of(last()).player(), (Pos{9, 1}));
     }
     // Such a play can only be left, or lost to the spring.
-    con.frames.clear();
     ASSERT_TRUE(play(3, down_to_rule2 + " K K I L L D Enter"));
     EXPECT_TRUE(shows(last(), spring_ending));
 }
@@ -341,7 +295,6 @@ TEST_F(Level2Test, TheLettersCountOnlyOnHardUnderRuleTwo)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        con.frames.clear();
         ASSERT_FALSE(play(c.difficulty, c.script + " F1"));
         EXPECT_EQ(last().row(0), rule2);
         EXPECT_EQ(grid_of(last()).player(), (Pos{9, 1}));
@@ -363,17 +316,15 @@ TEST_F(Level2Test, TheFakeWallAboveTheStart)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.difficulty);
-        con.frames.clear();
         ASSERT_FALSE(play(c.difficulty, "W Enter"));
         EXPECT_TRUE(shows(before_last(), c.narration));
         EXPECT_EQ(last().row(0), c.rule);
         EXPECT_EQ(grid_of(last()).player(), c.after);
     }
     // The teleport walls off the cell above its landing.
-    con.frames.clear();
     play(1, "W Enter");
     EXPECT_EQ(last().row(grid_top + 8), "墙墙墙墙墙墙墙墙墙墙墙墙");
-    EXPECT_EQ(last().attr(grid_top + 8, 2), 10);
+    EXPECT_EQ(last().attr(grid_top + 8, 2), bright_green);
 }
 
 TEST_F(Level2Test, WalkingDownColumnOne)
@@ -394,7 +345,6 @@ TEST_F(Level2Test, WalkingDownColumnOne)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "difficulty " << c.difficulty << ": " << c.script);
-        con.frames.clear();
         ASSERT_FALSE(play(c.difficulty, c.script));
         EXPECT_EQ(last().row(0), c.rule);
         EXPECT_EQ(grid_of(last()).player(), c.after);
@@ -422,38 +372,15 @@ TEST_F(Level2Test, KeysUnderRuleThree)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        con.frames.clear();
         ASSERT_FALSE(play(c.difficulty, c.script));
         EXPECT_EQ(last().row(0), rule3);
-        EXPECT_EQ(last().attr_of(0, rule3), c.difficulty == 3 ? 4 : 13);
+        EXPECT_EQ(last().attr_of(0, rule3), c.difficulty == 3 ? red : bright_magenta);
         EXPECT_EQ(grid_of(last()).player(), c.after);
     }
     // D is tested before S: with both held at (9,10) the hole wins.
-    con.frames.clear();
     ASSERT_TRUE(play(2, "S*8 Enter T Enter D+S Enter"));
     EXPECT_TRUE(shows(last(), hole_ending));
     EXPECT_EQ(cs[1], 2);
-}
-
-TEST_F(Level2Test, TheOpeningStoryPlaysWhileTheLevelIsNextToClear)
-{
-    for (const StoryCase& c : opening_story_cases(2)) {
-        SCOPED_TRACE(::testing::Message() << "progress " << c.progress << ", hide " << c.hide);
-        cs[1] = c.progress;
-        hide_story = c.hide;
-        con.frames.clear();
-        ASSERT_FALSE(play(2, "Enter F1"));
-        const Screen& first = con.frames.front();
-        if (c.told) {
-            ASSERT_TRUE(shows(first, story));
-            const int below = lines_of(story);
-            EXPECT_EQ(first.row(below), "");
-            EXPECT_EQ(first.row(below + 1), "按任意键继续游戏");
-            EXPECT_EQ(con.frames[1].row(0), rule1);
-        } else {
-            EXPECT_EQ(first.row(0), rule1);
-        }
-    }
 }
 
 TEST_F(Level2Test, SkippingANarrationStillShowsItsPromptAndWaits)
@@ -470,8 +397,7 @@ TEST_F(Level2Test, SkippingANarrationStillShowsItsPromptAndWaits)
 TEST_F(Level2Test, CtrlZLeavesAndTheNextPlayStartsFromTheMap)
 {
     ASSERT_TRUE(play(2, "S*8 Enter W Ctrl+Z"));
-    expect_progress_unchanged();
-    con.frames.clear();
+    expect_record(1, 0, "");
     ASSERT_FALSE(play(2, "F1"));
     EXPECT_EQ(last().row(0), rule1);
     EXPECT_EQ(grid_of(last()).player(), (Pos{1, 1}));

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <deque>
 
 #include "console/services.h"
 #include "console/typed.h"
-#include "game_test.h"
-#include "level_play.h"
-#include "levels/levels.h"
+#include "level_test.h"
 #include "progress/state.h"
 #include "screen_reading.h"
 
@@ -20,10 +18,6 @@ GridView grid_of(const Screen& frame) { return GridView{frame, grid_top, 12, 12}
 const std::string note = "你在起点处发现一张纸条:你只有1次机会输入密码";
 const std::string three_flowers = "你在地上发现了三朵小花,十分漂亮";
 
-const std::string story =
-    "密码游戏,都玩过吧? 特别是那种靠推理获取信息的游戏? "
-    "你钻过那个洞后,眼前豁然开朗,眼前有一扇巨大的密码门 上面显示:请输入3位密码 "
-    "继续探索这里,试着找找关于密码的线索吧!";
 const std::string good_candy =
     "你发现了一颗糖果,你觉得应该挺好吃的, 你把糖果放进嘴里,甜滋滋的,你高兴极了, 唱着《七里香》继续前进";
 const std::string poison =
@@ -57,46 +51,31 @@ const std::string easy_to_flowers = "D D S S S S D*3 S D*4";
 // the wall and walks through.
 const std::string normal_trick = to_press_spot + " D*7";
 
-// Seeds the generator so that the level draws these two numbers.
-void seed_for(int flower_count, int press_target)
-{
-    for (unsigned seed = 1;; ++seed) {
-        std::srand(seed);
-        const int flowers = std::rand() % 9 + 1;
-        const int target = std::rand() % 9 + 1;
-        if (flowers == flower_count && target == press_target) {
-            std::srand(seed);
-            return;
-        }
-    }
-}
+// The two rolls of an entry, the flower count first, then the press target.
+using Clues = std::deque<int>;
+// For the plays that do not look at them: neither is a digit of 137.
+const Clues any_clues = {5, 8};
 
-class Level3Test : public GameTest {
+class Level3Test : public LevelTest {
 protected:
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        cs[1] = 2;
-        hide_story = 1;
-    }
+    Level3Test() : LevelTest(3, 2) {}
 
-    bool play(int mode, const std::string& script, const std::string& typed = "")
+    // One play with the answer the player types at the code stone and the
+    // rolls of its entry.
+    bool play(int mode, const std::string& script, const std::string& typed = "", const Clues& clues = any_clues)
     {
-        difficulty = mode;
-        con.press(keys(script));
         con.type(typed);
-        return run([&] { case3(con); });
+        con.rolls = clues;
+        return LevelTest::play(mode, script);
     }
 
-    // A play on hard with these two numbers, through the press trick to the
+    // A play on hard with these two clues, through the press trick to the
     // monster.
     bool play_hard(int flower_count, int press_target, const std::string& typed)
     {
-        seed_for(flower_count, press_target);
-        return play(3, to_press_spot + " D*" + std::to_string(press_target) + " " + hidden_way_to_monster + " Enter", typed);
+        return play(3, to_press_spot + " D*" + std::to_string(press_target) + " " + hidden_way_to_monster + " Enter",
+                    typed, {flower_count, press_target});
     }
-
-    const Screen& last() const { return con.frames.back(); }
 
     void expect_failure(const std::string& narration)
     {
@@ -105,9 +84,7 @@ protected:
         EXPECT_EQ(last().row(below), "");
         EXPECT_EQ(last().row(below + 1), "过关失败,按任意键返回主页");
         EXPECT_EQ(last().height(), below + 2);
-        EXPECT_EQ(cs[1], 2);
-        EXPECT_EQ(coin, 0);
-        EXPECT_FALSE(has_file("userdata.txt"));
+        expect_record(2, 0, "");
     }
 
 };
@@ -138,26 +115,25 @@ TEST_F(Level3Test, DrawsTheMapWithTheEntryChangesOfEachDifficulty)
         int candy_colour;
     };
     const Case cases[] = {
-        {1, "墙  墙  墙墙墙    墙  墙", 12},
-        {2, normal[2], 4},
-        {3, normal[2], 4},
+        {1, "墙  墙  墙墙墙    墙  墙", bright_red},
+        {2, normal[2], red},
+        {3, normal[2], red},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.difficulty);
-        con.frames.clear();
         ASSERT_FALSE(play(c.difficulty, ""));
         const Screen& frame = last();
         EXPECT_EQ(frame.row(0), note);
-        EXPECT_EQ(frame.attr_of(0, note), 13);
+        EXPECT_EQ(frame.attr_of(0, note), bright_magenta);
         EXPECT_EQ(frame.row(1), "");
         std::vector<std::string> grid = normal;
         grid[2] = c.row2;
         for (int r = 0; r < 12; ++r) EXPECT_EQ(frame.row(grid_top + r), grid[r]) << "row " << r;
-        EXPECT_EQ(frame.attr_of(grid_top + 1, "门"), 1);
+        EXPECT_EQ(frame.attr_of(grid_top + 1, "门"), blue);
         EXPECT_EQ(frame.attr_of(grid_top + 3, "糖"), c.candy_colour);
-        EXPECT_EQ(frame.attr_of(grid_top + 6, "花"), 14);
-        EXPECT_EQ(frame.attr(grid_top + 1, 2), 7) << "the player";
-        EXPECT_EQ(frame.attr(grid_top + 0, 0), 10) << "a wall";
+        EXPECT_EQ(frame.attr_of(grid_top + 6, "花"), yellow);
+        EXPECT_EQ(frame.attr(grid_top + 1, 2), white) << "the player";
+        EXPECT_EQ(frame.attr(grid_top + 0, 0), bright_green) << "a wall";
     }
 }
 
@@ -175,39 +151,28 @@ TEST_F(Level3Test, EveryWayToWinClearsTheLevelOnItsDifficulty)
         {3, to_press_spot + " D*4 " + hidden_way_to_monster, "146\n", swallowed},
     };
     for (const Way& way : ways) {
-        for (int progress : {2, 3}) {
-            SCOPED_TRACE(::testing::Message() << "difficulty " << way.difficulty << ", progress " << progress);
-            reset_state();
-            cs[1] = progress;
-            hide_story = 1;
-            con.frames.clear();
-            std::filesystem::remove(dir / "userdata.txt");
-            seed_for(6, 4);
-
-            ASSERT_TRUE(play(way.difficulty, way.script + " Enter", way.typed));
+        SCOPED_TRACE(::testing::Message() << "difficulty " << way.difficulty);
+        // What both plays type, and the clues of both entries.
+        con.type(way.typed + way.typed);
+        con.rolls = {6, 4, 6, 4};
+        win_twice(way.difficulty, keys(way.script), [&](bool first) {
             EXPECT_TRUE(shows(con.wiped.back(), way.entry));
             EXPECT_FALSE(con.cursor_visible);
 
             const Screen& end = last();
             ASSERT_TRUE(shows(end, right_code));
             int below = lines_of(right_code);
-            if (progress == 2) {
-                EXPECT_EQ(end.row(below), "");
-                EXPECT_EQ(end.row(below + 1), "恭喜获得:[金币]x10");
-                EXPECT_EQ(end.attr_of(below + 1, "恭喜获得:[金币]x10"), 6);
+            if (first) {
+                expect_award(end, below, 10);
                 below += 2;
-                EXPECT_EQ(cs[1], 3);
-                EXPECT_EQ(coin, 10);
-                EXPECT_EQ(file("userdata.txt"), code_for(10, 3));
+                expect_record(3, 10, code_for(10, 3));
             } else {
-                EXPECT_EQ(cs[1], 3);
-                EXPECT_EQ(coin, 0);
-                EXPECT_FALSE(has_file("userdata.txt"));
+                expect_record(3, 0, "");
             }
             EXPECT_EQ(end.row(below), "");
             EXPECT_EQ(end.row(below + 1), "按任意键返回首页");
             EXPECT_EQ(end.height(), below + 2);
-        }
+        });
     }
 }
 
@@ -224,9 +189,9 @@ TEST_F(Level3Test, TheGoodCandyBringsTheStoneAndAnotherCandy)
     EXPECT_EQ(grid_of(after).player(), (Pos{3, 1}));
     EXPECT_EQ(after.row(grid_top + 3), "墙我墙          墙墙  墙");
     EXPECT_EQ(after.row(grid_top + 8), "墙    墙糖墙  墙      墙");
-    EXPECT_EQ(after.attr_of(grid_top + 8, "糖"), 4);
+    EXPECT_EQ(after.attr_of(grid_top + 8, "糖"), red);
     EXPECT_EQ(after.row(grid_top + 10), "墙石  墙墙  墙  墙墙墙墙");
-    EXPECT_EQ(after.attr_of(grid_top + 10, "石"), 9);
+    EXPECT_EQ(after.attr_of(grid_top + 10, "石"), bright_blue);
 }
 
 TEST_F(Level3Test, EveryFailureEndsWithItsNarrationAndLeavesTheProgress)
@@ -249,7 +214,6 @@ TEST_F(Level3Test, EveryFailureEndsWithItsNarrationAndLeavesTheProgress)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "difficulty " << c.difficulty << ": " << c.script);
-        con.frames.clear();
         ASSERT_TRUE(play(c.difficulty, c.script + " Enter", c.typed));
         expect_failure(c.ending);
     }
@@ -269,11 +233,8 @@ TEST_F(Level3Test, EasyAndNormalTakeTheSixOrdersOfOneThreeSeven)
     for (int mode : {1, 2}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message() << "difficulty " << mode << ", typed " << c.typed);
-            reset_state();
-            cs[1] = 2;
-            hide_story = 1;
-            con.frames.clear();
-            const std::string way = mode == 1 ? easy_to_candy + " Enter " + candy_to_stone
+            start_over();
+                const std::string way = mode == 1 ? easy_to_candy + " Enter " + candy_to_stone
                                               : normal_trick + " " + hidden_way_to_monster;
             ASSERT_TRUE(play(mode, way + " Enter", c.typed));
             EXPECT_TRUE(shows(last(), c.right ? right_code : wrong_code));
@@ -303,11 +264,9 @@ TEST_F(Level3Test, HardTakesOneThenThePressTargetThenTheFlowerCount)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.flowers << " flowers, target " << c.target << ", typed " << c.typed);
-        reset_state();
-        cs[1] = 2;
-        hide_story = 1;
-        con.frames.clear();
+        start_over();
         ASSERT_TRUE(play_hard(c.flowers, c.target, c.typed));
+        EXPECT_EQ(con.rolled_sides, (std::vector<int>{9, 9})) << "both clues on a die of nine";
         EXPECT_TRUE(shows(last(), c.right ? right_code : wrong_code));
         EXPECT_EQ(cs[1], c.right ? 3 : 2);
     }
@@ -318,34 +277,25 @@ TEST_F(Level3Test, AnEntryThatIsNotANumberLeavesTheInputReadyForTheNextReader)
     ASSERT_TRUE(play(2, normal_trick + " " + hidden_way_to_monster + " Enter", "abc 371\n5\n"));
     expect_failure(wrong_code);
     bool ok = false;
-    EXPECT_EQ(read_number(ok), 5);
+    EXPECT_EQ(read_number(con, ok), 5);
     EXPECT_TRUE(ok);
 }
 
-// A console that notes whether the cursor shows when the code is read.
-class CursorWatch : public ScriptedConsole {
-public:
-    std::istream& input() override
-    {
-        visible_at_read.push_back(cursor_visible);
-        return ScriptedConsole::input();
-    }
-    std::vector<bool> visible_at_read;
-};
+TEST_F(Level3Test, WhatFollowsTheNumberOnItsLineAnswersNothingLater)
+{
+    ASSERT_TRUE(play(2, normal_trick + " " + hidden_way_to_monster + " Enter", "1 3 7\n371\n"));
+    expect_failure(wrong_code);
+    bool ok = false;
+    EXPECT_EQ(read_number(con, ok), 371) << "the next answer is the next line";
+    EXPECT_TRUE(ok);
+}
 
 TEST_F(Level3Test, TheCursorShowsOnlyWhileTheCodeIsTyped)
 {
-    CursorWatch watch;
-    watch.cursor_visible = false;
-    watch.press(keys(normal_trick + " " + hidden_way_to_monster + " Enter"));
-    watch.type("371\n");
-    difficulty = 2;
-    use_console(watch);
-    const bool ended = run([&] { case3(watch); });
-    use_console(con);
-    EXPECT_TRUE(ended);
-    EXPECT_EQ(watch.visible_at_read, std::vector<bool>{true});
-    EXPECT_FALSE(watch.cursor_visible);
+    con.cursor_visible = false;
+    ASSERT_TRUE(play(2, normal_trick + " " + hidden_way_to_monster + " Enter", "371\n"));
+    EXPECT_EQ(con.cursor_at_reads, std::vector<bool>{true});
+    EXPECT_FALSE(con.cursor_visible);
 }
 
 TEST_F(Level3Test, EveryDCountsOnceThePressTrickRuns)
@@ -375,16 +325,14 @@ TEST_F(Level3Test, EveryDCountsOnceThePressTrickRuns)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "difficulty " << c.difficulty << ": " << c.script);
-        con.frames.clear();
-        if (c.difficulty == 3) seed_for(5, c.target);
-        ASSERT_FALSE(play(c.difficulty, c.script));
+        ASSERT_FALSE(play(c.difficulty, c.script, "", {5, c.difficulty == 3 ? c.target : 1}));
         const Screen& frame = last();
         EXPECT_EQ(grid_of(frame).player(), c.after);
         EXPECT_EQ(wall_at_hidden_way(frame), !c.open);
         const std::string bottom = c.open ? "墙怪  墙墙  墙  墙墙墙墙" : "墙    墙墙  墙  墙墙墙墙";
         EXPECT_EQ(frame.row(grid_top + 10), bottom);
         if (c.open) {
-            EXPECT_EQ(frame.attr_of(grid_top + 10, "怪"), 9);
+            EXPECT_EQ(frame.attr_of(grid_top + 10, "怪"), bright_blue);
         }
     }
 }
@@ -405,39 +353,16 @@ TEST_F(Level3Test, TheFlowersChangeTheHeader)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "difficulty " << c.difficulty << ": " << c.script);
-        con.frames.clear();
-        seed_for(6, 4);
-        ASSERT_FALSE(play(c.difficulty, c.script));
+        ASSERT_FALSE(play(c.difficulty, c.script, "", {6, 4}));
         EXPECT_EQ(last().row(0), c.header);
-        EXPECT_EQ(last().attr_of(0, c.header), 13);
-    }
-}
-
-TEST_F(Level3Test, TheOpeningStoryPlaysWhileTheLevelIsNextToClear)
-{
-    for (const StoryCase& c : opening_story_cases(3)) {
-        SCOPED_TRACE(::testing::Message() << "progress " << c.progress << ", hide " << c.hide);
-        cs[1] = c.progress;
-        hide_story = c.hide;
-        con.frames.clear();
-        ASSERT_FALSE(play(2, "Enter"));
-        const Screen& first = con.frames.front();
-        if (c.told) {
-            ASSERT_TRUE(shows(first, story));
-            EXPECT_EQ(first.height(), lines_of(story)) << "no prompt line";
-            EXPECT_EQ(con.frames[1].row(0), note);
-        } else {
-            EXPECT_EQ(first.row(0), note);
-        }
+        EXPECT_EQ(last().attr_of(0, c.header), bright_magenta);
     }
 }
 
 TEST_F(Level3Test, CtrlZLeavesAndTheNextPlayStartsFromTheMap)
 {
     ASSERT_TRUE(play(2, normal_trick + " D Ctrl+Z"));
-    EXPECT_EQ(cs[1], 2);
-    EXPECT_FALSE(has_file("userdata.txt"));
-    con.frames.clear();
+    expect_record(2, 0, "");
     ASSERT_FALSE(play(2, ""));
     EXPECT_EQ(grid_of(last()).player(), (Pos{1, 1}));
     EXPECT_TRUE(wall_at_hidden_way(last()));

@@ -3,9 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game_test.h"
-#include "level_play.h"
-#include "levels/levels.h"
+#include "level_test.h"
 #include "progress/state.h"
 #include "screen_reading.h"
 
@@ -44,19 +42,9 @@ std::vector<int> spikes_between(int top, int bottom)
     return rows;
 }
 
-class Level4Test : public GameTest {
+class Level4Test : public LevelTest {
 protected:
-    // Plays the level from a progress, the opening story hidden; true when the
-    // level returned before the keys ran out.
-    bool play(int on, const Keys& keys, int progress = 3)
-    {
-        difficulty = on;
-        cs[1] = progress;
-        hide_story = 1;
-        con.press(keys);
-        return run([&] { case4(con); });
-    }
-    const Screen& last() const { return con.frames.back(); }
+    Level4Test() : LevelTest(4, 3) {}
 };
 
 TEST_F(Level4Test, DrawsTheRoomWithItsSpikeRowsInTheirColours)
@@ -67,18 +55,17 @@ TEST_F(Level4Test, DrawsTheRoomWithItsSpikeRowsInTheirColours)
     };
     const Case cases[] = {{1, {0, 14}}, {2, {0, 1, 13, 14}}, {3, {0, 14}}};
     for (const Case& c : cases) {
-        con.frames.clear();
-        play(c.difficulty, {});
+        play(c.difficulty, Keys{});
         const Screen& room = last();
         EXPECT_EQ(room_of(room).top, 1) << c.difficulty;
         EXPECT_EQ(room.row(0), "") << "the empty header line";
         EXPECT_EQ(spike_rows(room), c.spikes) << c.difficulty;
-        EXPECT_EQ(room.attr_of(1, spike_row_text), 8);
+        EXPECT_EQ(room.attr_of(1, spike_row_text), grey);
         EXPECT_EQ(room_of(room).row(7), "墙门              我  电    墙");
-        EXPECT_EQ(room.attr_of(8, "墙"), 13);
-        EXPECT_EQ(room.attr_of(8, "门"), 9);
-        EXPECT_EQ(room.attr_of(8, "我"), 7);
-        EXPECT_EQ(room.attr_of(8, "电"), 10);
+        EXPECT_EQ(room.attr_of(8, "墙"), bright_magenta);
+        EXPECT_EQ(room.attr_of(8, "门"), bright_blue);
+        EXPECT_EQ(room.attr_of(8, "我"), white);
+        EXPECT_EQ(room.attr_of(8, "电"), bright_green);
         EXPECT_EQ(room_of(room).row(4), "墙                          墙");
     }
 }
@@ -91,10 +78,7 @@ TEST_F(Level4Test, EveryKeyPressClosesTheWallsUntilTheSpikesReachThePlayer)
     };
     const Case cases[] = {{1, 7}, {2, 6}, {3, 7}};
     for (const Case& c : cases) {
-        reset_state();
-        con.frames.clear();
-        con.wiped.clear();
-        con.pending.clear();
+        start_over();
         ASSERT_TRUE(play(c.difficulty, repeat("B", 20))) << c.difficulty;
         ASSERT_EQ(con.frames.size(), static_cast<size_t>(c.passes) + 1) << c.difficulty;
         int start = c.difficulty == 2 ? 1 : 0;
@@ -107,13 +91,11 @@ TEST_F(Level4Test, EveryKeyPressClosesTheWallsUntilTheSpikesReachThePlayer)
         EXPECT_EQ(room_of(fatal).row(7), spike_row_text);
         EXPECT_TRUE(room_of(fatal).find("我").empty());
         EXPECT_EQ(last().text(), (Keys{death, back_home}));
-        EXPECT_EQ(last().attr_of(0, death), 14);
-        EXPECT_EQ(last().attr_of(1, back_home), 14);
-        EXPECT_EQ(con.attr, 7);
+        EXPECT_EQ(last().attr_of(0, death), yellow);
+        EXPECT_EQ(last().attr_of(1, back_home), yellow);
+        EXPECT_EQ(con.attr, white);
         EXPECT_TRUE(con.sleeps.empty()) << "the death message is not typed out";
-        EXPECT_EQ(cs[1], 3);
-        EXPECT_EQ(coin, 0);
-        EXPECT_FALSE(has_file("userdata.txt"));
+        expect_record(3, 0, "");
     }
 }
 
@@ -147,7 +129,7 @@ TEST_F(Level4Test, EasySumStopsTheWallsInThePassThatCompletesIt)
     for (size_t pass = 3; pass < 14; ++pass) {
         EXPECT_EQ(spike_rows(con.frames[pass]), spikes_between(2, 12)) << pass;
         EXPECT_EQ(con.frames[pass].row(0), walls_stopped) << pass;
-        EXPECT_EQ(con.frames[pass].attr_of(0, walls_stopped), 10);
+        EXPECT_EQ(con.frames[pass].attr_of(0, walls_stopped), bright_green);
     }
     // The walls stay put, but walking into them still kills; on the limit
     // row the stopped-walls line gives way.
@@ -174,9 +156,7 @@ TEST_F(Level4Test, KeysOutsideTheirDifficultyOrConditionChangeNothing)
         {2, {"D", "D", "E", "2", "K"}, true},  // K off 铎叔's cell
     };
     for (const Case& c : cases) {
-        reset_state();
-        con.frames.clear();
-        con.pending.clear();
+        start_over();
         ASSERT_FALSE(play(c.difficulty, c.keys));
         int start = c.difficulty == 2 ? 1 : 0;
         int passes = static_cast<int>(c.keys.size());
@@ -190,17 +170,17 @@ TEST_F(Level4Test, KeysOutsideTheirDifficultyOrConditionChangeNothing)
 
 TEST_F(Level4Test, NormalCallsDuoAndRemovesHimInExactlySixPasses)
 {
-    ASSERT_TRUE(play(2, {"D", "D", "E", "2", "A", "K", "Enter"}));
+    ASSERT_TRUE(play(2, Keys{"D", "D", "E", "2", "A", "K", "Enter"}));
     ASSERT_EQ(con.frames.size(), 7u);
     EXPECT_EQ(con.frames[2].row(0), tv_found);
     EXPECT_EQ(con.frames[3].row(0), tv_message);
     EXPECT_EQ(con.frames[3].row(1), tv_hint);
-    EXPECT_EQ(con.frames[3].attr_of(2, achievement), 10);
+    EXPECT_EQ(con.frames[3].attr_of(2, achievement), bright_green);
     const Screen& called = con.frames[4];
     EXPECT_EQ(called.row(0), "听了铎叔的离谱发言,你十分生气,1+1=2才对!你掏出手机打算投诉");
-    EXPECT_EQ(called.attr_of(0, "听了铎叔"), 10);
+    EXPECT_EQ(called.attr_of(0, "听了铎叔"), bright_green);
     EXPECT_EQ(room_of(called).row(7), "墙门                机我    墙");
-    EXPECT_EQ(called.attr_of(room_of(called).top + 7, "机"), 2);
+    EXPECT_EQ(called.attr_of(room_of(called).top + 7, "机"), green);
     EXPECT_EQ(con.frames[5].row(0), "你掏出手机,却发现电视里的铎叔凭空出现了!");
     EXPECT_EQ(room_of(con.frames[5]).player(), (Pos{7, 10}));
     EXPECT_EQ(spike_rows(con.frames[5]), spikes_between(6, 8));
@@ -211,9 +191,7 @@ TEST_F(Level4Test, NormalCallsDuoAndRemovesHimInExactlySixPasses)
 TEST_F(Level4Test, HardLetsThePlayerThroughInTheTvColumnOnly)
 {
     for (int col = 3; col <= 13; ++col) {
-        reset_state();
-        con.frames.clear();
-        con.pending.clear();
+        start_over();
         Keys keys = col < 9 ? repeat("A", 9 - col) : repeat("D", col - 9);
         keys = keys + repeat("E", 7 - static_cast<int>(keys.size())) + repeat("Enter", 3);
         ASSERT_TRUE(play(3, keys)) << col;
@@ -229,24 +207,23 @@ TEST_F(Level4Test, HardLetsThePlayerThroughInTheTvColumnOnly)
 TEST_F(Level4Test, TheAchievementIsAnnouncedOnlyTheFirstTime)
 {
     // E does nothing until the TV has been found.
-    ASSERT_TRUE(play(1, {"E", "D", "D", "E", "B", "Ctrl+Z"}));
+    ASSERT_TRUE(play(1, Keys{"E", "D", "D", "E", "B", "Ctrl+Z"}));
     ASSERT_EQ(con.frames.size(), 6u);
     EXPECT_EQ(con.frames[1].row(0), "");
     EXPECT_EQ(con.frames[3].row(0), tv_found);
-    EXPECT_EQ(con.frames[3].attr_of(0, tv_found), 10);
+    EXPECT_EQ(con.frames[3].attr_of(0, tv_found), bright_green);
     con.frames.erase(con.frames.begin());
     const Screen& first = con.frames[3];
     EXPECT_EQ(first.text()[0], tv_message);
     EXPECT_EQ(first.text()[1], tv_hint);
     EXPECT_EQ(first.row(2), achievement);
-    EXPECT_EQ(first.attr_of(2, achievement), 10);
+    EXPECT_EQ(first.attr_of(2, achievement), bright_green);
     EXPECT_EQ(con.frames[4].row(1), tv_hint);
     EXPECT_EQ(con.frames[4].row_of(achievement), -1);
     EXPECT_EQ(ac[0], 1);
 
     // Leaving keeps it; a new play shows the message without the line.
-    con.frames.clear();
-    ASSERT_TRUE(play(1, {"D", "D", "E", "Ctrl+Z"}));
+    ASSERT_TRUE(play(1, Keys{"D", "D", "E", "Ctrl+Z"}));
     ASSERT_EQ(con.frames.size(), 4u);
     EXPECT_EQ(con.frames[3].row(1), tv_hint);
     EXPECT_EQ(con.frames[3].row_of(achievement), -1);
@@ -257,7 +234,7 @@ TEST_F(Level4Test, TheAchievementIsAnnouncedOnlyTheFirstTime)
 
 TEST_F(Level4Test, EasyStoppedWallsHideTheTvMessage)
 {
-    ASSERT_FALSE(play(1, {"D", "D", "1", "1", "3", "E", "B"}));
+    ASSERT_FALSE(play(1, Keys{"D", "D", "1", "1", "3", "E", "B"}));
     EXPECT_EQ(last().row(0), walls_stopped);
     EXPECT_EQ(last().row_of(tv_message), -1);
     EXPECT_EQ(ac[0], 0);
@@ -278,30 +255,20 @@ class Level4WaysOut : public Level4Test, public ::testing::WithParamInterface<Wa
 TEST_P(Level4WaysOut, EndInSuccessWithTheAwardOnTheFirstClearOnly)
 {
     const Way& way = GetParam();
-    for (int progress : {3, 4}) {
-        reset_state();
-        con.frames.clear();
-        con.pending.clear();
-        std::filesystem::remove(dir / "userdata.txt");
-        ASSERT_TRUE(play(way.difficulty, way.keys + Keys{"Enter"}, progress));
-        EXPECT_TRUE(con.pending.empty()) << "every key was a pass";
+    win_twice(way.difficulty, way.keys, [&](bool first) {
         const Screen& end = last();
         EXPECT_EQ(end.row(0), way.narration);
-        EXPECT_EQ(end.attr_of(0, way.narration), 13);
+        EXPECT_EQ(end.attr_of(0, way.narration), bright_magenta);
         EXPECT_EQ(end.text().back(), back_home);
         EXPECT_EQ(ac[0], way.achievement ? 1 : 0);
-        if (progress == 3) {
+        if (first) {
             EXPECT_GE(end.row_of(award), 0);
-            EXPECT_EQ(cs[1], 4);
-            EXPECT_EQ(coin, 10);
-            EXPECT_EQ(file("userdata.txt"), code_for(10, 4, {way.achievement ? 1 : 0, 0, 0}));
+            expect_record(4, 10, code_for(10, 4, {way.achievement ? 1 : 0, 0, 0}));
         } else {
             EXPECT_EQ(end.row_of(award), -1);
-            EXPECT_EQ(cs[1], 4);
-            EXPECT_EQ(coin, 0);
-            EXPECT_FALSE(has_file("userdata.txt"));
+            expect_record(4, 0, "");
         }
-    }
+    });
 }
 
 const std::string easy_escape = "你赶紧抓住机会向大门跑去,你进入了一片黑暗中......";
@@ -321,10 +288,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Level4Test, CtrlZLeavesAtOnce)
 {
-    ASSERT_TRUE(play(2, {"D", "Ctrl+Z"}));
+    ASSERT_TRUE(play(2, Keys{"D", "Ctrl+Z"}));
     EXPECT_EQ(con.frames.size(), 2u);
-    EXPECT_EQ(cs[1], 3);
-    EXPECT_FALSE(has_file("userdata.txt"));
+    expect_record(3, 0, "");
 }
 
 TEST_F(Level4Test, TheOpeningStoryCountsTheStepsOfItsDifficulty)
@@ -341,14 +307,11 @@ TEST_F(Level4Test, TheOpeningStoryCountsTheStepsOfItsDifficulty)
         {2, 4, ""},
     };
     for (const Case& c : cases) {
-        reset_state();
-        con.frames.clear();
-        con.pending.clear();
-        difficulty = c.difficulty;
+        start_over();
+        hide_story = 0;
         cs[1] = c.progress;
-        con.press({"Enter"});
-        EXPECT_FALSE(run([&] { case4(con); }));
-        const Screen& first = con.frames[0];
+        EXPECT_FALSE(play(c.difficulty, Keys{"Enter"}));
+        const Screen& first = at(0);
         if (c.steps.empty()) {
             EXPECT_EQ(first.row(0), "");
             EXPECT_EQ(spike_rows(first).size(), 4u);

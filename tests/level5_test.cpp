@@ -4,9 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game_test.h"
-#include "level_play.h"
-#include "levels/levels.h"
+#include "level_test.h"
 #include "progress/state.h"
 #include "screen_reading.h"
 
@@ -47,29 +45,12 @@ std::vector<std::string> header(const Screen& screen)
     return {text.begin(), text.begin() + grid_of(screen).top};
 }
 
-class Level5Test : public GameTest {
+class Level5Test : public LevelTest {
 protected:
-    // Plays the level from a progress, the opening story hidden; true when the
-    // level returned before the keys ran out.
-    bool play(int on, const Keys& keys, int progress = 4, bool gun = false)
-    {
-        difficulty = on;
-        cs[1] = progress;
-        hide_story = 1;
-        shop[0] = gun ? 1 : 0;
-        con.press(keys);
-        return run([&] { case5(con); });
-    }
-    void again()
-    {
-        con.frames.clear();
-        con.wiped.clear();
-        con.pending.clear();
-        con.sleeps.clear();
-    }
+    Level5Test() : LevelTest(5, 4) {}
+
     // The screen after `pass` key presses.
     const Screen& after(size_t pass) const { return con.frames.at(pass); }
-    const Screen& last() const { return con.frames.back(); }
 
     // Every cell within `radius` of the player shows what it holds, every
     // other cell "??" in grey.
@@ -83,7 +64,7 @@ protected:
                 bool seen = std::abs(row - me->row) <= radius && std::abs(col - me->col) <= radius;
                 EXPECT_EQ(grid.glyph({row, col}) != "??", seen) << row << "," << col << " radius " << radius;
                 if (!seen) {
-                    EXPECT_EQ(grid.attr({row, col}), 8) << row << "," << col;
+                    EXPECT_EQ(grid.attr({row, col}), grey) << row << "," << col;
                 }
             }
     }
@@ -91,14 +72,14 @@ protected:
 
 TEST_F(Level5Test, StartsInTheDarkWithAThreeByThreeView)
 {
-    ASSERT_FALSE(play(2, {}));
+    ASSERT_FALSE(play(2, Keys{}));
     const Screen& start = after(0);
     EXPECT_EQ(grid_of(start).top, 0) << "no header line";
     expect_view(start, 1);
     EXPECT_EQ(start.row(0), "墙墙墙" + std::string(54, '?'));
     EXPECT_EQ(grid_of(start).player(), (Pos{1, 1}));
-    EXPECT_EQ(grid_of(start).attr({1, 1}), 7);
-    EXPECT_EQ(grid_of(start).attr({0, 0}), 10);
+    EXPECT_EQ(grid_of(start).attr({1, 1}), white);
+    EXPECT_EQ(grid_of(start).attr({0, 0}), bright_green);
     EXPECT_EQ(grid_of(start).glyph({1, 2}), "  ");
     EXPECT_EQ(grid_of(start).glyph({2, 2}), "墙");
 }
@@ -109,10 +90,10 @@ TEST_F(Level5Test, TheFlashlightWidensTheViewAndBringsOutTheKey)
     const Screen& below_fake_wall = after(6);
     EXPECT_EQ(grid_of(below_fake_wall).player(), (Pos{7, 1})) << "the fake wall lets the player in";
     EXPECT_EQ(grid_of(below_fake_wall).glyph({8, 1}), "电");
-    EXPECT_EQ(grid_of(below_fake_wall).attr({8, 1}), 12);
+    EXPECT_EQ(grid_of(below_fake_wall).attr({8, 1}), bright_red);
     const Screen& held = after(7);
     EXPECT_EQ(header(held), Keys{flashlight_line});
-    EXPECT_EQ(held.attr_of(0, flashlight_line), 13);
+    EXPECT_EQ(held.attr_of(0, flashlight_line), bright_magenta);
     expect_view(held, 3);
     EXPECT_EQ(grid_of(held).glyph({7, 1}), "墙") << "the fake wall looks like a wall";
     EXPECT_EQ(grid_of(held).attr({7, 1}), grid_of(held).attr({7, 2}));
@@ -124,11 +105,11 @@ TEST_F(Level5Test, TheKeyOpensTheWayToTheDoorAndTheViewStays)
     size_t picked = to_flashlight.size() + to_key.size();
     const Screen& before = after(picked - 1);
     EXPECT_EQ(grid_of(before).glyph({1, 10}), "钥");
-    EXPECT_EQ(grid_of(before).attr({1, 10}), 6);
+    EXPECT_EQ(grid_of(before).attr({1, 10}), dark_yellow);
     const Screen& held = after(picked);
     EXPECT_EQ(header(held), (Keys{key_line, door_line}));
-    EXPECT_EQ(held.attr_of(0, key_line), 6);
-    EXPECT_EQ(held.attr_of(1, door_line), 6);
+    EXPECT_EQ(held.attr_of(0, key_line), dark_yellow);
+    EXPECT_EQ(held.attr_of(1, door_line), dark_yellow);
     expect_view(held, 3);
 }
 
@@ -141,8 +122,7 @@ TEST_F(Level5Test, OnNormalStandingAtRowEightShutsTheWayBack)
     };
     const Case cases[] = {{1, {8, 2}, "  "}, {2, {8, 3}, "墙"}, {3, {8, 2}, "  "}};
     for (const Case& c : cases) {
-        reset_state();
-        again();
+        start_over();
         ASSERT_FALSE(play(c.difficulty, keys("S S S S S D D D S S A A")));
         EXPECT_EQ(grid_of(after(11)).player(), (Pos{8, 3}));
         EXPECT_EQ(grid_of(after(11)).glyph({8, 2}), c.gap) << c.difficulty;
@@ -155,15 +135,14 @@ TEST_F(Level5Test, OnHardThereIsNoFlashlightAndTheKeyWakesTheMonster)
     ASSERT_FALSE(play(3, keys("S S S S S S")));
     EXPECT_EQ(grid_of(after(6)).player(), (Pos{7, 1}));
     EXPECT_EQ(grid_of(after(6)).glyph({8, 1}), "  ");
-    again();
-    reset_state();
+    start_over();
     ASSERT_FALSE(play(3, to_hard_key));
     const Screen& above_key = after(to_hard_key.size() - 1);
     EXPECT_EQ(grid_of(above_key).player(), (Pos{4, 10}));
     EXPECT_EQ(grid_of(above_key).glyph({5, 10}), "钥");
     const Screen& woken = after(to_hard_key.size());
     EXPECT_EQ(header(woken), Keys{chase_line}) << "the chase line comes first";
-    EXPECT_EQ(woken.attr_of(0, chase_line), 13);
+    EXPECT_EQ(woken.attr_of(0, chase_line), bright_magenta);
     expect_view(woken, 5);
 }
 
@@ -236,20 +215,18 @@ TEST_F(Level5Test, TheMonsterCatchesThePlayerByLandingOnTheirCell)
     ASSERT_TRUE(play(1, to_trigger + Keys{"S", "S", "Enter"}));
     EXPECT_TRUE(con.pending.empty());
     EXPECT_EQ(last().text(), (Keys{"你被怪物抓住了", "过关失败", "", "按下任意键返回首页"}));
-    EXPECT_EQ(last().attr_of(0, "你被怪物抓住了"), 13);
-    EXPECT_EQ(cs[1], 4);
-    EXPECT_EQ(coin, 0);
-    EXPECT_FALSE(has_file("userdata.txt"));
+    EXPECT_EQ(last().attr_of(0, "你被怪物抓住了"), bright_magenta);
+    expect_record(4, 0, "");
 }
 
 TEST_F(Level5Test, TheGunLineShowsOnlyWithTheGun)
 {
     for (bool gun : {false, true}) {
-        reset_state();
-        again();
-        ASSERT_FALSE(play(2, {"D"}, 4, gun));
+        start_over();
+        shop[0] = gun ? 1 : 0;
+        ASSERT_FALSE(play(2, Keys{"D"}));
         EXPECT_EQ(header(last()), gun ? Keys{gun_line} : Keys{}) << gun;
-        EXPECT_EQ(last().attr_of(0, gun_line), gun ? 11 : -1);
+        EXPECT_EQ(last().attr_of(0, gun_line), gun ? bright_cyan : -1);
         EXPECT_EQ(grid_of(last()).player(), (Pos{1, 2}));
     }
 }
@@ -278,9 +255,9 @@ TEST_F(Level5Test, TheChordsOwnMoveBringsTheMonsterIntoRange)
         {{"W"}, "Ctrl+D", true, false, {6, 10}, 0}, // walled in on the right, still in line: the wrong chord
     };
     for (const Case& c : cases) {
-        reset_state();
-        again();
-        play(1, to_trigger + Keys{"S"} + c.before + Keys{c.chord, "B"}, 4, c.gun);
+        start_over();
+        shop[0] = c.gun ? 1 : 0;
+        play(1, to_trigger + Keys{"S"} + c.before + Keys{c.chord, "B"});
         size_t shot_pass = to_trigger.size() + 2 + c.before.size();
         ASSERT_GT(con.frames.size(), shot_pass) << c.chord;
         EXPECT_EQ(grid_of(after(shot_pass - 1)).only("怪"), c.monster) << c.chord;
@@ -301,16 +278,16 @@ TEST_F(Level5Test, TheExplosionAwardsCoinsAndTheAchievementEveryTime)
     // Ctrl+Z in the lit pass does not leave: the matrix explodes first, and
     // the Ctrl+Z still held cuts the narration short.
     const std::string lit_pass_keys[] = {"B", "Ctrl+Z"};
+    shop[0] = 1;
     for (int round = 1; round <= 2; ++round) {
-        again();
         const Keys keys = to_trigger + Keys{"S", "Ctrl+S", lit_pass_keys[round - 1], "Enter"};
-        ASSERT_TRUE(play(1, keys, 4, true)) << round;
+        ASSERT_TRUE(play(1, keys)) << round;
         EXPECT_TRUE(con.pending.empty());
         const Screen& lit = after(to_trigger.size() + 2);
         EXPECT_EQ(header(lit), (Keys{chase_line, gun_line}));
         EXPECT_EQ(grid_of(lit).find("光"),
                   (std::vector<Pos>{{7, 9}, {7, 10}, {7, 11}, {8, 9}, {8, 11}, {9, 9}, {9, 10}, {9, 11}}));
-        EXPECT_EQ(grid_of(lit).attr({7, 9}), 11);
+        EXPECT_EQ(grid_of(lit).attr({7, 9}), bright_cyan);
         ASSERT_GE(con.sleeps.size(), 2u);
         EXPECT_EQ(con.sleeps[0], 1000);
         EXPECT_EQ(con.sleeps[1], 1000);
@@ -319,7 +296,7 @@ TEST_F(Level5Test, TheExplosionAwardsCoinsAndTheAchievementEveryTime)
         std::string row;
         for (int col = 0; col < grid_cols; ++col) row += "炸";
         for (int r = 0; r < 10; ++r) EXPECT_EQ(blast.row(r), row) << r;
-        EXPECT_EQ(blast.attr_of(9, row), 11);
+        EXPECT_EQ(blast.attr_of(9, row), bright_cyan);
         const Screen& end = last();
         if (round == 1)
             EXPECT_EQ(end.text(), (Keys{"你用能量弹枪发射的能量光束炸毁了整个矩阵,怪物也随之被打飞",
@@ -327,7 +304,7 @@ TEST_F(Level5Test, TheExplosionAwardsCoinsAndTheAchievementEveryTime)
                                         award}));
         else
             EXPECT_EQ(end.text(), (Keys{"你", award}));
-        EXPECT_EQ(end.attr_of(end.height() - 1, award), 6);
+        EXPECT_EQ(end.attr_of(end.height() - 1, award), dark_yellow);
         EXPECT_EQ(coin, 10 * round);
         EXPECT_EQ(ac[2], 1);
         EXPECT_EQ(cs[1], 4) << "the level is not cleared";
@@ -335,79 +312,42 @@ TEST_F(Level5Test, TheExplosionAwardsCoinsAndTheAchievementEveryTime)
     }
 }
 
-struct Escape {
-    const char* name;
-    int difficulty;
-    Keys keys;
-    int chased;  // 极限拉扯I
-};
-
-void PrintTo(const Escape& escape, std::ostream* os) { *os << escape.name; }
-
-class Level5Door : public Level5Test, public ::testing::WithParamInterface<Escape> {};
-
-TEST_P(Level5Door, ClearsTheLevelWithTheAwardOnTheFirstClearOnly)
+TEST_F(Level5Test, TheDoorClearsTheLevelWithTheAwardOnTheFirstClearOnly)
 {
-    const Escape& escape = GetParam();
-    for (int progress : {4, 5}) {
-        reset_state();
-        again();
-        std::filesystem::remove(dir / "userdata.txt");
-        ASSERT_TRUE(play(escape.difficulty, escape.keys + Keys{"Enter"}, progress));
-        EXPECT_TRUE(con.pending.empty()) << "every key was a pass";
-        const Screen& end = last();
-        EXPECT_EQ(end.row(0), exit_first);
-        EXPECT_EQ(end.row(2), exit_last);
-        EXPECT_EQ(ac[1], escape.chased);
-        if (progress == 4) {
-            EXPECT_EQ(end.text().back(), award) << "no prompt line";
-            EXPECT_EQ(cs[1], 5);
-            EXPECT_EQ(coin, 10);
-            EXPECT_EQ(file("userdata.txt"), code_for(10, 5, {0, escape.chased, 0}));
-        } else {
-            EXPECT_EQ(end.text().back(), exit_last) << "no prompt line";
-            EXPECT_EQ(cs[1], 5);
-            EXPECT_EQ(coin, 0);
-            EXPECT_FALSE(has_file("userdata.txt"));
-        }
+    struct Escape {
+        const char* name;
+        int difficulty;
+        Keys keys;
+        int chased;  // 极限拉扯I
+    };
+    const Escape escapes[] = {
+        {"easy", 1, to_flashlight + to_key + to_door, 0},
+        {"normal", 2, to_flashlight + to_key + to_door, 0},
+        {"hard, with the monster behind", 3, to_hard_key + hard_run, 1},
+    };
+    for (const Escape& escape : escapes) {
+        SCOPED_TRACE(escape.name);
+        win_twice(escape.difficulty, escape.keys, [&](bool first) {
+            const Screen& end = last();
+            EXPECT_EQ(end.row(0), exit_first);
+            EXPECT_EQ(end.row(2), exit_last);
+            EXPECT_EQ(ac[1], escape.chased);
+            if (first) {
+                EXPECT_EQ(end.text().back(), award) << "no prompt line";
+                expect_record(5, 10, code_for(10, 5, {0, escape.chased, 0}));
+            } else {
+                EXPECT_EQ(end.text().back(), exit_last) << "no prompt line";
+                expect_record(5, 0, "");
+            }
+        });
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Level5, Level5Door,
-    ::testing::Values(Escape{"Easy", 1, to_flashlight + to_key + to_door, 0},
-                      Escape{"Normal", 2, to_flashlight + to_key + to_door, 0},
-                      Escape{"HardWithTheMonsterBehind", 3, to_hard_key + hard_run, 1}),
-    [](const ::testing::TestParamInfo<Escape>& escape) { return std::string(escape.param.name); });
 
 TEST_F(Level5Test, CtrlZLeavesWithNothingChanged)
 {
     ASSERT_TRUE(play(1, to_flashlight + Keys{"Ctrl+Z"}));
     EXPECT_EQ(con.frames.size(), to_flashlight.size() + 1);
-    EXPECT_EQ(cs[1], 4);
-    EXPECT_FALSE(has_file("userdata.txt"));
-}
-
-TEST_F(Level5Test, TheOpeningStoryPlaysWhileTheLevelIsNext)
-{
-    for (const StoryCase& c : opening_story_cases(5)) {
-        SCOPED_TRACE(::testing::Message() << "progress " << c.progress << ", hide " << c.hide);
-        reset_state();
-        again();
-        cs[1] = c.progress;
-        hide_story = c.hide;
-        con.press({"Enter"});
-        EXPECT_FALSE(run([&] { case5(con); }));
-        if (c.told) {
-            EXPECT_EQ(after(0).text(), (Keys{"你来到了一个黑暗的空间,你根本看不清前面有什么东西,",
-                                             "回去的路也被阻断了,你只能在黑暗中继续探索",
-                                             "你只能看到以自己为中心一定范围内的路况", "你只能尽可能快地离开了...",
-                                             "", "按任意键继续游戏"}));
-            expect_view(after(1), 1);
-        } else {
-            expect_view(after(0), 1);
-        }
-    }
+    expect_record(4, 0, "");
 }
 
 }  // namespace

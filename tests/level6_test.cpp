@@ -3,11 +3,9 @@
 #include <deque>
 #include <map>
 
-#include "game_test.h"
-#include "level_play.h"
 #include "level6_rules.h"
 #include "levels/frame.h"
-#include "levels/levels.h"
+#include "level_test.h"
 #include "progress/state.h"
 #include "screen_reading.h"
 
@@ -44,23 +42,14 @@ const Keys easy_way = to_row_eight + repeat("D", 9) + Keys{"S"};
 // elevator door from the right.
 const Keys shortcut_way = {"D", "D", "D", "D", "W", "D", "D", "D", "S", "S", "A", "S"};
 
-class Level6Test : public GameTest {
+class Level6Test : public LevelTest {
 protected:
-    // Plays the level on a difficulty; true when it returned by itself.
-    bool play(int level_difficulty, const Keys& keys)
-    {
-        con = ScriptedConsole{};
-        difficulty = level_difficulty;
-        con.press(keys);
-        return run([&] { case6(con); });
-    }
-    // The screen at the wait that took key event `n` (0 = the first).
-    const Screen& at(size_t n) const { return con.frames.at(n); }
+    Level6Test() : LevelTest(6, 0) {}
 };
 
 TEST_F(Level6Test, DrawsTheMazeWithNoHeader)
 {
-    ASSERT_TRUE(play(2, {"Ctrl+Z"}));
+    ASSERT_TRUE(play(2, Keys{"Ctrl+Z"}));
     const Screen& s = at(0);
     EXPECT_EQ(s.row(0), "墙墙墙墙墙墙门墙墙墙墙墙墙墙墙");
     EXPECT_EQ(s.row(9), "墙墙墙墙墙墙墙墙墙墙墙墙门墙墙");
@@ -69,19 +58,19 @@ TEST_F(Level6Test, DrawsTheMazeWithNoHeader)
     EXPECT_EQ(s.height(), 15);
     expect_cells(s,
                  {
-                     {{1, 1}, "我", 7},
-                     {{0, 6}, "门", 9},
-                     {{2, 1}, "墙", 2},   // the fake wall under the start
-                     {{8, 3}, "墙", 10},  // fake walls drawn like walls
-                     {{8, 8}, "墙", 10},
-                     {{9, 11}, "墙", 9},  // the elevator
-                     {{9, 12}, "门", 9},
-                     {{12, 12}, "墙", 9},
-                     {{6, 9}, "怪", 12},
-                     {{14, 14}, "墙", 10},
+                     {{1, 1}, "我", white},
+                     {{0, 6}, "门", bright_blue},
+                     {{2, 1}, "墙", green},   // the fake wall under the start
+                     {{8, 3}, "墙", bright_green},  // fake walls drawn like walls
+                     {{8, 8}, "墙", bright_green},
+                     {{9, 11}, "墙", bright_blue},  // the elevator
+                     {{9, 12}, "门", bright_blue},
+                     {{12, 12}, "墙", bright_blue},
+                     {{6, 9}, "怪", bright_red},
+                     {{14, 14}, "墙", bright_green},
                  },
                  "entry");
-    EXPECT_EQ(con.attr, 10) << "the colour stays as the last cell set it";
+    EXPECT_EQ(con.attr, bright_green) << "the colour stays as the last cell set it";
     EXPECT_EQ(con.clears, 2) << "entry and the drawing";
 }
 
@@ -94,16 +83,16 @@ TEST_F(Level6Test, TheMonsterJumpsTowardsThePlayerAndLeavesSpikes)
         size_t spikes_after_first;
     };
     const Case cases[] = {
-        {2, {{{4, 7}, "怪", 12}, {{6, 9}, "  ", -1}, {{5, 7}, "墙", 10}}, {{{4, 7}, "刺", 8}, {{2, 5}, "怪", 12}}, 0},
+        {2, {{{4, 7}, "怪", bright_red}, {{6, 9}, "  ", -1}, {{5, 7}, "墙", bright_green}}, {{{4, 7}, "刺", grey}, {{2, 5}, "怪", bright_red}}, 0},
         {3,
-         {{{4, 7}, "怪", 12}, {{5, 7}, "刺", 8}, {{4, 8}, "刺", 8}, {{3, 7}, "刺", 8}, {{4, 6}, "刺", 8}},
-         {{{4, 7}, "  ", -1}, {{2, 5}, "怪", 12}, {{3, 5}, "刺", 8}, {{2, 6}, "刺", 8}, {{1, 5}, "刺", 8},
-          {{2, 4}, "刺", 8}, {{5, 7}, "刺", 8}},
+         {{{4, 7}, "怪", bright_red}, {{5, 7}, "刺", grey}, {{4, 8}, "刺", grey}, {{3, 7}, "刺", grey}, {{4, 6}, "刺", grey}},
+         {{{4, 7}, "  ", -1}, {{2, 5}, "怪", bright_red}, {{3, 5}, "刺", grey}, {{2, 6}, "刺", grey}, {{1, 5}, "刺", grey},
+          {{2, 4}, "刺", grey}, {{5, 7}, "刺", grey}},
          4},
     };
     for (const Case& c : cases) {
         const std::string on = "difficulty " + std::to_string(c.difficulty);
-        ASSERT_TRUE(play(c.difficulty, {"Enter", "Enter", "Ctrl+Z"}));
+        ASSERT_TRUE(play(c.difficulty, Keys{"Enter", "Enter", "Ctrl+Z"}));
         expect_cells(at(1), c.after_first_jump, "first jump, " + on);
         expect_cells(at(2), c.after_second_jump, "second jump, " + on);
         EXPECT_EQ(maze_of(at(1)).find("刺").size(), c.spikes_after_first) << on;
@@ -112,7 +101,7 @@ TEST_F(Level6Test, TheMonsterJumpsTowardsThePlayerAndLeavesSpikes)
 
 TEST_F(Level6Test, OnEasyTheMonsterNeverShowsNorSpikes)
 {
-    ASSERT_TRUE(play(1, {"Enter", "Enter", "Enter", "Enter", "Ctrl+Z"}));
+    ASSERT_TRUE(play(1, Keys{"Enter", "Enter", "Enter", "Enter", "Ctrl+Z"}));
     for (size_t n = 0; n < 5; ++n) {
         EXPECT_TRUE(maze_of(at(n)).find("怪").empty()) << n;
         EXPECT_TRUE(maze_of(at(n)).find("刺").empty()) << n;
@@ -123,8 +112,8 @@ TEST_F(Level6Test, SpikesOutsideTheGridAreSkipped)
 {
     // Hard: the third jump lands in the top wall row, at (0,3); the cell
     // above is outside the grid.
-    ASSERT_TRUE(play(3, {"Enter", "Enter", "Enter", "Ctrl+Z"}));
-    expect_cells(at(3), {{{0, 3}, "怪", 12}, {{0, 2}, "刺", 8}, {{0, 4}, "刺", 8}, {{1, 3}, "刺", 8}, {{14, 3}, "墙", 10}},
+    ASSERT_TRUE(play(3, Keys{"Enter", "Enter", "Enter", "Ctrl+Z"}));
+    expect_cells(at(3), {{{0, 3}, "怪", bright_red}, {{0, 2}, "刺", grey}, {{0, 4}, "刺", grey}, {{1, 3}, "刺", grey}, {{14, 3}, "墙", bright_green}},
                  "monster in row 0");
     EXPECT_EQ(maze_of(at(3)).find("刺").size(), maze_of(at(2)).find("刺").size() + 3);
 
@@ -132,19 +121,19 @@ TEST_F(Level6Test, SpikesOutsideTheGridAreSkipped)
     // column 15, outside the grid: it is not drawn and sets no spike (a
     // spike there would land on (9,0)). The player has just stepped onto
     // the spike it left at (6,13).
-    ASSERT_TRUE(play(2, {"D", "D", "D", "D+W", "D", "Enter", "Enter", "D", "D", "Ctrl+Z"}));
-    expect_cells(at(8), {{{6, 12}, "我", 7}, {{6, 13}, "怪", 12}}, "monster at the edge");
-    expect_cells(at(9), {{{6, 13}, "刺", 8}, {{9, 0}, "墙", 10}, {{8, 0}, "墙", 10}}, "monster in column 15");
+    ASSERT_TRUE(play(2, Keys{"D", "D", "D", "D+W", "D", "Enter", "Enter", "D", "D", "Ctrl+Z"}));
+    expect_cells(at(8), {{{6, 12}, "我", white}, {{6, 13}, "怪", bright_red}}, "monster at the edge");
+    expect_cells(at(9), {{{6, 13}, "刺", grey}, {{9, 0}, "墙", bright_green}, {{8, 0}, "墙", bright_green}}, "monster in column 15");
     EXPECT_TRUE(maze_of(at(9)).find("怪").empty());
 }
 
 TEST_F(Level6Test, OnHardTheMonsterOnThePlayerDoesNotKill)
 {
     // Its jump to (2,1) spikes the start (1,1) around it, not its own cell.
-    ASSERT_TRUE(play(3, {"Enter", "Enter", "Enter", "S", "Enter", "Ctrl+Z"}));
-    expect_cells(at(4), {{{2, 1}, "怪", 12}, {{1, 1}, "刺", 8}, {{3, 1}, "刺", 8}, {{2, 2}, "刺", 8}}, "caught");
+    ASSERT_TRUE(play(3, Keys{"Enter", "Enter", "Enter", "S", "Enter", "Ctrl+Z"}));
+    expect_cells(at(4), {{{2, 1}, "怪", bright_red}, {{1, 1}, "刺", grey}, {{3, 1}, "刺", grey}, {{2, 2}, "刺", grey}}, "caught");
     EXPECT_EQ(at(4).row_of(spiked_text), -1);
-    expect_cells(at(5), {{{2, 1}, "我", 7}, {{4, 3}, "怪", 12}}, "the monster jumps on");
+    expect_cells(at(5), {{{2, 1}, "我", white}, {{4, 3}, "怪", bright_red}}, "the monster jumps on");
 }
 
 TEST_F(Level6Test, ASpikeSendsThePlayerBackToTheStartAndNoKeyCounts)
@@ -171,7 +160,7 @@ TEST_F(Level6Test, ASpikeSendsThePlayerBackToTheStartAndNoKeyCounts)
         EXPECT_TRUE(maze_of(death).find("我").empty()) << c.what;
         EXPECT_EQ(death.row(15), "") << c.what;
         EXPECT_EQ(death.row(16), spiked_text) << c.what;
-        EXPECT_EQ(death.attr_of(16, spiked_text), 13) << c.what;
+        EXPECT_EQ(death.attr_of(16, spiked_text), bright_magenta) << c.what;
         const Screen& after = at(n + 1);
         EXPECT_EQ(maze_of(after).player(), (Pos{1, 1})) << c.what;
         EXPECT_EQ(after.row_of(spiked_text), -1) << c.what;
@@ -185,8 +174,8 @@ TEST_F(Level6Test, ASpikeSendsThePlayerBackToTheStartAndNoKeyCounts)
 
 TEST_F(Level6Test, OnNormalTheMonstersCellStaysASpikeWhenItJumpsOn)
 {
-    ASSERT_TRUE(play(2, {"Enter", "Enter", "Enter", "S", "Enter", "Enter", "Ctrl+Z"}));
-    expect_cells(at(6), {{{2, 1}, "刺", 8}, {{0, 3}, "怪", 12}, {{1, 1}, "我", 7}}, "after the death");
+    ASSERT_TRUE(play(2, Keys{"Enter", "Enter", "Enter", "S", "Enter", "Enter", "Ctrl+Z"}));
+    expect_cells(at(6), {{{2, 1}, "刺", grey}, {{0, 3}, "怪", bright_red}, {{1, 1}, "我", white}}, "after the death");
 }
 
 TEST_F(Level6Test, LeavingByCtrlZWhenTheStartItselfIsASpike)
@@ -207,9 +196,9 @@ TEST_F(Level6Test, RowSevenThrowsThePlayerBackAndCloses)
     const Keys to_8_6 = to_row_eight + Keys{"D", "D", "D"};
     ASSERT_TRUE(play(1, to_8_6 + Keys{"W", "Ctrl+Z"}));
     const size_t n = to_8_6.size();
-    expect_cells(at(n), {{{8, 6}, "我", 7}, {{7, 6}, "  ", -1}, {{6, 5}, "墙", 10}, {{6, 6}, "  ", -1}}, "before");
+    expect_cells(at(n), {{{8, 6}, "我", white}, {{7, 6}, "  ", -1}, {{6, 5}, "墙", bright_green}, {{6, 6}, "  ", -1}}, "before");
     expect_cells(at(n + 1),
-                 {{{6, 6}, "我", 7}, {{7, 5}, "墙", 10}, {{7, 6}, "墙", 10}, {{7, 7}, "墙", 10}, {{6, 5}, "  ", -1}},
+                 {{{6, 6}, "我", white}, {{7, 5}, "墙", bright_green}, {{7, 6}, "墙", bright_green}, {{7, 7}, "墙", bright_green}, {{6, 5}, "  ", -1}},
                  "after W from (8,6)");
 }
 
@@ -220,8 +209,8 @@ TEST_F(Level6Test, OnEasyStandingAtTheRightClosesTheWayDownAndOpensRowEight)
         Keys{"W", "D", "D", "S", "S", "S", "D", "D"};
     ASSERT_TRUE(play(1, to_6_13 + Keys{"Ctrl+Z"}));
     const size_t n = to_6_13.size();
-    expect_cells(at(n - 1), {{{6, 12}, "我", 7}, {{7, 13}, "  ", -1}, {{8, 7}, "墙", 10}, {{8, 8}, "墙", 10}}, "before");
-    expect_cells(at(n), {{{6, 13}, "我", 7}, {{7, 13}, "墙", 10}, {{8, 7}, "  ", -1}, {{8, 8}, "  ", -1}}, "at (6,13)");
+    expect_cells(at(n - 1), {{{6, 12}, "我", white}, {{7, 13}, "  ", -1}, {{8, 7}, "墙", bright_green}, {{8, 8}, "墙", bright_green}}, "before");
+    expect_cells(at(n), {{{6, 13}, "我", white}, {{7, 13}, "墙", bright_green}, {{8, 7}, "  ", -1}, {{8, 8}, "  ", -1}}, "at (6,13)");
 }
 
 TEST_F(Level6Test, TheHiddenGapAndTheShortcutDoor)
@@ -276,10 +265,10 @@ void expect_ride_frame(const Screen& s, int frame)
         for (int c = 0; c < 3; ++c) {
             const char code = ride[frame][r][c];
             const Pos cell{9 + r, 11 + c};
-            const Shown want = code == '1'   ? Shown{cell, "墙", 10}
-                               : code == '3' ? Shown{cell, "墙", 9}
-                               : code == '2' ? Shown{cell, "门", 9}
-                               : code == 'P' ? Shown{cell, "我", 7}
+            const Shown want = code == '1'   ? Shown{cell, "墙", bright_green}
+                               : code == '3' ? Shown{cell, "墙", bright_blue}
+                               : code == '2' ? Shown{cell, "门", bright_blue}
+                               : code == 'P' ? Shown{cell, "我", white}
                                              : Shown{cell, "  ", -1};
             expect_cells(s, {want}, "ride frame " + std::to_string(frame + 1));
         }
@@ -305,10 +294,9 @@ TEST_F(Level6Test, TheElevatorRideClearsTheLevel)
         {"normal, replay", 2, shortcut_way, 7, false},
     };
     for (const Case& c : cases) {
-        std::filesystem::remove(dir / "userdata.txt");
-        cs[1] = c.progress;
+        SCOPED_TRACE(c.what);
+        start_over(c.progress);
         coin = 30;
-        hide_story = 1;
         ASSERT_TRUE(play(c.difficulty, c.way + Keys{"Enter"})) << c.what;
         ASSERT_EQ(con.frames.size(), c.way.size() + 1) << c.what;
         ASSERT_GE(con.wiped.size(), 2u);
@@ -322,38 +310,12 @@ TEST_F(Level6Test, TheElevatorRideClearsTheLevel)
         EXPECT_EQ(std::vector<int>(con.sleeps.end() - 3, con.sleeps.end()), (std::vector<int>{1000, 1000, 1000}))
             << c.what;
         EXPECT_EQ(con.clock_ms, 3000) << c.what;
-        const std::string award = "恭喜获得:[金币]x10";
         if (c.first_clear) {
-            EXPECT_EQ(last.row(15), "") << c.what;
-            EXPECT_EQ(last.row(16), award) << c.what;
-            EXPECT_EQ(last.attr_of(16, award), 6) << c.what;
-            EXPECT_EQ(cs[1], 6) << c.what;
-            EXPECT_EQ(coin, 40) << c.what;
-            EXPECT_EQ(file("userdata.txt"), code_for(40, 6)) << c.what;
+            expect_award(last, 15, 10);
+            expect_record(6, 40, code_for(40, 6));
         } else {
-            EXPECT_EQ(last.height(), 15) << c.what << ": no narration, no prompt";
-            EXPECT_EQ(cs[1], c.progress) << c.what;
-            EXPECT_EQ(coin, 30) << c.what;
-            EXPECT_FALSE(has_file("userdata.txt")) << c.what;
-        }
-    }
-}
-
-TEST_F(Level6Test, TheOpeningStoryPlaysOnlyWhileTheLevelIsNext)
-{
-    for (const StoryCase& c : opening_story_cases(6)) {
-        cs[1] = c.progress;
-        hide_story = c.hide;
-        ASSERT_TRUE(play(1, c.told ? Keys{"Enter", "Ctrl+Z"} : Keys{"Ctrl+Z"}));
-        const Screen& first = at(0);
-        if (c.told) {
-            EXPECT_EQ(first.text(),
-                      (Keys{"你从黑暗里冲了出来,来到了另一个矩阵里", "你发现矩阵对面有一个电梯,你想赶紧跑过去",
-                                                "不知为什么,你有一种不好的预感...", "", "按任意键继续游戏"}));
-            EXPECT_EQ(first.attr_of(4, "按任意键继续游戏"), 7);
-            EXPECT_EQ(maze_of(at(1)).glyph({1, 1}), "我");
-        } else {
-            EXPECT_EQ(maze_of(first).glyph({1, 1}), "我") << c.progress << " " << c.hide;
+            EXPECT_EQ(last.height(), 15) << "no narration, no prompt";
+            expect_record(c.progress, 30, "");
         }
     }
 }

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "game_test.h"
-#include "level_play.h"
 #include "levels/frame.h"
-#include "levels/levels.h"
+#include "level_test.h"
 #include "progress/state.h"
 #include "screen_reading.h"
 
@@ -55,21 +53,14 @@ const Keys yellow_then_bullet = keys(
     "A A A W W D W A A A A W D W W D W A S A A S A W A A S S S D D D D S D D S D D D D S S S S D D D "
     "D S S D S D S D D W D D D D S S A S S D S D D D D S S S S S S S D D D Ctrl+W");
 
-class Level7Test : public GameTest {
+class Level7Test : public LevelTest {
 protected:
+    Level7Test() : LevelTest(7, 0) {}
     void SetUp() override
     {
-        GameTest::SetUp();
+        LevelTest::SetUp();
         shop[0] = 1;
     }
-    bool play(int level_difficulty, const Keys& keys)
-    {
-        con = ScriptedConsole{};
-        difficulty = level_difficulty;
-        con.press(keys);
-        return run([&] { case7(con); });
-    }
-    const Screen& at(size_t n) const { return con.frames.at(n); }
 };
 
 TEST_F(Level7Test, WithoutTheGunOnlyTheNoticeShows)
@@ -77,7 +68,7 @@ TEST_F(Level7Test, WithoutTheGunOnlyTheNoticeShows)
     for (int progress : {0, 6, 7}) {
         shop[0] = 0;
         cs[1] = progress;
-        ASSERT_TRUE(play(2, {}));
+        ASSERT_TRUE(play(2, Keys{}));
         const Screen& s = con.screen;
         EXPECT_EQ(s.row(0), "◎新·砾光迷阵记◎");
         struct Line {
@@ -85,45 +76,28 @@ TEST_F(Level7Test, WithoutTheGunOnlyTheNoticeShows)
             std::string text;
             int attr;
         };
-        for (const Line& l : {Line{2, "温馨提示:", 8}, Line{3, "通过此关需要商品[能量弹枪],请先前往商店购买", 12},
-                              Line{4, "作者的提醒:这关都叫做boss关了,你以为你赤手空拳可以打败boss吗?上一边去!", 13}}) {
+        for (const Line& l : {Line{2, "温馨提示:", grey}, Line{3, "通过此关需要商品[能量弹枪],请先前往商店购买", bright_red},
+                              Line{4, "作者的提醒:这关都叫做boss关了,你以为你赤手空拳可以打败boss吗?上一边去!", bright_magenta}}) {
             EXPECT_EQ(s.row(l.row), l.text) << progress;
             EXPECT_EQ(s.attr_of(l.row, l.text), l.attr) << progress;
         }
         EXPECT_EQ(s.height(), 5) << progress;
         EXPECT_EQ(con.sleeps, std::vector<int>{2000}) << "no story, just the 2 s";
         EXPECT_TRUE(con.frames.empty()) << "no wait for a key";
-        EXPECT_EQ(con.attr, 7);
-    }
-}
-
-TEST_F(Level7Test, TheOpeningStoryPlaysOnlyWhileTheLevelIsNext)
-{
-    for (const StoryCase& c : opening_story_cases(7)) {
-        cs[1] = c.progress;
-        hide_story = c.hide;
-        ASSERT_TRUE(play(2, c.told ? Keys{"Enter", "Ctrl+Z"} : Keys{"Ctrl+Z"}));
-        if (c.told) {
-            EXPECT_EQ(at(0).text(), (std::vector<std::string>{"你乘坐电梯来到了下一个矩阵", "这个矩阵比其他的都大了很多,明显不对劲!",
-                                                              "你拿起随身携带的装备", "看来,今天肯定要打一场硬仗了......",
-                                                              "温馨提示:此关为boss关,会融合前面所有关卡的特性,请做好准备", "",
-                                                              "按任意键开始挑战!"}));
-        }
-        EXPECT_EQ(con.frames.back().row(0), "剩余弹药:0") << c.progress << " " << c.hide;
-        EXPECT_EQ(con.frames.size(), c.told ? 2u : 1u);
+        EXPECT_EQ(con.attr, white);
     }
 }
 
 TEST_F(Level7Test, TheFirstPictureShowsTheRulesAndASmallSquareOfTheDark)
 {
-    ASSERT_TRUE(play(2, {"Ctrl+Z"}));
+    ASSERT_TRUE(play(2, Keys{"Ctrl+Z"}));
     const Screen& s = at(0);
     struct Line {
         int row;
         std::string text;
         int attr;
     };
-    for (const Line& l : {Line{0, "剩余弹药:0", 13}, Line{1, rule_one, 10}, Line{2, rule_two, 10}}) {
+    for (const Line& l : {Line{0, "剩余弹药:0", bright_magenta}, Line{1, rule_one, bright_green}, Line{2, rule_two, bright_green}}) {
         EXPECT_EQ(s.row(l.row), l.text);
         EXPECT_EQ(s.attr_of(l.row, l.text), l.attr) << l.text;
     }
@@ -133,23 +107,23 @@ TEST_F(Level7Test, TheFirstPictureShowsTheRulesAndASmallSquareOfTheDark)
     EXPECT_EQ(s.row(4), "墙我墙" + std::string("  ") + unseen_row.substr(8));
     EXPECT_EQ(s.row(7), unseen_row) << "map row 4 is three rows away";
     EXPECT_EQ(s.height(), 3 + 25);
-    EXPECT_EQ(s.attr(3, 0), 9);
-    EXPECT_EQ(s.attr(3, 2), 9);
-    EXPECT_EQ(s.attr(3, 6), 10);
-    EXPECT_EQ(s.attr(3, 8), 8) << "unseen cells are grey";
+    EXPECT_EQ(s.attr(3, 0), bright_blue);
+    EXPECT_EQ(s.attr(3, 2), bright_blue);
+    EXPECT_EQ(s.attr(3, 6), bright_green);
+    EXPECT_EQ(s.attr(3, 8), grey) << "unseen cells are grey";
     EXPECT_EQ(map_of(s).find("??").size(), 25u * 30u - 4u * 4u);
     EXPECT_TRUE(map_of(s).find("怪").empty()) << "the monster at (7,13) is in the dark";
 }
 
 TEST_F(Level7Test, TheFlashlightWidensTheView)
 {
-    ASSERT_TRUE(play(2, {"S", "S", "S", "S", "Ctrl+Z"}));
+    ASSERT_TRUE(play(2, Keys{"S", "S", "S", "S", "Ctrl+Z"}));
     EXPECT_EQ(map_of(at(3)).find("??").size(), 25u * 30u - 5u * 4u) << "radius 2 at (4,1)";
     EXPECT_EQ(map_of(at(4)).find("??").size(), 25u * 30u - 7u * 5u) << "radius 3 at (5,1)";
     EXPECT_EQ(map_of(at(3)).glyph({5, 1}), "电");
-    EXPECT_EQ(map_of(at(3)).attr({5, 1}), 12);
+    EXPECT_EQ(map_of(at(3)).attr({5, 1}), bright_red);
     EXPECT_EQ(map_of(at(4)).player(), (Pos{5, 1}));
-    EXPECT_TRUE(play(2, {"S", "S", "S", "S", "S", "Ctrl+Z"}));
+    EXPECT_TRUE(play(2, Keys{"S", "S", "S", "S", "S", "Ctrl+Z"}));
     EXPECT_EQ(map_of(at(5)).glyph({5, 1}), "  ") << "picked up";
 }
 
@@ -172,10 +146,10 @@ TEST_F(Level7Test, TheBossWakesByRowOrByColumnDistanceAlone)
         EXPECT_FALSE(map_of(before).find("??").empty()) << c.what;
         EXPECT_EQ(map_of(woken).player(), c.player) << c.what;
         EXPECT_EQ(woken.row(3), rule_three) << c.what;
-        EXPECT_EQ(woken.attr_of(3, rule_three), 10) << c.what;
+        EXPECT_EQ(woken.attr_of(3, rule_three), bright_green) << c.what;
         EXPECT_TRUE(map_of(woken).find("??").empty()) << c.what << ": the whole map shows";
         EXPECT_EQ(map_of(woken).only("怪"), (Pos{20, 24})) << c.what << ": the boss, and the monster is gone";
-        EXPECT_EQ(map_of(woken).attr({20, 24}), 4) << c.what;
+        EXPECT_EQ(map_of(woken).attr({20, 24}), red) << c.what;
         EXPECT_TRUE(map_of(woken).find("刺").empty()) << c.what << ": the front starts in the next pass";
     }
 }
@@ -200,7 +174,7 @@ TEST_F(Level7Test, TheSpikeFrontSweepsAColumnAPassSparingTheFigures)
                     ASSERT_EQ(shown, "怪") << "pass " << k;
                 } else if (swept) {
                     ASSERT_EQ(shown, "刺") << "pass " << k << " at (" << r << "," << c << ")";
-                    ASSERT_EQ(map.attr(cell), 8);
+                    ASSERT_EQ(map.attr(cell), grey);
                 } else {
                     ASSERT_NE(shown, "刺") << "pass " << k << " at (" << r << "," << c << ")";
                 }
@@ -219,7 +193,7 @@ TEST_F(Level7Test, AFireChordHeldThroughTheDrawingBreaksRuleTwo)
         bool bursts;
     };
     for (const Case& c : {Case{"Ctrl+S", true}, Case{"Ctrl+W", true}, Case{"S", false}, Case{"Ctrl", false}}) {
-        ASSERT_TRUE(play(2, {c.first_key, "Enter", "Ctrl+Z"})) << c.first_key;
+        ASSERT_TRUE(play(2, Keys{c.first_key, "Enter", "Ctrl+Z"})) << c.first_key;
         const Pos moved = c.first_key == "Ctrl+S" || c.first_key == "S" ? Pos{2, 1} : Pos{1, 1};
         if (c.bursts) {
             // The press has moved the player before the burst.
@@ -245,7 +219,7 @@ TEST_F(Level7Test, TheMonsterCatchesThePlayerWhileTheBossSleeps)
     ASSERT_TRUE(play(2, way + Keys{"Enter", "Ctrl+Z"}));
     const Screen& caught = con.wiped.at(con.wiped.size() - 2);  // shown for 2 s
     EXPECT_EQ(caught.row(caught.height() - 1), caught_text);
-    EXPECT_EQ(caught.attr_of(caught.height() - 1, caught_text), 4);
+    EXPECT_EQ(caught.attr_of(caught.height() - 1, caught_text), red);
     EXPECT_EQ(con.sleeps, std::vector<int>{2000});
     const Screen& after = at(way.size());
     EXPECT_EQ(map_of(after).player(), (Pos{3, 1}));
@@ -264,7 +238,7 @@ TEST_F(Level7Test, OnHardTheMonsterHuntsOnAfterTheBossWakes)
     EXPECT_EQ(sent_back.row(3), rule_three);
     EXPECT_EQ(map_of(sent_back).player(), (Pos{3, 1}));
     EXPECT_EQ(map_of(sent_back).find("怪"), (std::vector<Pos>{{20, 24}, {24, 13}}));
-    EXPECT_EQ(map_of(sent_back).attr({24, 13}), 7);
+    EXPECT_EQ(map_of(sent_back).attr({24, 13}), white);
 
     std::vector<const Screen*> caught;
     for (const Screen& s : con.wiped)
@@ -272,12 +246,12 @@ TEST_F(Level7Test, OnHardTheMonsterHuntsOnAfterTheBossWakes)
     ASSERT_EQ(caught.size(), 2u);
     EXPECT_EQ(std::count(con.sleeps.begin(), con.sleeps.end(), 2000), 2);
     const Screen& second = *caught[1];
-    EXPECT_EQ(second.attr_of(second.row_of(caught_text), caught_text), 4);
+    EXPECT_EQ(second.attr_of(second.row_of(caught_text), caught_text), red);
     EXPECT_EQ(map_of(at(way.size())).player(), (Pos{4, 3})) << "caught, not moved";
     EXPECT_EQ(map_of(at(way.size())).glyph({4, 2}), "刺");
     EXPECT_EQ(map_of(at(way.size() + 1)).player(), (Pos{4, 3}));
     EXPECT_EQ(map_of(at(way.size() + 1)).glyph({4, 5}), "怪") << "the monster steps off";
-    EXPECT_EQ(map_of(at(way.size() + 1)).attr({4, 5}), 7);
+    EXPECT_EQ(map_of(at(way.size() + 1)).attr({4, 5}), white);
 }
 
 const std::string ammunition_of(const Screen& s) { return s.row(0); }
@@ -295,18 +269,18 @@ TEST_F(Level7Test, TheYellowBulletAndOneHitOverflowTheAmmunition)
         coin = 50;
         hide_story = 1;
         ASSERT_TRUE(play(2, way + Keys{"Ctrl+S", "Enter"})) << c.progress;
-        const Screen& yellow = at(to_yellow.size());
-        EXPECT_EQ(ammunition_of(yellow), "剩余弹药:-2147483646");
-        EXPECT_EQ(yellow.row(2), negative);
-        EXPECT_EQ(yellow.attr_of(2, negative), 11);
+        const Screen& after_yellow = at(to_yellow.size());
+        EXPECT_EQ(ammunition_of(after_yellow), "剩余弹药:-2147483646");
+        EXPECT_EQ(after_yellow.row(2), negative);
+        EXPECT_EQ(after_yellow.attr_of(2, negative), bright_cyan);
 
         // The winning pass shows for 2 s, and then the ending.
         const Screen& won = con.wiped.back();
         EXPECT_EQ(ammunition_of(won), "剩余弹药:9223372036854775807");
-        EXPECT_EQ(won.attr_of(0, "剩余弹药:9223372036854775807"), 13);
+        EXPECT_EQ(won.attr_of(0, "剩余弹药:9223372036854775807"), bright_magenta);
         EXPECT_EQ(won.row(2), rule_two);
         EXPECT_EQ(won.row(3), rule_three);
-        EXPECT_EQ(won.attr_of(3, rule_three), 10);
+        EXPECT_EQ(won.attr_of(3, rule_three), bright_green);
         EXPECT_EQ(map_of(won).player(), (Pos{18, 24}));
         EXPECT_EQ(std::count(con.sleeps.begin(), con.sleeps.end(), 2000), 1);
 
@@ -322,18 +296,14 @@ TEST_F(Level7Test, TheYellowBulletAndOneHitOverflowTheAmmunition)
                                          "按下任意键返回首页"};
         if (c.first_win) text = text + std::vector<std::string>{"", "恭喜获得:[金币]x20"};
         EXPECT_EQ(ending.text(), text) << c.progress;
-        EXPECT_EQ(ending.attr_of(5, "恭喜通关砾光迷阵记v1.0.0所有关卡"), 14);
-        EXPECT_EQ(ending.attr_of(6, "更多关卡正在赶来,敬请期待!"), 14);
-        EXPECT_EQ(ending.attr_of(8, "按下任意键返回首页"), 7);
+        EXPECT_EQ(ending.attr_of(5, "恭喜通关砾光迷阵记v1.0.0所有关卡"), yellow);
+        EXPECT_EQ(ending.attr_of(6, "更多关卡正在赶来,敬请期待!"), yellow);
+        EXPECT_EQ(ending.attr_of(8, "按下任意键返回首页"), white);
         if (c.first_win) {
-            EXPECT_EQ(ending.attr_of(10, "恭喜获得:[金币]x20"), 6);
-            EXPECT_EQ(cs[1], 7);
-            EXPECT_EQ(coin, 70);
-            EXPECT_EQ(file("userdata.txt"), code_for(70, 7, {0, 0, 0}, {1, 0}));
+            EXPECT_EQ(ending.attr_of(10, "恭喜获得:[金币]x20"), dark_yellow);
+            expect_record(7, 70, code_for(70, 7, {0, 0, 0}, {1, 0}));
         } else {
-            EXPECT_EQ(cs[1], 7);
-            EXPECT_EQ(coin, 50);
-            EXPECT_FALSE(has_file("userdata.txt"));
+            expect_record(7, 50, "");
         }
     }
 }
@@ -361,13 +331,13 @@ TEST_F(Level7Test, AnyOtherFirstHitBreaksRuleThree)
         const bool below_zero = c.ammunition_after[0] == '-';
         EXPECT_EQ(lost.row(2), below_zero ? negative : rule_two) << c.what;
         EXPECT_EQ(lost.row(3), rule_three) << c.what;
-        EXPECT_EQ(lost.attr_of(3, rule_three), 12) << c.what;
+        EXPECT_EQ(lost.attr_of(3, rule_three), bright_red) << c.what;
         EXPECT_EQ(map_of(lost).player(), (Pos{23, 23})) << c.what;
         EXPECT_EQ(map_of(lost).only("怪"), (Pos{1, 1})) << c.what;
-        EXPECT_EQ(map_of(lost).attr({1, 1}), 4) << c.what;
+        EXPECT_EQ(map_of(lost).attr({1, 1}), red) << c.what;
         for (Pos wall : {Pos{22, 22}, Pos{22, 23}, Pos{22, 24}, Pos{23, 24}}) {
             EXPECT_EQ(map_of(lost).glyph(wall), "墙") << c.what;
-            EXPECT_EQ(map_of(lost).attr(wall), 10) << c.what;
+            EXPECT_EQ(map_of(lost).attr(wall), bright_green) << c.what;
         }
         EXPECT_EQ(con.frames.back().text(),
                   (std::vector<std::string>{"规则突然变了一个颜色,你被boss一巴掌轰飞了出去", "boss趁机瞬移到了地图外面", "过关失败", "",

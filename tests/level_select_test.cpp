@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/services.h"
 #include "game_test.h"
 #include "menus/home.h"
 #include "menus/screens.h"
@@ -18,9 +19,9 @@ struct Shown {
     int attr;
 };
 
-constexpr int cleared = 10;
-constexpr int in_progress = 12;
-constexpr int locked = 8;
+constexpr int cleared = bright_green;
+constexpr int in_progress = bright_red;
+constexpr int locked = grey;
 
 class LevelSelectTest : public GameTest {
 protected:
@@ -99,9 +100,9 @@ TEST_F(LevelSelectTest, ListsTheLevelsByProgress)
         expected.insert(expected.end(), c.levels.begin(), c.levels.end());
         expected.push_back({c.challenge, locked});
         expected.push_back({"", 0});
-        expected.push_back({"温馨提示:关卡内按Ctrl+Z可退出关卡,播放剧情时按Ctrl+Z优先跳过剧情!", 13});
-        expected.push_back({"如果想游玩关卡,请按下关卡编号+3对应的数字按键", 9});
-        expected.push_back({"小贴士:单击按键B即可返回首页!", 9});
+        expected.push_back({"温馨提示:关卡内按Ctrl+Z可退出关卡,播放剧情时按Ctrl+Z优先跳过剧情!", bright_magenta});
+        expected.push_back({"如果想游玩关卡,请按下关卡编号+3对应的数字按键", bright_blue});
+        expected.push_back({"小贴士:单击按键B即可返回首页!", bright_blue});
         ASSERT_EQ(list.height(), static_cast<int>(expected.size()));
         for (int r = 0; r < list.height(); ++r) {
             const Shown& line = expected[static_cast<size_t>(r)];
@@ -110,7 +111,7 @@ TEST_F(LevelSelectTest, ListsTheLevelsByProgress)
                 EXPECT_EQ(list.attr_of(r, line.text), line.attr) << line.text;
             }
         }
-        EXPECT_EQ(con.attr, 7);
+        EXPECT_EQ(con.attr, white);
     }
 }
 
@@ -174,20 +175,20 @@ TEST_F(LevelSelectTest, TheBannerShowsTheModeAndRatingForThreeSeconds)
         int difficulty;
         std::vector<Shown> lines;  // below the title banner
     };
-    const Shown level1 = {"第一关:初探矩阵", 7};
-    const Shown level7 = {"第七关:千万别手欠2(boss!)", 7};
-    const Shown starts = {"游戏将在3秒后开始", 3};
-    const Shown full_screen = {"提示:如果你的Windows版本在win10以下,全屏游戏体验更佳!", 3};
-    const Shown level7_rating = {"综合难度:????? 坑人指数:?????", 13};
+    const Shown level1 = {"第一关:初探矩阵", white};
+    const Shown level7 = {"第七关:千万别手欠2(boss!)", white};
+    const Shown starts = {"游戏将在3秒后开始", cyan};
+    const Shown full_screen = {"提示:如果你的Windows版本在win10以下,全屏游戏体验更佳!", cyan};
+    const Shown level7_rating = {"综合难度:????? 坑人指数:?????", bright_magenta};
     const Case cases[] = {
-        {0, "4", 1, {level1, {"简单模式", 10}, {"综合难度:1.0 坑人指数:0.5", 13}, starts}},
-        {0, "4", 2, {level1, {"普通模式", 14}, {"综合难度:1.0 坑人指数:0.6", 13}, starts}},
-        {0, "4", 3, {level1, {"困难模式", 12}, {"综合难度:1.0 坑人指数:0.6", 13}, starts}},
-        {7, "4", 2, {level1, {"普通模式", 14}, {"综合难度:1.0 坑人指数:0.6", 13}, starts}},
-        {6, "0", 1, {level7, {"简单模式", 10}, level7_rating, starts, full_screen}},
-        {6, "0", 2, {level7, {"普通模式", 14}, level7_rating, starts, full_screen}},
-        {7, "0", 3, {level7, {"困难模式", 12}, level7_rating, starts, full_screen}},
-        {4, "8", 1, {{"第五关:天黑请闭眼", 7}, {"简单模式", 10}, {"综合难度:1.1 坑人指数:0.9", 13}, starts}},
+        {0, "4", 1, {level1, {"简单模式", bright_green}, {"综合难度:1.0 坑人指数:0.5", bright_magenta}, starts}},
+        {0, "4", 2, {level1, {"普通模式", yellow}, {"综合难度:1.0 坑人指数:0.6", bright_magenta}, starts}},
+        {0, "4", 3, {level1, {"困难模式", bright_red}, {"综合难度:1.0 坑人指数:0.6", bright_magenta}, starts}},
+        {7, "4", 2, {level1, {"普通模式", yellow}, {"综合难度:1.0 坑人指数:0.6", bright_magenta}, starts}},
+        {6, "0", 1, {level7, {"简单模式", bright_green}, level7_rating, starts, full_screen}},
+        {6, "0", 2, {level7, {"普通模式", yellow}, level7_rating, starts, full_screen}},
+        {7, "0", 3, {level7, {"困难模式", bright_red}, level7_rating, starts, full_screen}},
+        {4, "8", 1, {{"第五关:天黑请闭眼", white}, {"简单模式", bright_green}, {"综合难度:1.1 坑人指数:0.9", bright_magenta}, starts}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "key " << c.key << ", difficulty " << c.difficulty);
@@ -207,7 +208,7 @@ TEST_F(LevelSelectTest, TheBannerShowsTheModeAndRatingForThreeSeconds)
         EXPECT_EQ(banner.row(2), c.lines[0].text);
         EXPECT_EQ(banner.attr_of(2, c.lines[0].text), c.lines[0].attr);
         EXPECT_EQ(banner.row(3), "当前难度:" + c.lines[1].text);
-        EXPECT_EQ(banner.attr_of(3, "当前难度:"), 8);
+        EXPECT_EQ(banner.attr_of(3, "当前难度:"), grey);
         EXPECT_EQ(banner.attr_of(3, c.lines[1].text), c.lines[1].attr);
         for (size_t i = 2; i < c.lines.size(); ++i) {
             const int r = static_cast<int>(i) + 2;
@@ -237,7 +238,7 @@ TEST_F(LevelSelectTest, TheHomeScreenComesBackStraightAfterALevel)
         con.frames.clear();
         con.press({"1", "4"});
         con.press(c.level_keys);
-        ASSERT_TRUE(run([&] { home_pass(con, con); }));
+        ASSERT_TRUE(run([&] { home_pass(con); }));
         EXPECT_TRUE(con.pending.empty());
         ASSERT_GE(con.frames.size(), 3u);
         EXPECT_GE(con.frames[0].row_of("请选择想要游玩的章节:"), 0);

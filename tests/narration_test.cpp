@@ -17,9 +17,9 @@ TEST_F(NarrationTest, SpacesBreakLinesAndTheTextEndsWithALineEndInWhite)
 {
     print("你好 世界", con);
     EXPECT_EQ(con.screen.text(), (std::vector<std::string>{"你好", "世界"}));
-    EXPECT_EQ(con.screen.attr_of(0, "你好"), 13);
-    EXPECT_EQ(con.screen.attr_of(1, "世界"), 13);
-    EXPECT_EQ(con.attr, 7);
+    EXPECT_EQ(con.screen.attr_of(0, "你好"), bright_magenta);
+    EXPECT_EQ(con.screen.attr_of(1, "世界"), bright_magenta);
+    EXPECT_EQ(con.attr, white);
     put("下");
     EXPECT_EQ(con.screen.row(2), "下") << "the final line end";
 }
@@ -58,7 +58,7 @@ TEST_F(NarrationTest, AnEmptyTextWritesOnlyTheLineEnd)
     print("", con);
     put("x");
     EXPECT_EQ(con.screen.text(), (std::vector<std::string>{"", "x"}));
-    EXPECT_EQ(con.attr, 7);
+    EXPECT_EQ(con.attr, white);
 }
 
 TEST_F(NarrationTest, CtrlZTypedDuringTheStorySkipsTheRestWithoutALineEnd)
@@ -68,7 +68,7 @@ TEST_F(NarrationTest, CtrlZTypedDuringTheStorySkipsTheRestWithoutALineEnd)
     put("后");
     EXPECT_EQ(con.screen.text(), std::vector<std::string>{"第后"})
         << "the skip after the first byte still completes its character";
-    EXPECT_EQ(con.attr, 7);
+    EXPECT_EQ(con.attr, white);
     EXPECT_EQ(con.sleeps, std::vector<int>{30});
     EXPECT_TRUE(con.pending.empty());
 }
@@ -97,7 +97,7 @@ TEST_F(NarrationTest, TheTitleBannerHasItsOwnAttributePerCharacter)
     const int attrs[] = {110, 109, 96, 97, 99, 110, 99, 97, 97};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(con.screen.attr(0, 2 * i), attrs[i]) << i;
     EXPECT_EQ(con.screen.attr_of(1, "祝大家2026马年快乐!"), 71);
-    EXPECT_EQ(con.attr, 7);
+    EXPECT_EQ(con.attr, white);
     put("x");
     EXPECT_EQ(con.screen.row(2), "x");
 }
@@ -126,7 +126,7 @@ TEST_F(NarrationTest, ChordsNeedCtrlAndTheirLetterTogether)
     for (const Case& c : cases) {
         con.press({c.held});
         con.wait_key();
-        EXPECT_EQ(Ctrl_E(), c.e) << c.held;
+        EXPECT_EQ(Ctrl_E(con), c.e) << c.held;
         EXPECT_EQ(exit(), c.z) << c.held;
         EXPECT_EQ(GUN_W(), c.w) << c.held;
         EXPECT_EQ(GUN_A(), c.a) << c.held;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -110,6 +115,30 @@ TEST_F(NoticeTest, MissingFilesShowEmptyPagesThatStillTurn)
     for (const Screen& page : con.frames) EXPECT_EQ(page.text(), (std::vector<std::string>{"", "", footer1, footer2}));
 }
 
+#ifndef _WIN32
+// A pipe would never end and a device never stop: neither is read.
+TEST_F(NoticeTest, AnAnnouncementThatIsNoRegularFileCountsAsMissing)
+{
+    std::filesystem::create_directory(dir / "strings");
+    ASSERT_EQ(mkfifo((dir / "strings/notice1.qmz").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "strings/notice2.qmz");
+    con.press({"D", "Space"});
+    ASSERT_TRUE(run([&] { notice(con); }));
+    ASSERT_EQ(con.frames.size(), 2u);
+    for (const Screen& page : con.frames) EXPECT_EQ(page.text(), (std::vector<std::string>{"", "", footer1, footer2}));
+}
+#endif
+
+TEST_F(NoticeTest, AnAnnouncementIsReadUpToABoundFarAboveAnyRealOne)
+{
+    const std::string header = "砾光迷阵记公告1/2";
+    write_file("strings/notice1.qmz", utf8_to_gbk(header) + "\n" + std::string(64 << 20, 'x'));
+    const std::string text = notice_in(1);
+    EXPECT_EQ(text.substr(0, 18), utf8_to_gbk(header) + "\n");
+    EXPECT_GT(text.size(), 1u << 20);
+    EXPECT_LT(text.size(), 64u << 20);
+}
+
 TEST_F(NoticeTest, AAndDTurnThePagesRoundAndAnyOtherKeyLeaves)
 {
     write_file("strings/notice1.qmz", utf8_to_gbk("砾光迷阵记公告1/2\n第一页\n"));
@@ -164,7 +193,7 @@ TEST_F(NoticeTest, OpensWithCtrlZAndHandsAStillHeldKeyBackToTheHomeScreen)
 {
     write_file("strings/notice1.qmz", utf8_to_gbk("砾光迷阵记公告1/2\n第一页\n"));
     con.press({"Ctrl+Z", "S", "B"});
-    ASSERT_TRUE(run([&] { home_pass(con, con); }));
+    ASSERT_TRUE(run([&] { home_pass(con); }));
     ASSERT_EQ(con.frames.size(), 3u);
     EXPECT_EQ(con.frames[1].row(0), "砾光迷阵记公告1/2");
     EXPECT_GE(con.frames[2].row_of("嘟噜的良心商店-童叟无欺"), 0);

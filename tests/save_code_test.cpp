@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/services.h"
 #include "game_test.h"
 #include "progress/save_code.h"
 #include "progress/state.h"
@@ -89,9 +95,9 @@ TEST_F(SaveCodeTest, UnknownCharacterShowsTheErrorForOneSecondAndClearsTheFlags)
         char_change(unknown, flags, 3, con);
         EXPECT_EQ(flags[0] + flags[1] + flags[2], 0) << unknown;
         EXPECT_EQ(con.screen.row(0), read_error);
-        EXPECT_EQ(con.screen.attr_of(0, read_error), 12);
+        EXPECT_EQ(con.screen.attr_of(0, read_error), bright_red);
         EXPECT_EQ(con.sleeps, std::vector<int>{1000});
-        EXPECT_EQ(con.attr, 7);
+        EXPECT_EQ(con.attr, white);
     }
 }
 
@@ -101,8 +107,8 @@ TEST_F(SaveCodeTest, CoinAwardPrintsAnEmptyLineThenTheAmountInDarkYellow)
     get_coin(con, 20);
     EXPECT_EQ(con.screen.row(0), "");
     EXPECT_EQ(con.screen.row(1), "恭喜获得:[金币]x20");
-    EXPECT_EQ(con.screen.attr_of(1, "恭喜获得:[金币]x20"), 6);
-    EXPECT_EQ(con.attr, 6) << "dark yellow stays in force";
+    EXPECT_EQ(con.screen.attr_of(1, "恭喜获得:[金币]x20"), dark_yellow);
+    EXPECT_EQ(con.attr, dark_yellow) << "dark yellow stays in force";
     EXPECT_EQ(coin, 50);
 }
 
@@ -114,12 +120,36 @@ TEST_F(SaveCodeTest, UserdataHoldsOnlyTheLastCodeWithNoLineEnd)
     EXPECT_FALSE(has_file("userdata.txt.tmp"));
 }
 
-TEST_F(SaveCodeTest, AnUnwritableFolderLeavesTheOldSaveAlone)
+std::vector<std::string> files_in(const std::filesystem::path& folder)
 {
-    output("Qa10");
-    std::filesystem::create_directory(dir / "userdata.txt.tmp");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(SaveCodeTest, ASaveThatCannotTakeThePlaceLeavesNothingOfItself)
+{
+    std::filesystem::create_directory(dir / "userdata.txt");
     output("mb20");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "userdata.txt"));
+    EXPECT_EQ(files_in(dir), std::vector<std::string>{"userdata.txt"});
+}
+
+TEST_F(SaveCodeTest, WhatLiesWhereAnOlderGameKeptItsTemporaryFileIsLeftAlone)
+{
+    // A file or a folder of that name never receives the code nor takes
+    // the save's place.
+    output("Qa10");
+    write_file("userdata.txt.tmp", "another program's file");
+    output("mb20");
+    EXPECT_EQ(file("userdata.txt"), "mb20");
+    EXPECT_EQ(file("userdata.txt.tmp"), "another program's file");
+    std::filesystem::remove(dir / "userdata.txt.tmp");
+    std::filesystem::create_directory(dir / "userdata.txt.tmp");
+    output("Qa10");
     EXPECT_EQ(file("userdata.txt"), "Qa10");
+    EXPECT_EQ(files_in(dir), (std::vector<std::string>{"userdata.txt", "userdata.txt.tmp"}));
 }
 
 }  // namespace

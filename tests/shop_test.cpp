@@ -169,8 +169,8 @@ TEST_F(ShopTest, GunBoughtFromTheHomeScreenIsInTheNextSaveCode)
     cs[1] = 6;
     con.press({"S", "1", "B", "0"});
     ASSERT_TRUE(run([&] {
-        home_pass(con, con);
-        home_pass(con, con);
+        home_pass(con);
+        home_pass(con);
     }));
     ASSERT_EQ(con.frames.size(), 4u);
     EXPECT_GE(con.frames[1].row_of("嘟噜的良心商店-童叟无欺"), 0);

@@ -19,7 +19,6 @@ namespace {
 
 const std::string data_error = "读入数据错误,请检查你的输入";
 const std::string code_error = "读入存档码错误,代码:0x01";
-constexpr int bright_red_attr = 12;
 
 // What one sign-in left behind.
 struct Outcome {
@@ -50,7 +49,7 @@ int rows_showing(const Screen& screen, const std::string& text)
 {
     int count = 0;
     for (int r = 0; r < screen.height(); ++r)
-        if (screen.row(r) == text) count += screen.attr_of(r, text) == bright_red_attr ? 1 : -100;
+        if (screen.row(r) == text) count += screen.attr_of(r, text) == bright_red ? 1 : -100;
     return count;
 }
 
@@ -60,7 +59,6 @@ protected:
     {
         reset_state();
         ScriptedConsole fresh;
-        use_console(fresh);
         fresh.type(typed);
         Outcome o;
         try {
@@ -68,7 +66,6 @@ protected:
         } catch (const ProgramEnded& ended) {
             o.status = ended.status;
         }
-        use_console(con);
         // The sign-in screen as the player last saw it: still there after a
         // code error, else the screen that the loading line replaced.
         const Screen& seen = o.status >= 0 ? fresh.screen : fresh.wiped.at(1);
@@ -170,6 +167,49 @@ TEST_F(SigninInputTest, ASpaceAtEachPlaceOfTheCodeCutsItShort)
         typed[static_cast<size_t>(c.place)] = ' ';
         EXPECT_EQ(sign_in(typed + "\n0\n"), c.expected) << "typed [" << typed << "]";
     }
+}
+
+TEST_F(SigninInputTest, ControlCharactersAreDroppedFromTypedAnswers)
+{
+    const std::string sound = code_for(120, 3, {1, 0, 1}, {1, 0});
+    const Outcome expected = sign_in(sound + "\n1\n");
+    ASSERT_EQ(expected.ly, 1);
+    const std::string typed[] = {
+        "\x1a" + sound + "\n1\n",                                   // Ctrl+Z, the game's key, by habit
+        sound.substr(0, 2) + "\x1a\x03" + sound.substr(2) + "\n1\n",  // in the middle of the code
+        sound + "\x1a\n\x1a" + "1\n",                                 // before the line ends, and after
+        std::string(1, '\0') + sound + "\n\x05" + "1\x7f" + "1\n",    // NUL; Backspace takes back a digit
+        "x\x7f" + sound + "\n1\n",                                    // Backspace takes back a character
+        sound + "\t1\n",                                             // a tab still parts two answers
+    };
+    for (const std::string& t : typed) EXPECT_EQ(sign_in(t), expected) << ::testing::PrintToString(t);
+}
+
+TEST_F(SigninInputTest, WhatFollowsTheNetworkAnswerOnItsLineIsNoLaterAnswer)
+{
+    const std::string sound = code_for(120, 3, {1, 0, 1}, {1, 0});
+    const std::string again = code_for(30, 1);
+    reset_state();
+    ScriptedConsole player;
+    use_console(player);
+    // "0 (no)", then the console's T signs in again with the next line.
+    player.type(sound + "\n0 (no)\n" + again + "\n0\n");
+    read(player);
+    EXPECT_EQ(coin, 120);
+    read(player);
+    use_console(con);
+    EXPECT_EQ(coin, 30);
+    EXPECT_EQ(cs[1], 1);
+    EXPECT_LT(player.screen.row_of(code_error), 0);
+}
+
+TEST_F(SigninInputTest, TheCodeAndTheAnswerStillShareALine)
+{
+    const std::string sound = code_for(120, 3, {1, 0, 1}, {1, 0});
+    const Outcome o = sign_in(sound + " 1\n");
+    EXPECT_EQ(o.status, -1);
+    EXPECT_EQ(o.coins, 120);
+    EXPECT_EQ(o.ly, 1);
 }
 
 }  // namespace

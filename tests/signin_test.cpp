@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "console/services.h"
 #include "environment.h"
 #include "game_test.h"
 #include "progress/save_code.h"
@@ -55,10 +56,10 @@ TEST_F(SigninTest, ShowsTheSignInScreenWithItsColours)
         int attr;
     };
     const Line lines[] = {
-        {2, "当前版本:v1.0.1", 7},
-        {3, "离线登录", 8},
-        {4, "请输入读档码(./file/userdata.txt)", 10},
-        {5, "初始存档码:" + initial, 9},
+        {2, "当前版本:v1.0.1", white},
+        {3, "离线登录", grey},
+        {4, "请输入读档码(./file/userdata.txt)", bright_green},
+        {5, "初始存档码:" + initial, bright_blue},
     };
     for (const Line& l : lines) {
         EXPECT_EQ(s.row(l.row), l.text);
@@ -77,7 +78,7 @@ TEST_F(SigninTest, TheInitialCodeStartsAFreshGameWithNoMessage)
     EXPECT_EQ(ac[0] + ac[1] + ac[2] + shop[0] + shop[1], 0);
     EXPECT_TRUE(con.sleeps.empty());
     EXPECT_EQ(con.screen.height(), 0) << "the sign-in ends on a cleared screen";
-    EXPECT_EQ(con.attr, 10) << "bright green stays in force";
+    EXPECT_EQ(con.attr, bright_green) << "bright green stays in force";
     EXPECT_TRUE(con.fetched.empty());
 }
 
@@ -99,7 +100,7 @@ TEST_F(SigninTest, AProgressCharacterOutsideTheAlphabetEndsTheProgramWithStatusO
         EXPECT_EQ(sign_in(coin_char + progress + "00\n0\n"), 1) << progress;
         const int r = con.screen.row_of("读入存档码错误,代码:0x01");
         ASSERT_GE(r, 0) << progress;
-        EXPECT_EQ(con.screen.attr_of(r, "读入存档码错误,代码:0x01"), 12);
+        EXPECT_EQ(con.screen.attr_of(r, "读入存档码错误,代码:0x01"), bright_red);
         EXPECT_EQ(con.sleeps, std::vector<int>{1000});
         EXPECT_FALSE(has_file("userdata.txt"));
     }
@@ -158,10 +159,10 @@ TEST_F(SigninTest, AsksTheNetworkQuestionThenShowsTheLoadingLine)
     const Screen& asked = con.wiped[1];
     const std::string question = "是否允许游戏访问您的网络?(0否/1是)";
     EXPECT_EQ(asked.row(6), question);
-    EXPECT_EQ(asked.attr_of(6, question), 10);
+    EXPECT_EQ(asked.attr_of(6, question), bright_green);
     const Screen& loading = con.wiped[2];
     EXPECT_EQ(loading.text(), std::vector<std::string>{"资源加载中,请稍候..."});
-    EXPECT_EQ(loading.attr_of(0, "资源加载中,请稍候..."), 10);
+    EXPECT_EQ(loading.attr_of(0, "资源加载中,请稍候..."), bright_green);
 }
 
 TEST_F(SigninTest, TheVersionFileAnnouncesANewerVersionOnlyWithAFirstLineOfTwo)

@@ -7,7 +7,7 @@ namespace {
 
 Console* current = nullptr;
 
-bool chord(int letter) { return key(platform::vk_ctrl) && key(letter); }
+bool chord(Console& handle, int letter) { return key(handle, platform::vk_ctrl) && key(handle, letter); }
 
 }  // namespace
 
@@ -16,9 +16,6 @@ Console& console() { return *current; }
 
 void color(Console& handle, int attr) { handle.set_attr(static_cast<std::uint16_t>(attr)); }
 void colorclear(Console& handle) { color(handle, white); }
-void cls() { console().clear(); }
-void pause() { console().wait_key(); }
-void wait(double seconds) { console().sleep_ms(static_cast<int>(seconds * 1000.0)); }
 
 void qd(Console& window)
 {
@@ -27,26 +24,43 @@ void qd(Console& window)
 
 void show_cursor(Console& handle, bool visible) { handle.show_cursor(visible); }
 
-bool key(int vk) { return console().key_down(vk); }
-bool Ctrl_E() { return chord('E'); }
-bool exit() { return chord('Z'); }
-bool GUN_W() { return chord('W'); }
-bool GUN_A() { return chord('A'); }
-bool GUN_S() { return chord('S'); }
-bool GUN_D() { return chord('D'); }
+void cls(Console& handle) { handle.clear(); }
+void pause(Console& handle) { handle.wait_key(); }
+void wait(Console& handle, double seconds) { handle.sleep_ms(static_cast<int>(seconds * 1000.0)); }
 
-void put(std::string_view utf8) { console().write(gbk(utf8)); }
+bool key(Console& handle, int vk) { return handle.key_down(vk); }
+bool Ctrl_E(Console& handle) { return chord(handle, 'E'); }
+bool exit(Console& handle) { return chord(handle, 'Z'); }
+bool GUN_W(Console& handle) { return chord(handle, 'W'); }
+bool GUN_A(Console& handle) { return chord(handle, 'A'); }
+bool GUN_S(Console& handle) { return chord(handle, 'S'); }
+bool GUN_D(Console& handle) { return chord(handle, 'D'); }
 
-void line(std::string_view utf8)
+void put(Console& handle, std::string_view utf8) { handle.write(gbk(utf8)); }
+
+void line(Console& handle, std::string_view utf8)
 {
-    put(utf8);
-    console().write("\n");
+    put(handle, utf8);
+    handle.write("\n");
 }
 
-void line(int attr, std::string_view utf8)
+void line(Console& handle, int attr, std::string_view utf8)
 {
-    color(console(), attr);
-    line(utf8);
+    color(handle, attr);
+    line(handle, utf8);
 }
+
+void cls() { cls(console()); }
+void pause() { pause(console()); }
+void wait(double seconds) { wait(console(), seconds); }
+bool key(int vk) { return key(console(), vk); }
+bool exit() { return exit(console()); }
+bool GUN_W() { return GUN_W(console()); }
+bool GUN_A() { return GUN_A(console()); }
+bool GUN_S() { return GUN_S(console()); }
+bool GUN_D() { return GUN_D(console()); }
+void put(std::string_view utf8) { put(console(), utf8); }
+void line(std::string_view utf8) { line(console(), utf8); }
+void line(int attr, std::string_view utf8) { line(console(), attr, utf8); }
 
 }  // namespace liguang

@@ -3,12 +3,18 @@
 
 #include <string>
 
+#include "platform/console.h"
+
 namespace liguang {
 
+// Typed answers hold no control characters: they are dropped, and Backspace
+// takes back the character before it. Every read is bounded.
+
 // One whitespace-delimited word; empty at the end of input.
-std::string read_word();
-// One decimal integer. Anything else counts as not a number: `ok` is false,
-// and the rest of that line is dropped so the next reader starts afresh.
-int read_number(bool& ok);
+std::string read_word(platform::Console& handle);
+// One decimal integer at the start of the next word; anything else counts
+// as not a number (`ok` is false). The rest of that line is dropped either
+// way, so the next reader starts afresh.
+int read_number(platform::Console& handle, bool& ok);
 
 }  // namespace liguang

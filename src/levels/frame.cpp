@@ -90,7 +90,12 @@ void success_epilogue(Console& handle, int level, int coins)
     if (cs[1] != level - 1) return;
     cs[1] = level;
     get_coin(handle, coins);
-    output(out(coin, level, ac, shop));
+    const std::string code = out(coin, level, ac, shop);
+    const std::string failure = output(code);
+    if (failure.empty()) return;
+    // The prompt that follows waits for a key, and keeps its own colour.
+    show_save_failure(handle, failure, code);
+    color(handle, dark_yellow);
 }
 
 namespace {
@@ -116,11 +121,11 @@ void end_screen(std::string_view narration, std::string_view prompt)
 
 void success_screen(Console& handle, int level, std::string_view narration, std::string_view prompt, int coins)
 {
-    cls();
-    print(narration, console());
+    cls(handle);
+    print(narration, handle);
     success_epilogue(handle, level, coins);
     closing_prompt(prompt);
-    pause();
+    pause(handle);
 }
 
 }  // namespace liguang

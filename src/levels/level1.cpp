@@ -212,15 +212,15 @@ void play_ending(Console& handle, Ending ending)
 
 void case1(Console& handle)
 {
-    cls();
+    cls(handle);
     opening_story(1, story, "按任意键继续游戏");
-    cls();
+    cls(handle);
     Play play;
     for (;;) {
         draw(play);
-        pause();
+        pause(handle);
         step(play.grid, play.player, bounds);
-        if (exit()) return;
+        if (exit(handle)) return;
         Ending ending = events(play);
         if (ending != Ending::none) {
             play_ending(handle, ending);

@@ -133,7 +133,7 @@ void draw(const Play& play)
 // waits. Returns true when the level is over.
 bool press_d(Console& handle, Play& play)
 {
-    if (!key('D')) return false;
+    if (!key(handle, 'D')) return false;
     if (play.stage() == 3 && difficulty != 3 && play.me == before_door) {
         success_screen(handle, 2, hole_ending, "");
         return true;
@@ -178,7 +178,7 @@ bool at_the_door(Console& handle, const Play& play)
     }
     end_screen(door_success, "通关成功,按任意键回到首页");
     success_epilogue(handle, 2);
-    pause();
+    pause(handle);
     return true;
 }
 
@@ -241,17 +241,17 @@ void kill(Play& play)
 
 void case2(Console& handle)
 {
-    cls();
+    cls(handle);
     opening_story(2, story, "\n按任意键继续游戏");
     Play play = enter();
     for (;;) {
         draw(play);
-        pause();
+        pause(handle);
         if (press_d(handle, play) || press_a(play)) return;
         press_s(play);
         if (at_the_door(handle, play)) return;
         press_w(play);
-        if (exit()) return;
+        if (exit(handle)) return;
         press_t(play);
         count_letters(play);
         find_hollow_walls(play);

@@ -4,7 +4,6 @@
 // candy brings, on normal and hard a monster that a hidden press trick
 // brings, which swallows the player into the stone's room. One typed answer
 // decides the level.
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -104,15 +103,16 @@ struct Play {
     int press_target = 0;
 };
 
-Play enter()
+// Both clues are rolled at every entry, the flower count first.
+Play enter(Console& handle)
 {
     Play play;
     if (difficulty > 1) {
         play.grid[candy] = poison_candy;
         play.grid(2, 3) = wall;
     }
-    play.flower_count = std::rand() % 9 + 1;
-    play.press_target = std::rand() % 9 + 1;
+    play.flower_count = handle.roll(9);
+    play.press_target = handle.roll(9);
     if (difficulty <= 2) play.press_target = 7;
     return play;
 }
@@ -168,11 +168,11 @@ bool right_answer(const Play& play, int answer)
 // One typed answer; an entry that is not a number is a wrong one.
 void code_entry(Console& handle, const Play& play)
 {
-    cls();
+    cls(handle);
     print(difficulty == 1 ? at_the_stone : swallowed, handle);
     show_cursor(handle, true);
     bool is_number = false;
-    const int answer = read_number(is_number);
+    const int answer = read_number(handle, is_number);
     show_cursor(handle, false);
     if (is_number && right_answer(play, answer))
         success_screen(handle, 3, right_code, "按任意键返回首页");
@@ -206,15 +206,15 @@ bool cell_events(Console& handle, Play& play)
 
 void case3(Console& handle)
 {
-    cls();
+    cls(handle);
     opening_story(3, story, "");
-    Play play = enter();
+    Play play = enter(handle);
     for (;;) {
         draw(play);
-        pause();
+        pause(handle);
         press_d(play);
         for (int key_code : {'A', 'S', 'W'}) step_one(play.grid, play.me, bounds, key_code);
-        if (exit()) return;
+        if (exit(handle)) return;
         if (cell_events(handle, play)) return;
     }
 }

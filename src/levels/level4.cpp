@@ -160,11 +160,11 @@ void close_walls(Room& room)
 
 void spiked(Console& handle)
 {
-    cls();
+    cls(handle);
     color(handle, yellow);
-    put("你被尖刺扎成了刺猬,通关失败\n按任意键返回首页");
+    put(handle, "你被尖刺扎成了刺猬,通关失败\n按任意键返回首页");
     colorclear(handle);
-    pause();
+    pause(handle);
 }
 
 const char* escape_narration(const Room& room)
@@ -180,19 +180,19 @@ const char* escape_narration(const Room& room)
 
 void case4(Console& handle)
 {
-    cls();
+    cls(handle);
     opening_story(4, difficulty == 1 ? easy_story : story, "\n按任意键继续游戏");
     Room room;
     End end = End::none;
     while (end == End::none) {
-        cls();
+        cls(handle);
         header(room);
         draw(room);
         end = spike_test(room);
         if (end != End::none) break;
-        pause();
+        pause(handle);
         walk(room);
-        if (exit()) return;
+        if (exit(handle)) return;
         end = events(room);
         if (end == End::none) close_walls(room);
     }

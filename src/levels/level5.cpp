@@ -205,40 +205,40 @@ End play(Dark& dark)
 
 void explosion(Console& handle)
 {
-    cls();
+    cls(handle);
     color(handle, bright_cyan);
     std::string blast;
     for (int col = 0; col < cols; ++col) blast += "炸";
-    for (int row = 0; row < rows; ++row) line(blast);
-    wait(1);
-    cls();
+    for (int row = 0; row < rows; ++row) line(handle, blast);
+    wait(handle, 1);
+    cls(handle);
     print("你用能量弹枪发射的能量光束炸毁了整个矩阵,怪物也随之被打飞 恭喜该名二周目玩家获得成就:['钞'能力的力量!] "
           "已对玩家发送金币奖励",
           handle);
     get_coin(handle, 10);
     ac[2] = 1;
-    pause();
+    pause(handle);
 }
 
 // Through the door; escaping the chasing monster earns 极限拉扯I.
 void way_out(Console& handle, const Dark& dark)
 {
-    cls();
+    cls(handle);
     if (dark.hunt == Hunt::chasing) ac[1] = 1;
     print("在你的不懈努力下,终于找到了这个矩阵的出口 你赶紧推开大门,耀眼的阳光瞬间穿透了整个矩阵 "
           "你赶紧大步迈了出去...",
           handle);
     success_epilogue(handle, 5);
-    pause();
+    pause(handle);
 }
 
 }  // namespace
 
 void case5(Console& handle)
 {
-    cls();
+    cls(handle);
     opening_story(5, story, "\n按任意键继续游戏");
-    cls();
+    cls(handle);
     Dark dark = enter();
     switch (play(dark)) {
     case End::left: return;

@@ -190,7 +190,7 @@ void elevator_ride(Console& handle, Play& p)
     ride_frame(p, 13, {{11, 11, floor_tile}, {11, 12, floor_tile}, {11, 13, floor_tile},
                        {12, 12, door}});
     success_epilogue(handle, 6);
-    pause();
+    pause(handle);
 }
 
 // A player on a spike starts again at the top left; the map and the monster
@@ -208,7 +208,7 @@ void spiked(Play& p)
 
 void case6(Console& handle)
 {
-    cls();
+    cls(handle);
     opening_story(6, story, "\n按任意键继续游戏");
     Play p;
     for (;;) {
@@ -216,11 +216,11 @@ void case6(Console& handle)
         if (p.grid[p.player] == spike) {
             spiked(p);
             // Even with the start cell spiked the level can be left.
-            if (exit()) return;
+            if (exit(handle)) return;
             continue;
         }
-        pause();
-        if (exit()) return;
+        pause(handle);
+        if (exit(handle)) return;
         move(p);
         easy_reroute(p);
         row_seven_trap(p);

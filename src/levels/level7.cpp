@@ -113,11 +113,11 @@ struct Play {
 void no_gun_notice(Console& handle)
 {
     logo(handle);
-    line(grey, "温馨提示:");
-    line(bright_red, "通过此关需要商品[能量弹枪],请先前往商店购买");
-    line(bright_magenta, "作者的提醒:这关都叫做boss关了,你以为你赤手空拳可以打败boss吗?上一边去!");
+    line(handle, grey, "温馨提示:");
+    line(handle, bright_red, "通过此关需要商品[能量弹枪],请先前往商店购买");
+    line(handle, bright_magenta, "作者的提醒:这关都叫做boss关了,你以为你赤手空拳可以打败boss吗?上一边去!");
     colorclear(handle);
-    wait(2);
+    wait(handle, 2);
 }
 
 void header(const Play& p)
@@ -178,11 +178,11 @@ void overflow_ending(Console& handle)
           "这又是哪里?应该怎样才能逃出去呢? 敬请期待:[第二章节:管道追踪]",
           handle);
     color(handle, yellow);
-    line("恭喜通关砾光迷阵记v1.0.0所有关卡\n更多关卡正在赶来,敬请期待!\n");
+    line(handle, "恭喜通关砾光迷阵记v1.0.0所有关卡\n更多关卡正在赶来,敬请期待!\n");
     colorclear(handle);
-    line("按下任意键返回首页");
+    line(handle, "按下任意键返回首页");
     success_epilogue(handle, 7, 20);
-    pause();
+    pause(handle);
 }
 
 // The monster closes in on the player's row first, then along it.
@@ -251,12 +251,12 @@ void caught(Play& p)
 
 void case7(Console& handle)
 {
-    cls();
+    cls(handle);
     if (shop[0] == 0) return no_gun_notice(handle);
     opening_story(7, story, "\n按任意键开始挑战!");
     Play p;
     for (;;) {
-        cls();
+        cls(handle);
         if (p.grid[p.player] == yellow_bullet) p.ammunition = yellow_ammunition;
         header(p);
         draw_map(p);
@@ -265,17 +265,17 @@ void case7(Console& handle)
             continue;
         }
         if (p.ammunition == unbounded) {
-            wait(2);
-            cls();
+            wait(handle, 2);
+            cls(handle);
             return overflow_ending(handle);
         }
         if (p.phase == rule_three_broken) {
-            wait(2);
+            wait(handle, 2);
             return end_screen("规则突然变了一个颜色,你被boss一巴掌轰飞了出去 boss趁机瞬移到了地图外面 过关失败",
                               "按任意键返回首页");
         }
-        pause();
-        if (exit()) return;
+        pause(handle);
+        if (exit(handle)) return;
         step(p.grid, p.player, bounds, blocks);
         if (p.grid[p.player] == flashlight) {
             p.grid[p.player] = floor_tile;

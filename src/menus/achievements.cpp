@@ -28,16 +28,16 @@ const Achievement achievements[3] = {
 
 void atimet(Console& handle)
 {
-    line(bright_blue, "成就列表(3)");
+    line(handle, bright_blue, "成就列表(3)");
     for (int i = 0; i < 3; ++i) {
         const bool unlocked = ac[i] == 1;
-        line(unlocked ? bright_green : grey, achievements[i].title);
-        line(white, unlocked ? achievements[i].unlocked : achievements[i].locked);
+        line(handle, unlocked ? bright_green : grey, achievements[i].title);
+        line(handle, white, unlocked ? achievements[i].unlocked : achievements[i].locked);
     }
     colorclear(handle);
-    line();
-    line("按任意键返回首页");
-    pause();
+    line(handle);
+    line(handle, "按任意键返回首页");
+    pause(handle);
 }
 
 }  // namespace liguang

@@ -39,17 +39,17 @@ void draw_page2()
 
 Next page1_keys(Console& handle, Console& window)
 {
-    if (key('1')) {
+    if (key(handle, '1')) {
         difficulty = 1;
-    } else if (key('2')) {
+    } else if (key(handle, '2')) {
         difficulty = 2;
-    } else if (key('3')) {
+    } else if (key(handle, '3')) {
         difficulty = 3;
-    } else if (key('D')) {
+    } else if (key(handle, 'D')) {
         return Next::other_page;
-    } else if (key('B')) {
+    } else if (key(handle, 'B')) {
         return Next::leave;
-    } else if (key('T')) {
+    } else if (key(handle, 'T')) {
         read(handle);
         return Next::leave;
     } else {
@@ -82,13 +82,13 @@ void ctrl(Console& handle, Console& window)
 {
     int page = 1;
     for (;;) {
-        cls();
+        cls(handle);
         if (page == 1)
             draw_page1();
         else
             draw_page2();
         colorclear(handle);
-        pause();
+        pause(handle);
         Next next = page == 1 ? page1_keys(handle, window) : page2_keys();
         if (next == Next::leave) return;
         if (next == Next::other_page) page = 3 - page;

@@ -4,7 +4,10 @@
 // write runs of spaces that centre a line.
 #include "menus/notice.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -17,6 +20,8 @@ namespace {
 
 constexpr int page_count = 2;
 constexpr size_t header_bytes = 17;
+// Far above any real announcement.
+constexpr size_t notice_byte_limit = 4 << 20;
 const std::string wide_indent(54, ' ');    // 'D'
 const std::string narrow_indent(49, ' ');  // 'E'
 
@@ -49,14 +54,28 @@ void show_page(Console& handle, const std::string& text)
     colorclear(handle);
     write_body(handle, all.substr(header.size()));
     handle.write("\n");
-    line("<- A 上一页 | 下一页 D ->\n按任意键返回首页");
+    line(handle, "<- A 上一页 | 下一页 D ->\n按任意键返回首页");
 }
 
 }  // namespace
 
+// The start of an announcement file, at most notice_byte_limit bytes; empty
+// when it is no regular file (a pipe would never end, a device never stop).
+std::string bounded_read(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::string();
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes;
+    char block[65536];
+    while (bytes.size() < notice_byte_limit && file.read(block, sizeof block).gcount() > 0)
+        bytes.append(block, std::min(static_cast<size_t>(file.gcount()), notice_byte_limit - bytes.size()));
+    return bytes;
+}
+
 std::string notice_in(int n)
 {
-    std::ifstream file(notice_file(n), std::ios::binary);
+    std::istringstream file(bounded_read(notice_file(n)));
     std::string text;
     std::string line_read;
     while (std::getline(file, line_read)) {
@@ -72,12 +91,12 @@ void notice(Console& handle)
     const std::string pages[page_count] = {notice_in(1), notice_in(2)};
     int page = 1;
     for (;;) {
-        cls();
+        cls(handle);
         show_page(handle, pages[page - 1]);
-        pause();
-        if (key('A'))
+        pause(handle);
+        if (key(handle, 'A'))
             page = page == 1 ? page_count : page - 1;
-        else if (key('D'))
+        else if (key(handle, 'D'))
             page = page == page_count ? 1 : page + 1;
         else
             return;

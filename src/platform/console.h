@@ -9,7 +9,7 @@
 // - wait_key, sleep_ms, message_box and the reads from input() block the
 //   game until they are done, as on the Windows console; poll_skip and
 //   key_down never block;
-// - fetch and open_url may be missing on a home: fetch then leaves no file,
+// - fetch and open_url may be missing on a home: fetch then returns nothing,
 //   which the game takes as "no answer" from the version host, and open_url
 //   returns false;
 // - add the backend's files to its list in CMakeLists.txt, under its
@@ -27,6 +27,11 @@ namespace liguang::platform {
 // Windows virtual-key codes the game tests; letters and digits are their
 // upper-case ASCII codes.
 constexpr int vk_ctrl = 17;
+
+// The most a download may bring before it is stopped, and the most of it the
+// game reads.
+constexpr long long fetch_max_bytes = 65536;
+constexpr std::size_t fetch_read_limit = 1024;
 
 class Console {
 public:
@@ -54,9 +59,10 @@ public:
     virtual void show_cursor(bool visible) = 0;
     // The stream for the player's typed answers (save code, yes/no, door code).
     virtual std::istream& input() = 0;
-    // Downloads url to path and waits, for a bounded time. On failure the
-    // file is left empty or missing.
-    virtual void fetch(const std::string& url, const std::string& path) = 0;
+    // Downloads url and waits, for a bounded time and size, into a private
+    // file that is gone when it returns. Returns the start of what came, at
+    // most fetch_read_limit bytes; nothing on any failure.
+    virtual std::string fetch(const std::string& url) = 0;
     // Opens the page in the player's browser without waiting for it; false
     // when it is known that no browser could be asked.
     virtual bool open_url(const std::string& url) = 0;
@@ -74,8 +80,10 @@ std::unique_ptr<Console> open_native_console();
 std::string utf8_to_gbk(std::string_view utf8);
 std::string gbk_to_utf8(std::string_view gbk);
 
-// Renames `from` over `to`, replacing it in one step where the OS allows.
-bool replace_file(const std::string& from, const std::string& to);
+// Writes bytes to a new file created beside path (never an existing file or
+// a link) and renames it over path in one step; false when any of it failed,
+// with errno telling why, and then nothing of the new file is left.
+bool save_file(const std::string& path, std::string_view bytes);
 
 // A data file of the game ("./strings/notice1.qmz"): the path as given when
 // it exists from the working directory, else the file beside the program or

@@ -1,8 +1,10 @@
 #include "progress/save_code.h"
 
+#include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "console/services.h"
@@ -56,8 +58,8 @@ void char_change(char character, int* flags, int count, Console& handle)
     size_t n = character == '\0' ? std::string::npos : ac_SET.find(upper);
     if (n == std::string::npos) {
         color(handle, bright_red);
-        line("读入数据错误,请检查你的输入");
-        wait(1);
+        line(handle, "读入数据错误,请检查你的输入");
+        wait(handle, 1);
         colorclear(handle);
         n = 0;
     }
@@ -73,29 +75,52 @@ int progress_of(char character)
 
 void get_coin(Console& handle, int amount)
 {
-    line();
+    line(handle);
     color(handle, dark_yellow);
-    line("恭喜获得:[金币]x" + std::to_string(amount));
+    line(handle, "恭喜获得:[金币]x" + std::to_string(amount));
     coin += amount;
 }
 
-void output(const std::string& code)
+namespace {
+
+// The system's reason in the player's words where we know it, else as the
+// system tells it.
+std::string reason(int error)
 {
-    // Written beside the save and renamed over it, so a crash leaves either
-    // the old code or the new one, never a part of one.
-    const char* temporary = "userdata.txt.tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file) return;
-        file << code;
-        file.flush();
-        if (!file) {
-            file.close();
-            std::remove(temporary);
-            return;
-        }
+    switch (error) {
+    case EACCES:
+    case EPERM: return "没有写入这个文件夹的权限";
+    case EROFS: return "磁盘是只读的";
+    case ENOSPC: return "磁盘已满";
+    case EISDIR: return "有一个同名的文件夹";
+    default: break;
     }
-    if (!platform::replace_file(temporary, "userdata.txt")) std::remove(temporary);
+    const std::string told = error != 0 ? std::strerror(error) : "";
+    // A message in the locale's own charset could be anything: keep plain ASCII.
+    const bool plain = !told.empty() && std::all_of(told.begin(), told.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
+    });
+    return plain ? told : "系统错误" + std::to_string(error);
+}
+
+}  // namespace
+
+std::string output(const std::string& code)
+{
+    // A crash leaves either the old code or the new one, never a part of one.
+    errno = 0;
+    if (platform::save_file("userdata.txt", code)) return "";
+    int error = errno;
+    std::error_code ignored;
+    if (std::filesystem::is_directory("userdata.txt", ignored)) error = EISDIR;
+    return reason(error);
+}
+
+void show_save_failure(Console& handle, const std::string& why, const std::string& code)
+{
+    color(handle, bright_red);
+    line(handle, "存档失败:userdata.txt写不进去(" + why + ")");
+    line(handle, "请记下你的存档码:" + code);
 }
 
 }  // namespace liguang

@@ -1,6 +1,5 @@
 #include "progress/signin.h"
 
-#include <fstream>
 #include <string>
 
 #include "console/narration.h"
@@ -21,13 +20,13 @@ char at(const std::string& code, size_t position)
 void show_screen(Console& handle)
 {
     show_cursor(handle, true);
-    cls();
+    cls(handle);
     logo(handle);
-    line(white, "当前版本:v1.0.1");
-    line(grey, "离线登录");
-    line(bright_green, "请输入读档码(./file/userdata.txt)");
+    line(handle, white, "当前版本:v1.0.1");
+    line(handle, grey, "离线登录");
+    line(handle, bright_green, "请输入读档码(./file/userdata.txt)");
     const int none[3] = {0, 0, 0};
-    line(bright_blue, "初始存档码:" + out(0, 0, none, none));
+    line(handle, bright_blue, "初始存档码:" + out(0, 0, none, none));
     colorclear(handle);
 }
 
@@ -39,19 +38,17 @@ void read_code(Console& handle, const std::string& code)
     int progress = progress_of(at(code, 1));
     if (progress < 0) {
         color(handle, bright_red);
-        line("读入存档码错误,代码:0x01");
-        wait(1);
+        line(handle, "读入存档码错误,代码:0x01");
+        wait(handle, 1);
         colorclear(handle);
         handle.end(1);
     }
     cs[1] = progress;
 }
 
-std::string first_line_of(const char* path)
+std::string first_line_of(const std::string& text)
 {
-    std::ifstream file(path, std::ios::binary);
-    std::string first;
-    if (!file || !std::getline(file, first)) return std::string();
+    std::string first = text.substr(0, text.find('\n'));
     if (!first.empty() && first.back() == '\r') first.pop_back();
     return first;
 }
@@ -60,8 +57,7 @@ void check_version(Console& handle)
 {
     std::string url = web_url("/qmz/data.txt");
     if (url.empty()) return;
-    handle.fetch(url, "data.txt");
-    if (first_line_of("data.txt") == "2") news = 1;
+    if (first_line_of(handle.fetch(url)) == "2") news = 1;
 }
 
 }  // namespace
@@ -69,15 +65,15 @@ void check_version(Console& handle)
 void read(Console& handle)
 {
     show_screen(handle);
-    read_code(handle, read_word());
-    line(bright_green, "是否允许游戏访问您的网络?(0否/1是)");
+    read_code(handle, read_word(handle));
+    line(handle, bright_green, "是否允许游戏访问您的网络?(0否/1是)");
     colorclear(handle);
     bool is_number = false;
-    ly = read_number(is_number);
-    cls();
-    line(bright_green, "资源加载中,请稍候...");
+    ly = read_number(handle, is_number);
+    cls(handle);
+    line(handle, bright_green, "资源加载中,请稍候...");
     if (ly == 1) check_version(handle);
-    cls();
+    cls(handle);
 }
 
 }  // namespace liguang

@@ -20,13 +20,15 @@ shows what the program writes on an emulated screen (pyte). Typical use:
 
 The API:
     Game(rows=40, cols=100, env=None, locale="C.UTF-8", keyboard="plain",
-         stdin=None, args=(), program=None)
+         stdin=None, args=(), program=None, symbols=None)
         keyboard: how the emulated terminal answers the start-up queries:
           "plain" answers the device attributes only (most terminals),
           "kitty" also reports the kitty keyboard protocol, "kitty-partial"
           reports it but takes only its first flag (no key releases),
           "silent" answers nothing. stdin: bytes to give the game on a pipe instead of the
-          terminal. env: extra environment variables.
+          terminal. env: extra environment variables. symbols: how wide the
+          terminal says it drew a symbol such as "◎" when asked where the
+          cursor went: "narrow" (one column), "wide" (two), None (no answer).
     send(bytes_or_text)    the raw bytes of key presses
     key(name)              one key press by name (see KEYS; letters, digits)
     type(text)             a typed answer, then Enter
@@ -106,15 +108,17 @@ class _Screen(pyte.Screen):
 
 class Game:
     def __init__(self, rows=40, cols=100, env=None, locale="C.UTF-8", keyboard="plain",
-                 stdin=None, args=(), program=None):
+                 stdin=None, args=(), program=None, symbols=None):
         self.program = pathlib.Path(program or os.environ.get("LIGUANG_PROGRAM", DEFAULT_PROGRAM))
         self.dir = pathlib.Path(tempfile.mkdtemp(prefix="liguang-e2e-"))
         strings = self.program.parent / "strings"
         if strings.is_dir():
             shutil.copytree(strings, self.dir / "strings")
         self.keyboard = keyboard
+        self.symbols = symbols
         self.output = b""
         self._answered = 0
+        self._positions_told = 0
         self.screen = _Screen(cols, rows)
         self.stream = pyte.Stream(self.screen)
         charset = locale.split(".")[-1] if "." in locale else "utf-8"
@@ -147,6 +151,7 @@ class Game:
         self.stream.feed(self._decoder.decode(data))
 
     def _answer_queries(self):
+        self._tell_cursor_positions()
         # Each query of the program is answered once, like a terminal would:
         # the keyboard flags in force (pushed and popped by the program),
         # then the device attributes.
@@ -159,6 +164,17 @@ class Game:
             self._answered = at + 3
             if self.keyboard != "silent":
                 self.child.send(b"\x1b[?62;22c")
+
+    def _tell_cursor_positions(self):
+        # The program asks once, after drawing one symbol at the line start.
+        while True:
+            at = self.output.find(b"\x1b[6n", self._positions_told)
+            if at < 0:
+                return
+            self._positions_told = at + 4
+            if self.symbols is not None:
+                col = 2 if self.symbols == "narrow" else 3
+                self.child.send(f"\x1b[1;{col}R".encode())
 
     def _keyboard_flags(self, before):
         stack = [0]

@@ -1,6 +1,5 @@
-// Playing a level on the scripted console: key scripts written as one line,
-// repeated and put together, and the progress that decides whether the
-// level opens with its story.
+// Key scripts for playing on the scripted console: written as one line,
+// repeated and put together.
 #pragma once
 
 #include <string>
@@ -40,24 +39,6 @@ inline Keys operator+(Keys first, const Keys& then)
 {
     first.insert(first.end(), then.begin(), then.end());
     return first;
-}
-
-// A level opens with its story only while it is the next to clear (the
-// progress one below it) and stories are not hidden.
-struct StoryCase {
-    int progress;
-    int hide;  // hide_story
-    bool told;
-};
-
-// The level next to clear, with stories shown and hidden, then every other
-// progress with them shown.
-inline std::vector<StoryCase> opening_story_cases(int level)
-{
-    std::vector<StoryCase> cases = {{level - 1, 0, true}, {level - 1, 1, false}};
-    for (int progress = 0; progress <= 7; ++progress)
-        if (progress != level - 1) cases.push_back({progress, 0, false});
-    return cases;
 }
 
 }  // namespace liguang::testing

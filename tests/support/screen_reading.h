@@ -98,4 +98,18 @@ inline bool shows(const Screen& screen, std::string_view narration)
     return true;
 }
 
+// Whether two screens show the same characters in the same colours.
+inline bool same_picture(const Screen& a, const Screen& b)
+{
+    if (a.height() != b.height()) return false;
+    for (int r = 0; r < a.height(); ++r) {
+        const auto& left = a.rows[static_cast<size_t>(r)];
+        const auto& right = b.rows[static_cast<size_t>(r)];
+        if (left.size() != right.size()) return false;
+        for (size_t col = 0; col < left.size(); ++col)
+            if (left[col].glyph != right[col].glyph || left[col].attr != right[col].attr) return false;
+    }
+    return true;
+}
+
 }  // namespace liguang::testing

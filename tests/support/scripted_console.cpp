@@ -194,6 +194,19 @@ void ScriptedConsole::clear()
     ++clears;
 }
 
+void ScriptedConsole::restart_record()
+{
+    frames.clear();
+    wiped.clear();
+    sleeps.clear();
+    sleep_frames.clear();
+    pending.clear();
+    held_.clear();
+    rolled_sides.clear();
+    clears = 0;
+    clock_ms = 0;
+}
+
 int ScriptedConsole::roll(int sides)
 {
     rolled_sides.push_back(sides);
@@ -240,15 +253,12 @@ void ScriptedConsole::message_box(std::string_view caption, std::string_view tex
     boxes.push_back(MessageBox{platform::gbk_to_utf8(caption), platform::gbk_to_utf8(text), screen});
 }
 
-void ScriptedConsole::fetch(const std::string& url, const std::string& path)
+std::string ScriptedConsole::fetch(const std::string& url)
 {
     fetched.push_back(url);
     auto found = server.find(url);
-    if (found == server.end()) {
-        std::remove(path.c_str());
-        return;
-    }
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << found->second;
+    if (found == server.end()) return std::string();
+    return found->second.substr(0, platform::fetch_read_limit);
 }
 
 }  // namespace liguang::testing

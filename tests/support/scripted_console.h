@@ -68,6 +68,10 @@ public:
     void press(const std::vector<std::string>& keys);
     // What the player types next; replaces what is still unread.
     void type(const std::string& typed);
+    // Starts the record anew, as on a console just opened: no frames,
+    // clears, sleeps, dice rolled or key events left, no key held, the clock
+    // at 0. What the player will type and the rolls to come stay.
+    void restart_record();
 
     // Console
     void write(std::string_view gbk) override;
@@ -80,8 +84,12 @@ public:
     std::int64_t now_ms() override { return clock_ms; }
     void message_box(std::string_view caption, std::string_view text) override;
     void show_cursor(bool visible) override { cursor_visible = visible; }
-    std::istream& input() override { return typed_; }
-    void fetch(const std::string& url, const std::string& path) override;
+    std::istream& input() override
+    {
+        cursor_at_reads.push_back(cursor_visible);
+        return typed_;
+    }
+    std::string fetch(const std::string& url) override;
     bool open_url(const std::string& url) override
     {
         opened.push_back(url);
@@ -105,7 +113,7 @@ public:
     std::vector<int> sleeps;
     std::vector<Screen> sleep_frames;
     // The web: what the server holds per URL (missing: the fetch fails and
-    // leaves no file), the fetches made and the pages opened.
+    // brings nothing), the fetches made and the pages opened.
     std::map<std::string, std::string> server;
     std::vector<std::string> fetched;
     std::vector<std::string> opened;
@@ -116,6 +124,8 @@ public:
     std::vector<int> rolled_sides;
     std::vector<MessageBox> boxes;
     bool cursor_visible = true;
+    // Whether the cursor showed at each read of what the player typed.
+    std::vector<bool> cursor_at_reads;
     // Key events not yet taken.
     std::vector<std::vector<int>> pending;
 

@@ -167,6 +167,24 @@ TEST(KeyState, PressModel)
     EXPECT_FALSE(keys.down(platform::vk_unknown));
 }
 
+// A flood of input (20 MB pasted during a narration) keeps only the newest
+// presses, in order, with or without true key state.
+TEST(KeyState, TheQueueOfPressesKeepsOnlyTheNewest)
+{
+    for (bool true_state : {false, true}) {
+        KeyState keys;
+        keys.use_true_state(true_state);
+        KeyDecoder decoder;
+        const std::string flood = std::string(100000, 'a') + "wsd";
+        for (const KeyEvent& e : decoder.feed(flood)) keys.take(e);
+        std::string ended;
+        keys.begin_wait();
+        while (auto press = keys.end_wait()) ended += static_cast<char>(press->vk);
+        EXPECT_EQ(ended.size(), KeyState::queue_limit) << true_state;
+        EXPECT_EQ(ended.substr(ended.size() - 4), "AWSD") << true_state;
+    }
+}
+
 TEST(KeyState, SkipTakesQueuedCtrlZAndLeavesTheKeysDown)
 {
     KeyState keys;

@@ -58,7 +58,7 @@ void sign_in_then_home()
 {
     console().input().clear();
     read(console());
-    home_pass(console(), console());
+    home_pass(console());
 }
 
 struct Scene {

@@ -1,5 +1,5 @@
 // The version check's download: curl.exe started from an argument vector,
-// its output going to a file, for a bounded time.
+// its output going to a private file, for a bounded time and size.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #include <shellapi.h>
@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@ namespace {
 using platform::command_line;
 using platform::curl_arguments;
 using platform::quote_argument;
-using platform::run_to_file;
+using platform::run_for_output;
 
 // The arguments a program started with this command line reads back.
 std::vector<std::wstring> parsed(const std::wstring& line)
@@ -97,15 +98,14 @@ std::string host_name()
     return lower(std::string(name, size));
 }
 
-TEST_F(RunToFileTest, TheProgramsOutputIsTheFile)
+TEST_F(RunToFileTest, TheProgramsOutputIsWhatComesAndNothingIsLeftBehind)
 {
-    write_file("data.txt", "left from an earlier run, much longer than a host name\r\n");
-    EXPECT_TRUE(run_to_file({L"hostname.exe"}, L"data.txt", 30000));
-    std::string written = file("data.txt");
+    std::string written = run_for_output({L"hostname.exe"}, 30000);
     EXPECT_EQ(lower(written.substr(0, written.find_first_of("\r\n"))), host_name());
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
 }
 
-TEST_F(RunToFileTest, AFailedRunLeavesTheFileEmpty)
+TEST_F(RunToFileTest, AFailedRunBringsNothing)
 {
     struct Case {
         std::vector<std::wstring> arguments;
@@ -116,11 +116,7 @@ TEST_F(RunToFileTest, AFailedRunLeavesTheFileEmpty)
         {{L"hostname.exe", L"-z"}, 30000},                      // writes its complaint, ends with status 1
         {{L"ping.exe", L"-n", L"60", L"127.0.0.1"}, 100},       // still running when the time is up
     };
-    for (const Case& c : cases) {
-        write_file("data.txt", "2\r\n");
-        EXPECT_FALSE(run_to_file(c.arguments, L"data.txt", c.timeout_ms)) << c.arguments[0];
-        EXPECT_EQ(file("data.txt"), "") << c.arguments[0];
-    }
+    for (const Case& c : cases) EXPECT_EQ(run_for_output(c.arguments, c.timeout_ms), "") << c.arguments[0];
 }
 
 }  // namespace

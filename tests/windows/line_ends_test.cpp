@@ -35,7 +35,7 @@ TEST_F(LineEndsTest, TheVersionFileIsReadWhateverItsLineEnd)
         player.type(code_for(0, 0) + "\n1\n");
         run([&] {
             read(player);
-            home_pass(player, player);
+            home_pass(player);
         });
         EXPECT_EQ(news, c.newer ? 1 : 0) << c.answer;
         EXPECT_EQ(player.screen.row_of("最新版本:v1.1(请前往官网更新)") >= 0, c.newer) << c.answer;

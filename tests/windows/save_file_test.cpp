@@ -19,7 +19,7 @@ TEST_F(SaveFileTest, KeyZeroReplacesAnOlderSave)
     coin = 60;
     cs[1] = 3;
     con.press({"0"});
-    run([&] { home_pass(con, con); });
+    run([&] { home_pass(con); });
     EXPECT_EQ(file("userdata.txt"), code_for(60, 3));
     EXPECT_FALSE(has_file("userdata.txt.tmp"));
 }

@@ -85,6 +85,16 @@ void read_modifiers(std::string_view field, KeyEvent& event)
     }
 }
 
+// "CSI row ; col R", where the cursor is.
+KeyEvent cursor_report(const std::vector<std::string_view>& fields)
+{
+    KeyEvent event;
+    event.type = KeyEvent::cursor_report;
+    event.row = number_at(fields[0], 0);
+    event.col = number_at(fields[1], 0);
+    return event;
+}
+
 }  // namespace
 
 KeyEvent decode_csi(std::string_view body)
@@ -104,6 +114,7 @@ KeyEvent decode_csi(std::string_view body)
     }
     if (params.find_first_not_of("0123456789;:") != std::string_view::npos) return event;
     std::vector<std::string_view> fields = split(params, ';');
+    if (final == 'R' && fields.size() == 2) return cursor_report(fields);
     if (final == 'u') {
         event.vk = kitty_key(number_at(fields[0], 0));
         read_modifiers(fields.size() > 1 ? fields[1] : std::string_view(), event);
@@ -219,7 +230,7 @@ void KeyState::take(const KeyEvent& event)
 {
     if (event.type != KeyEvent::press && event.type != KeyEvent::repeat && event.type != KeyEvent::release) return;
     if (!true_state_) {
-        if (event.type != KeyEvent::release) queue_.push_back({event.vk, event.ctrl});
+        if (event.type != KeyEvent::release) queue({event.vk, event.ctrl});
         return;
     }
     const bool held = event.type != KeyEvent::release;
@@ -246,7 +257,13 @@ void KeyState::take(const KeyEvent& event)
             held_.erase(event.vk);
         }
     }
-    if (held) queue_.push_back({event.vk, event.ctrl});
+    if (held) queue({event.vk, event.ctrl});
+}
+
+void KeyState::queue(Press press)
+{
+    if (queue_.size() >= queue_limit) queue_.pop_front();
+    queue_.push_back(press);
 }
 
 void KeyState::begin_wait()

@@ -24,7 +24,7 @@ constexpr int vk_space = 32;
 constexpr int vk_unknown = 0;
 
 struct KeyEvent {
-    enum Type { press, repeat, release, flags_report, attributes_report };
+    enum Type { press, repeat, release, flags_report, attributes_report, cursor_report };
     Type type = press;
     int vk = vk_unknown;
     // Ctrl held with the key.
@@ -34,6 +34,9 @@ struct KeyEvent {
     bool modifiers_known = false;
     // The answer to the keyboard-protocol query: the flags in force.
     int flags = 0;
+    // The answer to the cursor-position query (CSI 6n): 1-based.
+    int row = 0;
+    int col = 0;
 
     bool operator==(const KeyEvent&) const = default;
 };
@@ -70,6 +73,10 @@ std::string without_escape_sequences(std::string_view typed);
 // (the terminal reports releases), the keys actually held count.
 class KeyState {
 public:
+    // The most presses that wait; beyond it the oldest are dropped, as from
+    // a console's input buffer.
+    static constexpr size_t queue_limit = 256;
+
     struct Press {
         int vk;
         bool ctrl;
@@ -84,11 +91,16 @@ public:
     // Takes the oldest press for the wait that is under way, if any.
     std::optional<Press> end_wait();
     bool down(int vk) const;
+    // Forgets the presses still to end a wait (made on a screen the player
+    // could not see); the keys held stay held.
+    void drop_presses() { queue_.clear(); }
     // Has the player asked to skip a narration (Ctrl+Z)? Takes a queued
     // Ctrl+Z press out of the queue; the keys that count as down stay.
     bool take_skip();
 
 private:
+    void queue(Press press);
+
     std::deque<Press> queue_;
     Press last_{vk_unknown, false};
     std::set<int> held_;

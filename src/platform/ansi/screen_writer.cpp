@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/wide_characters.h"
 
 namespace liguang::platform {
 namespace {
@@ -113,23 +114,6 @@ int code_points(std::string_view utf8)
     }));
 }
 
-// Does a terminal draw this character two columns wide? Chinese characters
-// and full-width forms are; symbols such as "◎" and "·" are one column on
-// most terminals although the console gives them two.
-bool is_wide(char32_t point)
-{
-    struct Range {
-        char32_t first, last;
-    };
-    static constexpr Range wide[] = {
-        {0x1100, 0x115F}, {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF},
-        {0xA000, 0xA4CF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF}, {0xFE30, 0xFE4F}, {0xFF00, 0xFF60},
-        {0xFFE0, 0xFFE6},
-    };
-    return std::any_of(std::begin(wide), std::end(wide),
-                       [point](const Range& r) { return point >= r.first && point <= r.last; });
-}
-
 }  // namespace
 
 
@@ -193,10 +177,19 @@ const std::string& ScreenWriter::converted(unsigned char lead, unsigned char tra
     std::string shown = gbk_to_utf8(std::string_view(pair, 2));
     // A pair that is no one character (unassigned in GBK) shows as a
     // question mark, so that it takes the columns the writer counts.
-    if (shown.empty() || code_points(shown) != 1) shown = "?";
+    if (shown.empty() || code_points(shown) != 1)
+        shown = "? ";
     // Keep the console's two columns for a character the terminal draws in one.
-    if (!is_wide(first_code_point(shown))) shown.push_back(' ');
+    else if (pad_narrow_ && !drawn_wide(first_code_point(shown)))
+        shown.push_back(' ');
     return characters_.emplace(key, std::move(shown)).first->second;
+}
+
+void ScreenWriter::pad_narrow_symbols(bool pad)
+{
+    if (pad == pad_narrow_) return;
+    pad_narrow_ = pad;
+    characters_.clear();
 }
 
 void ScreenWriter::put_character(unsigned char lead, unsigned char trail)
@@ -248,7 +241,7 @@ void ScreenWriter::clear()
     for (auto& cells : drawn_) cells.clear();
     if (drawn_.empty()) drawn_.resize(1);
     sent_attr_ = default_attr;
-    row_ = col_ = widest_ = 0;
+    row_ = col_ = widest_ = echo_widest_ = 0;
     lead_ = -1;
 }
 
@@ -267,13 +260,15 @@ void ScreenWriter::echoed(std::string_view bytes)
             if (static_cast<int>(drawn_.size()) <= row_) drawn_.resize(static_cast<size_t>(row_) + 1);
             continue;
         }
+        // The terminal wraps a long answer by itself: the echo never makes
+        // the screen need a wider window.
         log_.push_back(c);
         const auto byte = static_cast<unsigned char>(c);
         if ((byte & 0xC0) == 0x80) continue;
-        const int width = byte >= 0xC0 && is_wide(first_code_point(bytes.substr(i))) ? 2 : 1;
+        const int width = byte >= 0xC0 && drawn_wide(first_code_point(bytes.substr(i))) ? 2 : 1;
         for (int column = 0; column < width; ++column) {
             put_cell(unknown_glyph, 1);
-            widest_ = std::max(widest_, ++col_);
+            echo_widest_ = std::max(echo_widest_, ++col_);
         }
     }
     wanted_attr_ = kept_attr;
@@ -533,13 +528,17 @@ std::string ScreenWriter::changes(WindowSize window)
         if (cursor_wanted_ || placing_cursor_) settle_cursor(out, window);
     }
     const size_t full_size = reset_colour.size() + clear_screen.size() + log_.size();
-    if (!shown_known_ || window != shown_size_ || stuck_ || out.size() > full_size) {
+    // An answer echoed past the window's edge was wrapped by the terminal
+    // onto lines the grid does not know: draw whole until after the next
+    // clear.
+    const bool echo_wrapped = window.cols > 0 && echo_widest_ > window.cols;
+    if (!shown_known_ || window != shown_size_ || stuck_ || echo_wrapped || out.size() > full_size) {
         at_ = at_before;
         pen_ = pen_before;
         repainted(out);
     }
     shown_ = drawn_;
-    shown_known_ = true;
+    shown_known_ = !echo_wrapped;
     shown_size_ = window;
     return out;
 }

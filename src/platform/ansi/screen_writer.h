@@ -44,6 +44,10 @@ public:
     {
     }
     Charset charset() const { return charset_; }
+    // Symbols the console draws two columns wide and most terminals one
+    // ("◎", "·", "…") are followed by a space; off for a terminal that was
+    // seen to draw them two wide itself.
+    void pad_narrow_symbols(bool pad);
 
     void text(std::string_view gbk);
     void attr(std::uint16_t attr) { wanted_attr_ = attr; }
@@ -128,9 +132,11 @@ private:
     bool cursor_known_ = true;
     bool placing_cursor_ = false;
     int lead_ = -1;         // a lead byte waiting for its trail byte
+    bool pad_narrow_ = true;
     int row_ = 0;
     int col_ = 0;
     int widest_ = 0;
+    int echo_widest_ = 0;   // the columns an echo reached since the last clear
     bool notice_shown_ = false;
     WindowSize notice_size_;
     WindowSize notice_needed_;

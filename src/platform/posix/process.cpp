@@ -2,9 +2,14 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <vector>
+
+#include "platform/console.h"
 
 extern char** environ;
 
@@ -12,13 +17,17 @@ namespace liguang::platform {
 namespace {
 
 // Runs the program with standard input from /dev/null, standard output to
-// `output` and standard error discarded.
-pid_t start(std::vector<std::string> arguments, const std::string& output, int output_flags)
+// `output` (a descriptor, or /dev/null when -1) and standard error discarded.
+pid_t start(std::vector<std::string> arguments, int output)
 {
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, output.c_str(), output_flags, 0644);
+    if (output >= 0) {
+        posix_spawn_file_actions_adddup2(&files, output, STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    }
     posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -31,10 +40,9 @@ pid_t start(std::vector<std::string> arguments, const std::string& output, int o
 
 }  // namespace
 
-pid_t start_download(const std::string& url, const std::string& path)
+pid_t start_download(const std::string& url, int output)
 {
-    return start({"curl", "-s", "--max-time", "5", "--max-filesize", "65536", url}, path,
-                 O_WRONLY | O_CREAT | O_TRUNC);
+    return start({"curl", "-s", "--max-time", "5", "--max-filesize", std::to_string(fetch_max_bytes), url}, output);
 }
 
 pid_t start_opener(const std::string& url)
@@ -44,7 +52,48 @@ pid_t start_opener(const std::string& url)
 #else
     const char* opener = "xdg-open";
 #endif
-    return start({opener, url}, "/dev/null", O_WRONLY);
+    return start({opener, url}, -1);
+}
+
+int private_file()
+{
+    const char* folder = std::getenv("TMPDIR");
+    for (std::string place : {std::string(folder && *folder ? folder : "/tmp"), std::string("/tmp")}) {
+        std::string name = place + "/liguang-version-XXXXXX";
+        const int fd = mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0) continue;
+        unlink(name.c_str());
+        return fd;
+    }
+    return -1;
+}
+
+bool has_display()
+{
+#ifdef __APPLE__
+    return true;
+#else
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+#endif
+}
+
+OpenerEnd watch_opener(pid_t child, int grace_ms)
+{
+    constexpr int step_ms = 20;
+    for (int waited = 0; waited < grace_ms; waited += step_ms) {
+        int status = 0;
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended == child)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? OpenerEnd::succeeded : OpenerEnd::failed;
+        if (ended < 0) return OpenerEnd::failed;
+        const timespec step{0, step_ms * 1000000L};
+        nanosleep(&step, nullptr);
+    }
+    return OpenerEnd::still_running;
 }
 
 }  // namespace liguang::platform

@@ -9,9 +9,22 @@
 
 namespace liguang::platform {
 
-// Starts curl downloading url into path; the child's id, or -1.
-pid_t start_download(const std::string& url, const std::string& path);
+// Starts curl downloading url into the open file `output`; the child's id,
+// or -1.
+pid_t start_download(const std::string& url, int output);
 // Starts the opener (xdg-open, or open on macOS) on url; the child's id, or -1.
 pid_t start_opener(const std::string& url);
+// A new file that no other program can open: created exclusively in the
+// temporary folder and unlinked at once. -1 when it cannot be made.
+int private_file();
+
+// Is there a desktop for a browser to open on? On Linux and the BSDs, an X
+// or Wayland display; macOS always has one.
+bool has_display();
+
+enum class OpenerEnd { succeeded, failed, still_running };
+// Watches the opener for up to `grace_ms`: an opener that fails does so at
+// once (no browser, no desktop); one still running then is taken as asked.
+OpenerEnd watch_opener(pid_t child, int grace_ms);
 
 }  // namespace liguang::platform

@@ -1,40 +1,82 @@
 #include "platform/posix/restore.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <string>
 
 namespace liguang::platform {
 namespace {
 
-constexpr const char* pop_keyboard_flags = "\x1b[<u";
+constexpr std::string_view pop_keyboard_flags = "\x1b[<u";
+// How long a restore waits, in all, for a terminal that does not read.
+constexpr int restore_wait_ms = 300;
+
+// The signals whose default action ends the program: each restores the
+// terminal first. SIGPIPE is not among them: it is ignored.
+constexpr int fatal_signals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,
+                                 SIGFPE,  SIGILL,  SIGTRAP,   SIGSYS,  SIGXCPU, SIGXFSZ, SIGUSR1,
+                                 SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR};
 
 // What the signal handlers need to give the terminal back: plain globals,
-// set before any handler can run.
+// set before any handler can run, and changed only with the signals blocked.
 struct termios kept_mode;
 bool have_kept_mode = false;
 volatile std::sig_atomic_t restored = 1;
+volatile std::sig_atomic_t continued = 0;
 char restore_bytes[64];
 std::size_t restore_length = 0;
 int wake_pipe[2] = {-1, -1};
 
-void on_fatal_signal(int signal_number)
-{
-    restore_terminal();
-    std::signal(signal_number, SIG_DFL);
-    std::raise(signal_number);
-}
+class SignalsBlocked {
+public:
+    SignalsBlocked()
+    {
+        sigset_t all;
+        sigfillset(&all);
+        sigprocmask(SIG_BLOCK, &all, &before_);
+    }
+    ~SignalsBlocked() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+    SignalsBlocked(const SignalsBlocked&) = delete;
+    SignalsBlocked& operator=(const SignalsBlocked&) = delete;
 
-void on_window_change(int)
+private:
+    sigset_t before_;
+};
+
+void wake(char why)
 {
     const int saved = errno;
-    const char byte = 'w';
-    [[maybe_unused]] ssize_t ignored = ::write(wake_pipe[1], &byte, 1);
+    [[maybe_unused]] ssize_t ignored = ::write(wake_pipe[1], &why, 1);
     errno = saved;
+}
+
+// Async-signal-safe: the descriptor is made non-blocking for the writes and
+// a full terminal is given a short while, then the rest is dropped.
+void write_best_effort(int fd, const char* bytes, std::size_t length)
+{
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0 && (flags & O_NONBLOCK) == 0) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    int waits_left = restore_wait_ms / 10;
+    while (length > 0) {
+        const ssize_t written = ::write(fd, bytes, length);
+        if (written > 0) {
+            bytes += written;
+            length -= static_cast<std::size_t>(written);
+            continue;
+        }
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && errno == EAGAIN && waits_left-- > 0) {
+            pollfd writable{fd, POLLOUT, 0};
+            poll(&writable, 1, 10);
+            continue;
+        }
+        break;
+    }
+    if (flags >= 0 && (flags & O_NONBLOCK) == 0) fcntl(fd, F_SETFL, flags);
 }
 
 void handle_signal(int signal_number, void (*handler)(int))
@@ -45,19 +87,65 @@ void handle_signal(int signal_number, void (*handler)(int))
     sigaction(signal_number, &action, nullptr);
 }
 
+void on_fatal_signal(int signal_number)
+{
+    restore_terminal();
+    handle_signal(signal_number, SIG_DFL);
+    // Still blocked in this handler: it ends the game once the handler returns.
+    raise(signal_number);
+}
+
+void on_stop(int)
+{
+    const int saved = errno;
+    restore_terminal();
+    handle_signal(SIGTSTP, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    raise(SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    // Stopped here until the shell continues the game.
+    handle_signal(SIGTSTP, on_stop);
+    errno = saved;
+}
+
+void on_continue(int)
+{
+    continued = 1;
+    wake('c');
+}
+
+void on_wake(int) { wake('w'); }
+
+// A signal ignored when the game started (nohup, a shell's background job)
+// stays ignored.
+bool ignored_at_start(int signal_number)
+{
+    struct sigaction current {};
+    sigaction(signal_number, nullptr, &current);
+    return current.sa_handler == SIG_IGN;
+}
+
 }  // namespace
 
-void write_all(int fd, const char* bytes, std::size_t length)
+bool write_all(int fd, const char* bytes, std::size_t length)
 {
     while (length > 0) {
-        ssize_t written = ::write(fd, bytes, length);
+        const ssize_t written = ::write(fd, bytes, length);
         if (written < 0) {
             if (errno == EINTR) continue;
-            return;
+            if (errno == EAGAIN) {
+                pollfd writable{fd, POLLOUT, 0};
+                poll(&writable, 1, -1);
+                continue;
+            }
+            return false;
         }
         bytes += written;
         length -= static_cast<std::size_t>(written);
     }
+    return true;
 }
 
 bool keep_original_mode()
@@ -70,22 +158,36 @@ const termios& original_mode() { return kept_mode; }
 
 void arm_restore(bool screen, bool keyboard_flags_pushed)
 {
-    std::string bytes;
-    if (screen) bytes = "\x1b[?2026l\x1b[0m\x1b[?25h";
-    if (keyboard_flags_pushed) bytes += pop_keyboard_flags;
-    if (screen) bytes += "\x1b[?1049l";
-    std::memcpy(restore_bytes, bytes.data(), bytes.size());
-    restore_length = bytes.size();
-    if (screen || have_kept_mode) restored = 0;
+    SignalsBlocked blocked;
+    restore_length = 0;
+    auto add = [](std::string_view bytes) {
+        std::memcpy(restore_bytes + restore_length, bytes.data(), bytes.size());
+        restore_length += bytes.size();
+    };
+    if (screen) add("\x1b[?2026l\x1b[0m\x1b[?25h");
+    if (keyboard_flags_pushed) add(pop_keyboard_flags);
+    if (screen) add("\x1b[?1049l");
+    restored = screen || have_kept_mode ? 0 : 1;
+}
+
+void write_and_arm(std::string_view bytes, bool screen, bool keyboard_flags_pushed)
+{
+    SignalsBlocked blocked;
+    write_all(STDOUT_FILENO, bytes.data(), bytes.size());
+    arm_restore(screen, keyboard_flags_pushed);
 }
 
 void restore_terminal()
 {
+    SignalsBlocked blocked;
     if (restored) return;
-    restored = 1;
-    write_all(STDOUT_FILENO, restore_bytes, restore_length);
+    write_best_effort(STDOUT_FILENO, restore_bytes, restore_length);
+    // Blocked, SIGTTOU lets a game in the background set the mode too.
     if (have_kept_mode) tcsetattr(STDIN_FILENO, TCSANOW, &kept_mode);
+    restored = 1;
 }
+
+bool terminal_given_back() { return restored != 0; }
 
 void install_signal_handlers()
 {
@@ -95,10 +197,22 @@ void install_signal_handlers()
             fcntl(fd, F_SETFD, FD_CLOEXEC);
         }
     }
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) handle_signal(signal_number, on_fatal_signal);
-    handle_signal(SIGWINCH, on_window_change);
+    for (int signal_number : fatal_signals)
+        if (!ignored_at_start(signal_number)) handle_signal(signal_number, on_fatal_signal);
+    handle_signal(SIGPIPE, SIG_IGN);
+    if (!ignored_at_start(SIGTSTP)) handle_signal(SIGTSTP, on_stop);
+    handle_signal(SIGCONT, on_continue);
+    handle_signal(SIGWINCH, on_wake);
+    handle_signal(SIGCHLD, on_wake);
 }
 
 int window_change_fd() { return wake_pipe[0]; }
+
+bool take_continued()
+{
+    if (!continued) return false;
+    continued = 0;
+    return true;
+}
 
 }  // namespace liguang::platform

@@ -14,6 +14,7 @@
 
 #include "platform/console.h"
 #include "platform/win32/process.h"
+#include "platform/wide_characters.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/window_size.h"
 
@@ -88,6 +89,44 @@ void enlarge(HANDLE out)
     SetConsoleWindowInfo(out, TRUE, &window);
 }
 
+// How many cells the console gives one character, written where the
+// cursor stands; 0 when it cannot be told.
+int cells_of(HANDLE out, wchar_t character)
+{
+    CONSOLE_SCREEN_BUFFER_INFO before, after;
+    if (!GetConsoleScreenBufferInfo(out, &before)) return 0;
+    DWORD done = 0;
+    WriteConsoleW(out, &character, 1, &done, nullptr);
+    const bool seen = GetConsoleScreenBufferInfo(out, &after) != 0;
+    FillConsoleOutputCharacterW(out, L' ', 2, before.dwCursorPosition, &done);
+    SetConsoleCursorPosition(out, before.dwCursorPosition);
+    if (!seen || after.dwCursorPosition.Y != before.dwCursorPosition.Y) return 0;
+    return after.dwCursorPosition.X - before.dwCursorPosition.X;
+}
+
+// Does the console give "◎" fewer cells than a Chinese character? So do
+// Windows Terminal and the consoles of most code pages; the console of a
+// Chinese code page gives both two, Wine both one.
+bool symbols_drawn_narrow(HANDLE out)
+{
+    const int symbol = cells_of(out, 0x25CE);
+    const int chinese = cells_of(out, 0x4E2D);
+    return symbol > 0 && symbol < chinese;
+}
+
+// Text for a console that draws the symbols one column wide: each is
+// followed by a space, so that it takes the two columns the game counts.
+std::wstring padded(const std::wstring& text)
+{
+    std::wstring out;
+    out.reserve(text.size() + text.size() / 4);
+    for (wchar_t c : text) {
+        out += c;
+        if (c >= 0x80 && !drawn_wide(static_cast<char32_t>(c))) out += L' ';
+    }
+    return out;
+}
+
 // What the console showed before the game, put back however the game ends.
 struct Restore {
     HANDLE out = nullptr;
@@ -124,6 +163,7 @@ public:
             restore.out = out_;
             SetConsoleCtrlHandler(on_console_close, TRUE);
             enlarge(out_);
+            pad_symbols_ = symbols_drawn_narrow(out_);
         }
     }
 
@@ -135,6 +175,7 @@ public:
             return;
         }
         std::wstring wide = decoder_.decode(gbk);
+        if (pad_symbols_) wide = padded(wide);
         if (!wide.empty()) WriteConsoleW(out_, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
     }
 
@@ -205,9 +246,9 @@ public:
         return std::cin;
     }
 
-    void fetch(const std::string& url, const std::string& path) override
+    std::string fetch(const std::string& url) override
     {
-        run_to_file(curl_arguments(widen(url, utf8_code_page)), widen(path, CP_ACP), fetch_wait_ms);
+        return run_for_output(curl_arguments(widen(url, utf8_code_page)), fetch_wait_ms);
     }
 
     bool open_url(const std::string& url) override
@@ -258,6 +299,7 @@ private:
     HANDLE in_;
     bool out_is_console_;
     bool in_is_console_;
+    bool pad_symbols_ = false;
     GbkDecoder decoder_;
     std::vector<int> byte_keys_;
     std::minstd_rand dice_{static_cast<std::minstd_rand::result_type>(std::time(nullptr))};

@@ -5,6 +5,8 @@
 
 #include "platform/win32/process.h"
 
+#include "platform/console.h"
+
 namespace liguang::platform {
 namespace {
 
@@ -46,6 +48,46 @@ Child start(const std::vector<std::wstring>& arguments, HANDLE output)
     if (!started) return {};
     CloseHandle(process.hThread);
     return {process.hProcess};
+}
+
+// A new file in the temporary folder, inherited by the child, that no one
+// else may open and that is deleted when the game closes it.
+HANDLE private_file()
+{
+    wchar_t folder[MAX_PATH + 1] = {};
+    if (GetTempPathW(MAX_PATH + 1, folder) == 0) return INVALID_HANDLE_VALUE;
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring name = std::wstring(folder) + L"liguang-version-" + std::to_wstring(GetCurrentProcessId()) +
+                                  L"-" + std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(attempt) + L".tmp";
+        HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, &inherited, CREATE_NEW,
+                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+// Waits for the child to end; false when the time ran out or its output
+// grew past the bound first.
+bool wait_bounded(HANDLE process, HANDLE output, unsigned timeout_ms)
+{
+    const ULONGLONG deadline = GetTickCount64() + timeout_ms;
+    for (;;) {
+        if (WaitForSingleObject(process, 20) == WAIT_OBJECT_0) return true;
+        LARGE_INTEGER size{};
+        if (GetFileSizeEx(output, &size) && size.QuadPart > fetch_max_bytes) return false;
+        if (GetTickCount64() >= deadline) return false;
+    }
+}
+
+std::string start_of(HANDLE file)
+{
+    std::string bytes(fetch_read_limit, '\0');
+    DWORD got = 0;
+    SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+    if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr)) got = 0;
+    bytes.resize(got);
+    return bytes;
 }
 
 }  // namespace
@@ -92,16 +134,14 @@ std::vector<std::wstring> curl_arguments(const std::wstring& url)
             url};
 }
 
-bool run_to_file(const std::vector<std::wstring>& arguments, const std::wstring& path, unsigned timeout_ms)
+std::string run_for_output(const std::vector<std::wstring>& arguments, unsigned timeout_ms)
 {
-    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    HANDLE file = private_file();
+    if (file == INVALID_HANDLE_VALUE) return {};
     bool finished = false;
     DWORD status = 1;
     if (Child child = start(arguments, file); child.process) {
-        finished = WaitForSingleObject(child.process, timeout_ms) == WAIT_OBJECT_0;
+        finished = wait_bounded(child.process, file, timeout_ms);
         if (finished) {
             GetExitCodeProcess(child.process, &status);
         } else {
@@ -110,14 +150,10 @@ bool run_to_file(const std::vector<std::wstring>& arguments, const std::wstring&
         }
         CloseHandle(child.process);
     }
-    const bool succeeded = finished && status == 0;
-    // A failed download leaves nothing that could be taken for an answer.
-    if (!succeeded) {
-        SetFilePointer(file, 0, nullptr, FILE_BEGIN);
-        SetEndOfFile(file);
-    }
+    std::string output;
+    if (finished && status == 0) output = start_of(file);
     CloseHandle(file);
-    return succeeded;
+    return output;
 }
 
 }  // namespace liguang::platform

@@ -8,10 +8,9 @@
 
 namespace liguang::platform {
 
-// How long the version check's download may take, how large its file may
-// be, and how long the game waits for curl before ending it.
+// How long the version check's download may take, and how long the game
+// waits for curl before ending it.
 constexpr int fetch_seconds = 5;
-constexpr int fetch_max_bytes = 65536;
 constexpr unsigned fetch_wait_ms = 8000;
 
 // One argument quoted for a command line, by the rules the C runtime's
@@ -25,9 +24,11 @@ std::wstring command_line(const std::vector<std::wstring>& arguments);
 std::vector<std::wstring> curl_arguments(const std::wstring& url);
 
 // Runs the program named by arguments[0] (searched on the PATH) with its
-// standard output going to the file at `path`, created or emptied first.
-// Waits at most `timeout_ms`, then ends the program. Returns whether it ran
-// to its end with exit status 0; otherwise the file is left empty.
-bool run_to_file(const std::vector<std::wstring>& arguments, const std::wstring& path, unsigned timeout_ms);
+// standard output going to a private temporary file, deleted when this
+// returns. Waits at most `timeout_ms`, and ends the program sooner when its
+// output passes fetch_max_bytes. Returns the start of the output (at most
+// fetch_read_limit bytes) when the program ran to its end with exit status
+// 0; otherwise nothing.
+std::string run_for_output(const std::vector<std::wstring>& arguments, unsigned timeout_ms);
 
 }  // namespace liguang::platform

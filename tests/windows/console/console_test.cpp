@@ -84,6 +84,23 @@ protected:
         return info.dwCursorPosition;
     }
 
+    // The cells this console gives one character, seen on a buffer of the
+    // test's own.
+    static SHORT cells_of(wchar_t character)
+    {
+        HANDLE scratch = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                   nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+        DWORD written = 0;
+        WriteConsoleW(scratch, &character, 1, &written, nullptr);
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        GetConsoleScreenBufferInfo(scratch, &info);
+        CloseHandle(scratch);
+        return info.dwCursorPosition.X;
+    }
+
+    // Does this console draw "◎" narrower than a Chinese character?
+    static bool symbols_drawn_narrow() { return cells_of(0x25CE) < cells_of(0x4E2D); }
+
     void queue(const std::vector<INPUT_RECORD>& records)
     {
         DWORD written = 0;
@@ -113,8 +130,18 @@ TEST_F(NativeConsoleTest, GbkWrittenByteByByteShowsAsItsCharacters)
     for (char byte : title) console_->write(std::string_view(&byte, 1));
     console_->write("\n");
     console_->write(utf8_to_gbk("第二行:墙门"));
-    EXPECT_EQ(row(0), L"◎砾光迷阵记◎ v1.0.1");
+    const std::wstring gap = symbols_drawn_narrow() ? L" " : L"";
+    EXPECT_EQ(row(0), L"◎" + gap + L"砾光迷阵记◎" + gap + L" v1.0.1");
     EXPECT_EQ(row(1), L"第二行:墙门");
+}
+
+TEST_F(NativeConsoleTest, SymbolsLineUpWithChineseCharacters)
+{
+    console_->write(utf8_to_gbk("·…◎"));
+    EXPECT_EQ(cursor().X, 3 * cells_of(0x4E2D)) << "as wide as three Chinese characters";
+    console_->write("x");
+    const std::wstring gap = symbols_drawn_narrow() ? L" " : L"";
+    EXPECT_EQ(row(0), L"·" + gap + L"…" + gap + L"◎" + gap + L"x");
 }
 
 TEST_F(NativeConsoleTest, TextTakesTheAttributeInForce)

@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Builds the release packages and checks each as its players meet it: the
+# Debian package installed on this machine, played from an empty folder,
+# then purged; the Windows zip unpacked and run under Wine; the web site's
+# archive against the site it was made of.
+#
+# CI runs as root on a machine it does not own: every package installed
+# here, the game's and any it pulls in or the checks need, is purged again
+# on every way out.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+export DEBIAN_FRONTEND=noninteractive
+
+fail() {
+  echo "release check: $*" >&2
+  exit 1
+}
+
+if dpkg-query -W -f='${Status}' liguang 2>/dev/null | grep -q 'installed'; then
+  fail "a liguang package is already installed; this check installs and purges its own"
+fi
+
+installed_packages() {
+  dpkg-query -W -f='${db:Status-Abbrev} ${binary:Package}\n' | awk '$1 ~ /^.i/ { print $2 }' | LC_ALL=C sort
+}
+
+scratch=$(mktemp -d)
+installed_packages >"$scratch/packages-before"
+wine_server=
+cleanup() {
+  set +e
+  [ -z "$wine_server" ] || "$wine_server" -k >/dev/null 2>&1
+  dpkg-query -W liguang >/dev/null 2>&1 && dpkg --purge liguang >/dev/null 2>&1
+  local added
+  added=$(installed_packages | LC_ALL=C comm -13 "$scratch/packages-before" - | tr '\n' ' ')
+  if [ -n "$added" ]; then
+    echo "release check: purging what it installed: $added" >&2
+    # shellcheck disable=SC2086
+    apt-get purge -y -qq $added >/dev/null
+  fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+scripts/deps scripts/packages/optional-release.txt
+version=$(sed -n 's/^project(liguang VERSION \([0-9][0-9.]*\).*/\1/p' CMakeLists.txt)
+arch=$(dpkg --print-architecture)
+packages=(deb zip)
+if cmake --list-presets 2>/dev/null | grep -q '"web"'; then packages+=(web); fi
+scripts/release "${packages[@]}"
+
+# -- the Debian package -------------------------------------------------------
+deb=dist/liguang_${version}_${arch}.deb
+lintian --fail-on error "$deb"
+echo "lintian found no error in $deb"
+
+# What of the package's paths the machine had before (its shared folders).
+dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's,^\.,,; s,/$,,; s,^$,/,' | while read -r path; do
+  [ ! -e "$path" ] || echo "$path"
+done | LC_ALL=C sort >"$scratch/paths-before"
+dpkg -i "$deb" || true
+apt-get -f install -y -qq >/dev/null
+dpkg-query -W -f='${Status}' liguang | grep -q 'install ok installed' || fail "the package did not install"
+dpkg -L liguang | grep -vx "/\." | LC_ALL=C sort >"$scratch/package-paths"
+
+for path in /usr/games/liguang /usr/share/games/liguang/strings/notice1.qmz \
+  /usr/share/games/liguang/strings/notice2.qmz /usr/share/man/man6/liguang.6.gz \
+  /usr/share/doc/liguang/copyright /usr/share/doc/liguang/README.md \
+  /usr/share/applications/liguang.desktop /usr/share/icons/hicolor/scalable/apps/liguang.svg; do
+  grep -qxF "$path" "$scratch/package-paths" || fail "the package has no $path"
+done
+grep -qx 'Terminal=true' /usr/share/applications/liguang.desktop || fail "the desktop entry does not start a terminal"
+man -l /usr/share/man/man6/liguang.6.gz 2>/dev/null | grep -q 'Ctrl+C' || fail "the manual page does not tell how to quit"
+
+# Played as a player would, from an empty folder, by Debian's Python (the
+# one with pexpect and pyte).
+(cd tests/e2e && LIGUANG_PROGRAM=/usr/games/liguang PYTHONDONTWRITEBYTECODE=1 \
+  /usr/bin/python3 -m unittest -v installed_package)
+
+# A save that must outlive the package.
+player=$scratch/player
+mkdir "$player"
+(cd "$player" && printf 'Qc43\n0\n0' | timeout 60 /usr/games/liguang >/dev/null 2>&1) ||
+  fail "the installed game did not end at the end of its input"
+[ "$(cat "$player/userdata.txt")" = "Qc43" ] || fail "the installed game did not save the code"
+
+dpkg --purge liguang
+left=$(LC_ALL=C comm -23 "$scratch/package-paths" "$scratch/paths-before" | while read -r path; do
+  [ ! -e "$path" ] || echo "$path"
+done)
+[ -z "$left" ] || fail "the purged package left: $left"
+[ "$(cat "$player/userdata.txt")" = "Qc43" ] || fail "purging the package touched the player's save"
+echo "the package installed, played, and purged without a trace"
+
+# -- the Windows zip ----------------------------------------------------------
+zip=dist/liguang-$version-win64.zip
+unpacked=$scratch/zip
+mkdir "$unpacked"
+unzip -q "$zip" -d "$unpacked"
+game=$unpacked/liguang-$version-win64
+for path in liguang.exe strings/notice1.qmz strings/notice2.qmz README.txt; do
+  [ -f "$game/$path" ] || fail "the zip has no $path"
+done
+head -c 3 "$game/README.txt" | cmp -s - <(printf '\357\273\277') || fail "README.txt lacks its byte-order mark"
+[ "$(grep -c $'\r$' "$game/README.txt")" = "$(wc -l <"$game/README.txt")" ] ||
+  fail "README.txt has lines without CR LF"
+# One self-contained program: it links only what every Windows has.
+libraries=$(x86_64-w64-mingw32-objdump -p "$game/liguang.exe" | sed -n 's/^\s*DLL Name: //p' | tr '[:upper:]' '[:lower:]' | sort)
+others=$(grep -vxE 'kernel32\.dll|user32\.dll|shell32\.dll|msvcrt\.dll' <<<"$libraries" || true)
+[ -z "$others" ] || fail "liguang.exe needs libraries Windows lacks: $others"
+
+wine_loader=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wine_server=$(command -v wineserver || echo "$(dirname "$wine_loader")/wineserver")
+export WINEPREFIX=$scratch/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
+"$wine_loader" wineboot --init >/dev/null 2>&1
+# Sign in, decline the network, save with key 0; the end of input ends it.
+(cd "$game" && printf 'Qc43\n0\n0' | timeout 120 "$wine_loader" liguang.exe >"$scratch/screen.gbk")
+[ "$(cat "$game/userdata.txt")" = "Qc43" ] || fail "the zip's liguang.exe did not save the code"
+grep -qF "$(printf '当前版本:v%s' "$version" | iconv -f UTF-8 -t GBK)" "$scratch/screen.gbk" ||
+  fail "the zip's liguang.exe did not show its GBK text"
+echo "the zip unpacked and ran under Wine"
+
+# -- the web site ---------------------------------------------------------------
+if [[ " ${packages[*]} " == *" web "* ]]; then
+  site=liguang-$version-web
+  tar -tzf "dist/$site.tar.gz" | sed 's,/$,,' | LC_ALL=C sort >"$scratch/web-archive"
+  (cd build-web && find site | sed "s,^site,$site," | LC_ALL=C sort) >"$scratch/web-site"
+  cmp -s "$scratch/web-archive" "$scratch/web-site" || fail "the web archive does not hold build-web/site"
+  grep -qxF "$site/index.html" "$scratch/web-archive" || fail "the web archive has no index.html"
+  echo "the web archive holds the site"
+fi

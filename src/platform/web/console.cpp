@@ -1,0 +1,183 @@
+// The game's console in a browser page. The page (site/page.js) keeps the
+// keys held and the presses not yet taken, draws the screen and shows the
+// dialogs; the game's blocking calls wait on it through Asyncify, so the
+// page stays live and idle while the game waits.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <random>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/web/cell_screen.h"
+
+namespace liguang::platform {
+namespace {
+
+constexpr int vk_backspace = 8;
+constexpr int vk_enter = 13;
+constexpr int longest_answer = 64;
+constexpr int fetch_limit_ms = 8000;
+
+EM_JS(void, page_show, (const void* cells, int rows, int cols, int cursor_row, int cursor_col, bool cursor_visible), {
+    LiguangPage.show(HEAPU32.subarray(cells >> 2, (cells >> 2) + rows * cols * 2), rows, cols,
+                     cursor_row, cursor_col, cursor_visible);
+});
+
+// The next press: its key code, bit 8 for Ctrl, and its typed ASCII
+// character from bit 16 (0 for none).
+EM_ASYNC_JS(int, page_next_press, (), { return await LiguangPage.nextPress(); });
+EM_JS(bool, page_held, (int vk), { return LiguangPage.isHeld(vk); });
+EM_JS(bool, page_take_skip, (), { return LiguangPage.takeSkip(); });
+EM_ASYNC_JS(void, page_sleep, (int ms), { await new Promise(done => setTimeout(done, ms)); });
+EM_ASYNC_JS(void, page_message_box, (const char* caption, const char* text), {
+    await LiguangPage.messageBox(UTF8ToString(caption), UTF8ToString(text));
+});
+EM_ASYNC_JS(void, page_fetch, (const char* path, const char* file, int limit_ms), {
+    await LiguangPage.fetchToFile(UTF8ToString(path), UTF8ToString(file), limit_ms);
+});
+EM_JS(void, page_open, (const char* url), { LiguangPage.open(UTF8ToString(url)); });
+EM_ASYNC_JS(void, page_end, (int status), { await LiguangPage.end(status); });
+EM_ASYNC_JS(void, page_forever, (), { await new Promise(() => {}); });
+
+// The path of an address on the page's own origin: "https://host/qmz/x"
+// gives "qmz/x", asked of the folder the page was served from.
+std::string own_origin_path(const std::string& url)
+{
+    size_t scheme = url.find("://");
+    size_t start = url.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+    if (start == std::string::npos) return std::string();
+    return url.substr(start + 1);
+}
+
+class WebConsole;
+
+// The typed answers: a line typed into the game's own echo line.
+class TypedLine : public std::streambuf {
+public:
+    explicit TypedLine(WebConsole& console) : console_(console) {}
+
+protected:
+    int_type underflow() override;
+
+private:
+    WebConsole& console_;
+    std::string line_;
+};
+
+class WebConsole : public Console {
+public:
+    WebConsole() : typed_buffer_(*this), typed_(&typed_buffer_) {}
+
+    void write(std::string_view gbk) override { screen_.write(gbk); }
+    void set_attr(std::uint16_t attr) override { screen_.attr(attr); }
+    void clear() override { screen_.clear(); }
+    void show_cursor(bool visible) override { screen_.cursor(visible); }
+
+    void wait_key() override
+    {
+        show();
+        page_next_press();
+    }
+
+    bool key_down(int vk) override { return page_held(vk); }
+    bool poll_skip() override { return page_take_skip(); }
+
+    void sleep_ms(int ms) override
+    {
+        show();
+        page_sleep(ms < 0 ? 0 : ms);
+    }
+
+    std::int64_t now_ms() override { return static_cast<std::int64_t>(emscripten_get_now()); }
+
+    void message_box(std::string_view caption, std::string_view text) override
+    {
+        show();
+        page_message_box(gbk_to_utf8(caption).c_str(), gbk_to_utf8(text).c_str());
+    }
+
+    std::istream& input() override { return typed_; }
+
+    // The page's own file system holds the download for a moment, outside
+    // the folder of the save.
+    std::string fetch(const std::string& url) override
+    {
+        show();
+        const char* file = "/tmp/liguang-version";
+        page_fetch(own_origin_path(url).c_str(), file, fetch_limit_ms);
+        std::string start(fetch_read_limit, '\0');
+        std::FILE* downloaded = std::fopen(file, "rb");
+        start.resize(downloaded ? std::fread(start.data(), 1, start.size(), downloaded) : 0);
+        if (downloaded) std::fclose(downloaded);
+        std::remove(file);
+        return start;
+    }
+
+    bool open_url(const std::string& url) override
+    {
+        page_open(url.c_str());
+        return true;
+    }
+
+    int roll(int sides) override { return std::uniform_int_distribution<int>(1, sides)(dice_); }
+
+    [[noreturn]] void end(int status) override
+    {
+        show();
+        page_end(status);
+        for (;;) page_forever();
+    }
+
+    // Reads one typed line, echoed at the cursor and editable with
+    // Backspace; Enter ends it.
+    std::string read_line()
+    {
+        std::string typed;
+        for (;;) {
+            show();
+            const int press = page_next_press();
+            const int vk = press & 0xFF;
+            const char typed_char = static_cast<char>(press >> 16);
+            if (vk == vk_enter) break;
+            if (vk == vk_backspace) {
+                if (typed.empty()) continue;
+                typed.pop_back();
+                screen_.erase_back();
+            } else if (typed_char != 0 && typed.size() < longest_answer) {
+                typed += typed_char;
+                screen_.write(std::string(1, typed_char));
+            }
+        }
+        screen_.write("\n");
+        return typed + '\n';
+    }
+
+private:
+    void show()
+    {
+        page_show(screen_.cells().data(), screen_.rows(), CellScreen::cols, screen_.cursor_row(), screen_.cursor_col(),
+                  screen_.cursor_visible());
+    }
+
+    CellScreen screen_;
+    TypedLine typed_buffer_;
+    std::istream typed_;
+    std::minstd_rand dice_{static_cast<std::minstd_rand::result_type>(std::time(nullptr))};
+};
+
+TypedLine::int_type TypedLine::underflow()
+{
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    line_ = console_.read_line();
+    setg(line_.data(), line_.data(), line_.data() + line_.size());
+    return traits_type::to_int_type(*gptr());
+}
+
+}  // namespace
+
+std::unique_ptr<Console> open_native_console() { return std::make_unique<WebConsole>(); }
+
+}  // namespace liguang::platform

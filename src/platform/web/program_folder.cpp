@@ -1,0 +1,9 @@
+// The page's game folder: the announcement files are put there before the
+// game starts.
+#include "platform/console.h"
+
+namespace liguang::platform {
+
+std::string program_folder() { return "/game"; }
+
+}  // namespace liguang::platform

@@ -1,0 +1,127 @@
+// The web backend's screen grid and its GBK table, without a page: what the
+// page draws is what these cells hold.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/web/cell_screen.h"
+
+namespace liguang::platform {
+namespace {
+
+struct Shown {
+    char32_t point;
+    int attr;
+    int part;
+};
+
+Shown shown(const CellScreen& screen, int row, int col)
+{
+    const Cell& cell = screen.cells()[static_cast<size_t>(row * CellScreen::cols + col)];
+    return {cell.point, static_cast<int>(cell.attr_and_part & 0xFFFF), static_cast<int>(cell.attr_and_part >> 16)};
+}
+
+void expect_cell(const CellScreen& screen, int row, int col, char32_t point, int attr, int part)
+{
+    const Shown cell = shown(screen, row, col);
+    EXPECT_EQ(cell.point, point) << "at " << row << "," << col;
+    EXPECT_EQ(cell.attr, attr) << "at " << row << "," << col;
+    EXPECT_EQ(cell.part, part) << "at " << row << "," << col;
+}
+
+TEST(CellScreen, AChineseCharacterFillsTwoCellsInTheAttribute)
+{
+    CellScreen screen;
+    screen.attr(12);
+    screen.write(utf8_to_gbk("墙a"));
+    expect_cell(screen, 0, 0, U'墙', 12, 2);
+    expect_cell(screen, 0, 1, ' ', 12, 0);
+    expect_cell(screen, 0, 2, 'a', 12, 1);
+    EXPECT_EQ(screen.cursor_col(), 3);
+}
+
+TEST(CellScreen, ALeadByteWaitsForItsTrailByteInTheNextWrite)
+{
+    const std::string wall = utf8_to_gbk("墙");
+    CellScreen screen;
+    screen.write(wall.substr(0, 1));
+    EXPECT_EQ(screen.cursor_col(), 0);
+    screen.write(wall.substr(1));
+    expect_cell(screen, 0, 0, U'墙', 7, 2);
+}
+
+TEST(CellScreen, ALeadByteWithoutATrailByteShowsAsOneUnknownCharacter)
+{
+    CellScreen screen;
+    screen.write("\xC7\n");
+    expect_cell(screen, 0, 0, '?', 7, 1);
+    EXPECT_EQ(screen.cursor_row(), 1);
+    EXPECT_EQ(screen.cursor_col(), 0);
+}
+
+TEST(CellScreen, AWideCharacterThatDoesNotFitTheRowGoesToTheNext)
+{
+    CellScreen screen;
+    screen.write(std::string(CellScreen::cols - 1, '.') + utf8_to_gbk("我"));
+    expect_cell(screen, 0, CellScreen::cols - 1, ' ', 7, 1);
+    expect_cell(screen, 1, 0, U'我', 7, 2);
+}
+
+TEST(CellScreen, WritingOverHalfAWideCharacterBlanksItsOtherHalf)
+{
+    CellScreen screen;
+    screen.write(utf8_to_gbk("墙墙") + "\r.");
+    expect_cell(screen, 0, 0, '.', 7, 1);
+    expect_cell(screen, 0, 1, ' ', 7, 1);
+    expect_cell(screen, 0, 2, U'墙', 7, 2);
+    screen.write("\r...");
+    expect_cell(screen, 0, 3, ' ', 7, 1);
+}
+
+TEST(CellScreen, ClearFillsTheLeastScreenInTheAttributeAndHomesTheCursor)
+{
+    CellScreen screen;
+    screen.write(std::string(CellScreen::least_rows + 3, '\n') + "x");
+    EXPECT_EQ(screen.rows(), CellScreen::least_rows + 4);
+    screen.attr(0x1F);
+    screen.clear();
+    EXPECT_EQ(screen.rows(), CellScreen::least_rows);
+    EXPECT_EQ(screen.cursor_row(), 0);
+    EXPECT_EQ(screen.cursor_col(), 0);
+    expect_cell(screen, CellScreen::least_rows - 1, CellScreen::cols - 1, ' ', 0x1F, 1);
+}
+
+TEST(CellScreen, BackspaceBlanksTheLastTypedCharacter)
+{
+    CellScreen screen;
+    screen.write("Qc");
+    screen.erase_back();
+    expect_cell(screen, 0, 1, ' ', 7, 1);
+    EXPECT_EQ(screen.cursor_col(), 1);
+    screen.erase_back();
+    screen.erase_back();
+    EXPECT_EQ(screen.cursor_col(), 0);
+}
+
+TEST(GbkTable, ConvertsGameTextBothWaysAndMarksWhatGbkLacks)
+{
+    const struct {
+        const char* utf8;
+        std::string gbk;
+    } cases[] = {
+        {"当前版本:v1.0.1", "\xB5\xB1\xC7\xB0\xB0\xE6\xB1\xBE:v1.0.1"},
+        {"砾光迷阵记", "\xC0\xF9\xB9\xE2\xC3\xD4\xD5\xF3\xBC\xC7"},
+        {"◎·", "\xA1\xF2\xA1\xA4"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(utf8_to_gbk(c.utf8), c.gbk) << c.utf8;
+        EXPECT_EQ(gbk_to_utf8(c.gbk), c.utf8) << c.utf8;
+    }
+    EXPECT_EQ(utf8_to_gbk("a\xF0\x9F\x98\x80" "b"), "a?b");
+    EXPECT_EQ(gbk_to_utf8("a\xFF" "b\xC7"), "a?b?");
+}
+
+}  // namespace
+}  // namespace liguang::platform

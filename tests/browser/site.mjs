@@ -1,0 +1,210 @@
+// Serves the built site on 127.0.0.1 with Python's http.server and drives
+// Debian's Chromium headless over it: the harness of the browser tests and
+// the benchmarks.
+import { spawn } from "node:child_process";
+import { once } from "node:events";
+import { mkdtempSync, rmSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import puppeteer from "puppeteer-core";
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const siteFolder = process.env.LIGUANG_SITE || join(here, "..", "..", "build-web", "site");
+const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
+const waitLimitMs = 15000;
+
+async function freePort() {
+  const probe = createServer();
+  probe.listen(0, "127.0.0.1");
+  await once(probe, "listening");
+  const { port } = probe.address();
+  probe.close();
+  await once(probe, "close");
+  return port;
+}
+
+// The server answers once it prints its first request line; until then the
+// page is asked again.
+async function serve() {
+  const port = await freePort();
+  const server = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", siteFolder], {
+    stdio: ["ignore", "ignore", "pipe"],
+  });
+  server.stderr.resume();
+  const address = `http://127.0.0.1:${port}/`;
+  const deadline = Date.now() + waitLimitMs;
+  for (;;) {
+    try {
+      const answer = await fetch(address);
+      if (answer.ok) break;
+    } catch {
+      if (Date.now() > deadline) throw new Error(`the site server did not answer on ${address}`);
+      await new Promise((next) => setTimeout(next, 50));
+    }
+  }
+  return { server, address };
+}
+
+export async function openSite() {
+  const { server, address } = await serve();
+  const profile = mkdtempSync(join(tmpdir(), "liguang-chromium-"));
+  const args = [
+    "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
+    "--disable-gpu", "--window-size=1280,900",
+  ];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir: profile });
+  return {
+    address,
+    browser,
+    async close() {
+      await browser.close();
+      server.kill();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// A page of the game: its screen read as the player sees it.
+export class Game {
+  constructor(page) {
+    this.page = page;
+    page.on("dialog", (dialog) => dialog.accept());
+  }
+
+  // A page in a browser context of its own: its own IndexedDB.
+  static async open(site) {
+    const context = await site.browser.createBrowserContext();
+    const page = await context.newPage();
+    const game = new Game(page);
+    await page.goto(site.address);
+    return game;
+  }
+
+  screen() {
+    return this.page.evaluate(() => window.liguang.screen());
+  }
+
+  async text() {
+    return (await this.screen()).map((row) => row.text).join("\n");
+  }
+
+  // Waits until the screen shows this text (or matches this pattern).
+  async waitFor(wanted, limitMs = waitLimitMs) {
+    const source = wanted instanceof RegExp ? [wanted.source, wanted.flags] : null;
+    try {
+      await this.page.waitForFunction(
+        (plain, pattern) => {
+          const text = window.liguang.screen().map((row) => row.text).join("\n");
+          return pattern ? new RegExp(...pattern).test(text) : text.includes(plain);
+        },
+        { timeout: limitMs, polling: "raf" },
+        source ? null : wanted,
+        source,
+      );
+    } catch (error) {
+      throw new Error(`the screen never showed ${wanted}; it shows:\n${await this.text()}`);
+    }
+  }
+
+  // The row that holds this text, and its attributes.
+  async rowWith(wanted) {
+    const row = (await this.screen()).find((candidate) => candidate.text.includes(wanted));
+    if (!row) throw new Error(`no row shows ${wanted}; the screen:\n${await this.text()}`);
+    return row;
+  }
+
+  frames() {
+    return this.page.evaluate(() => window.liguang.frames());
+  }
+
+  waits() {
+    return this.page.evaluate(() => window.liguang.waits());
+  }
+
+  // Presses a key (or chord) and waits until the game has taken it and
+  // waits for the next one.
+  async step(...codes) {
+    const before = await this.waits();
+    await this.press(...codes);
+    await this.page.waitForFunction((count) => window.liguang.waits() > count, { timeout: waitLimitMs }, before);
+  }
+
+  async steps(script) {
+    for (const token of script.split(" ").filter(Boolean)) {
+      const [codes, times] = token.split("*");
+      for (let n = 0; n < Number(times || 1); ++n) await this.step(...codes.split("+").map(codeOf));
+    }
+  }
+
+  // Signs in with a code, declining the network, and waits for the home screen.
+  async signIn(code) {
+    await this.waitFor("初始存档码");
+    await this.answer(code);
+    await this.waitFor("是否允许游戏访问您的网络");
+    await this.answer("0");
+    await this.waitFor("请选择想要游玩的章节");
+  }
+
+  // Where the player (我) stands: the screen row and the cell column.
+  async player() {
+    const rows = await this.screen();
+    for (let row = 0; row < rows.length; ++row) {
+      const at = rows[row].text.indexOf("我");
+      if (at >= 0) return { row, col: cellsOf(rows[row].text.slice(0, at)) };
+    }
+    throw new Error(`the player is not on the screen:\n${await this.text()}`);
+  }
+
+  // Presses and lets go of one key ("KeyA", "Digit1", "Enter"), or a chord
+  // such as ["ControlLeft", "KeyZ"]: held in order, let go in reverse.
+  async press(...codes) {
+    for (const code of codes) await this.page.keyboard.down(keyOf(code));
+    for (const code of [...codes].reverse()) await this.page.keyboard.up(keyOf(code));
+  }
+
+  async down(code) {
+    await this.page.keyboard.down(keyOf(code));
+  }
+
+  async up(code) {
+    await this.page.keyboard.up(keyOf(code));
+  }
+
+  async type(text) {
+    for (const character of text) await this.page.keyboard.press(character);
+  }
+
+  // Types a line into the game's echo line and ends it with Enter.
+  async answer(text) {
+    await this.type(text);
+    await this.press("Enter");
+  }
+}
+
+// Cells a text fills: a Chinese character two, anything else one.
+function cellsOf(text) {
+  let cells = 0;
+  for (const character of text) cells += character.codePointAt(0) > 0x7f ? 2 : 1;
+  return cells;
+}
+
+// "D", "7", "Ctrl", "Enter" as KeyboardEvent codes.
+function codeOf(name) {
+  if (/^[A-Z]$/.test(name)) return `Key${name}`;
+  if (/^[0-9]$/.test(name)) return `Digit${name}`;
+  if (name === "Ctrl") return "ControlLeft";
+  return name;
+}
+
+// puppeteer names keys by their `key`; letters and digits go as the keys
+// that type them, so KeyboardEvent.code is KeyX and DigitN.
+function keyOf(code) {
+  const letter = /^Key([A-Z])$/.exec(code);
+  if (letter) return letter[1].toLowerCase();
+  const digit = /^Digit([0-9])$/.exec(code);
+  if (digit) return digit[1];
+  return code;
+}
