@@ -4,6 +4,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
@@ -165,6 +168,9 @@ public:
             enlarge(out_);
             pad_symbols_ = symbols_drawn_narrow(out_);
         }
+        // In text mode the C library takes a Ctrl+Z typed at a prompt for the
+        // end of the input; the game's reader drops it, and the line end's CR.
+        if (in_is_console_) _setmode(_fileno(stdin), _O_BINARY);
     }
 
     void write(std::string_view gbk) override

@@ -6,17 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "console/typed.h"
 #include "platform/console.h"
 #include "platform/win32/wide.h"
 
 namespace liguang::platform {
 namespace {
 
-INPUT_RECORD key_record(WORD vk, bool down, DWORD control_keys = 0)
+INPUT_RECORD key_record(WORD vk, bool down, DWORD control_keys = 0, wchar_t typed = 0)
 {
     INPUT_RECORD record{};
     record.EventType = KEY_EVENT;
@@ -24,7 +26,17 @@ INPUT_RECORD key_record(WORD vk, bool down, DWORD control_keys = 0)
     record.Event.KeyEvent.wRepeatCount = 1;
     record.Event.KeyEvent.wVirtualKeyCode = vk;
     record.Event.KeyEvent.dwControlKeyState = control_keys;
+    record.Event.KeyEvent.uChar.UnicodeChar = typed;
     return record;
+}
+
+// The presses of a line typed at a prompt, Enter last.
+std::vector<INPUT_RECORD> typed_line(const std::string& text)
+{
+    std::vector<INPUT_RECORD> records;
+    for (char c : text) records.push_back(key_record(static_cast<WORD>(std::toupper(c)), true, 0, static_cast<wchar_t>(c)));
+    records.push_back(key_record(VK_RETURN, true, 0, L'\r'));
+    return records;
 }
 
 // The game's console drawing into a screen buffer of its own, so that the
@@ -221,6 +233,14 @@ TEST_F(NativeConsoleTest, OtherKeysTypedDuringANarrationStayQueued)
     queue({key_record('Z', true), key_record('D', true, LEFT_CTRL_PRESSED)});
     EXPECT_FALSE(console_->poll_skip());
     EXPECT_EQ(queued().size(), 2u);
+}
+
+TEST_F(NativeConsoleTest, ACtrlZTypedAtThePromptIsDroppedFromTheAnswer)
+{
+    std::vector<INPUT_RECORD> records{key_record('Z', true, LEFT_CTRL_PRESSED, 0x1A)};
+    for (const INPUT_RECORD& record : typed_line("Q000")) records.push_back(record);
+    queue(records);
+    EXPECT_EQ(read_word(*console_), "Q000");
 }
 
 }  // namespace
