@@ -1,9 +1,8 @@
 #include "changed_cells.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
-#include <string>
+#include <vector>
 
 #include "console/text.h"
 #include "platform/ansi/screen_writer.h"
@@ -11,27 +10,34 @@
 namespace liguang::bench {
 namespace {
 
-std::size_t digits(int n) { return std::to_string(n).size(); }
+std::string csi(int n, char letter) { return "\x1b[" + (n == 1 ? std::string() : std::to_string(n)) + letter; }
 
-// CSI n and a letter; CSI and the letter alone for one.
-std::size_t step(int distance)
+// Sideways by `distance` columns: CSI n C or CSI n D.
+std::string sideways(int distance)
 {
-    if (distance == 0) return 0;
-    return distance == 1 ? 3 : 3 + digits(distance);
+    if (distance == 0) return "";
+    return distance > 0 ? csi(distance, 'C') : csi(-distance, 'D');
 }
 
 // The shortest of the moves a writer has: an absolute position, up or down
 // and then sideways, a carriage return first, or line feeds.
-std::size_t move_cost(int row, int col, int to_row, int to_col)
+std::string move(int row, int col, int to_row, int to_col)
 {
-    if (row == to_row && col == to_col) return 0;
-    std::size_t best = to_col == 0 ? 3 + digits(to_row + 1) : 4 + digits(to_row + 1) + digits(to_col + 1);
+    if (row == to_row && col == to_col) return "";
     const int down = to_row - row;
-    const std::size_t vertical = step(std::abs(down));
-    best = std::min(best, vertical + step(std::abs(to_col - col)));
-    best = std::min(best, vertical + 1 + step(to_col));
-    if (down > 0 && down <= 3) best = std::min(best, 2 * static_cast<std::size_t>(down) + step(to_col));
-    return best;
+    const std::string vertical = down == 0 ? "" : down > 0 ? csi(down, 'B') : csi(-down, 'A');
+    std::vector<std::string> moves = {
+        "\x1b[" + std::to_string(to_row + 1) + (to_col == 0 ? "" : ";" + std::to_string(to_col + 1)) + "H",
+        vertical + sideways(to_col - col),
+        vertical + "\r" + sideways(to_col),
+    };
+    if (down > 0 && down <= 3) {
+        std::string feeds;
+        for (int i = 0; i < down; ++i) feeds += "\r\n";
+        moves.push_back(feeds + sideways(to_col));
+    }
+    return *std::min_element(moves.begin(), moves.end(),
+                             [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
 }
 
 const testing::Cell& cell_at(const testing::Screen& screen, int r, int col)
@@ -44,40 +50,44 @@ const testing::Cell& cell_at(const testing::Screen& screen, int r, int col)
 
 bool same(const testing::Cell& a, const testing::Cell& b) { return a.glyph == b.glyph && a.attr == b.attr; }
 
-std::size_t bytes_of(const std::string& gbk)
+// The bytes the terminal gets for a GBK character, as the writer sends them.
+const std::string& terminal_bytes(const std::string& gbk)
 {
-    static std::map<std::string, std::size_t> sizes;
-    auto found = sizes.find(gbk);
-    if (found != sizes.end()) return found->second;
+    static std::map<std::string, std::string> sent;
+    auto found = sent.find(gbk);
+    if (found != sent.end()) return found->second;
     platform::ScreenWriter writer(platform::Charset::utf8, platform::Drawing::full);
     writer.text(gbk);
-    return sizes[gbk] = writer.since_clear().size();
+    return sent[gbk] = writer.since_clear();
+}
+
+int columns(const testing::Screen& screen, int r)
+{
+    return r < screen.height() ? static_cast<int>(screen.rows[static_cast<size_t>(r)].size()) : 0;
 }
 
 }  // namespace
 
-std::size_t changed_cells_minimum(const testing::Screen& before, const testing::Screen& after)
+std::string changed_cells_minimum(const testing::Screen& before, const testing::Screen& after, int width,
+                                  TerminalPen& pen)
 {
-    std::size_t bytes = 0;
-    int pen = 7;
-    int at_row = 0, at_col = 0;
+    std::string bytes;
     const int rows = std::max(before.height(), after.height());
     for (int r = 0; r < rows; ++r) {
-        int cols = 0;
-        if (r < before.height()) cols = static_cast<int>(before.rows[static_cast<size_t>(r)].size());
-        if (r < after.height()) cols = std::max(cols, static_cast<int>(after.rows[static_cast<size_t>(r)].size()));
+        const int cols = std::max(columns(before, r), columns(after, r));
         for (int col = 0; col < cols; ++col) {
             const testing::Cell& now = cell_at(after, r, col);
             if (same(now, cell_at(before, r, col))) continue;
             if (now.glyph.empty()) continue;  // the right half of a wide character
-            bytes += move_cost(at_row, at_col, r, col);
-            at_row = r;
-            at_col = col + (is_lead_byte(static_cast<unsigned char>(now.glyph[0])) ? 2 : 1);
-            if (now.attr != pen) {
-                bytes += platform::sgr_change(pen, now.attr).size();
-                pen = now.attr;
+            bytes += move(pen.row, pen.col, r, col);
+            if (now.attr != pen.attr) {
+                bytes += platform::sgr_change(pen.attr, now.attr);
+                pen.attr = now.attr;
             }
-            bytes += bytes_of(now.glyph);
+            bytes += terminal_bytes(now.glyph);
+            pen.row = r;
+            // A character in the last column leaves the cursor on it.
+            pen.col = std::min(col + (is_lead_byte(static_cast<unsigned char>(now.glyph[0])) ? 2 : 1), width - 1);
         }
     }
     return bytes;

@@ -1,16 +1,27 @@
-// The yardstick for a frame: the bytes of the changed cells alone, sent in
-// reading order. Every run of changed cells in a row is reached by the
-// shortest cursor move from where the last run ended, its colours are set by
-// the shortest SGR sequence where they change, and its characters cost the
-// bytes the terminal gets for them. No cell that stayed is sent again.
+// The yardstick for a frame: the changed cells alone, sent in reading order.
+// Every run of changed cells in a row is reached by the shortest cursor move
+// from where the last run ended, its colours are set by the shortest SGR
+// sequence where they change, and its characters cost the bytes the
+// terminal gets for them. No cell that stayed is sent again.
 #pragma once
 
-#include <cstddef>
+#include <string>
 
 #include "scripted_console.h"
 
 namespace liguang::bench {
 
-std::size_t changed_cells_minimum(const testing::Screen& before, const testing::Screen& after);
+// Where the terminal's cursor stands and the colours in force, carried from
+// one frame to the next.
+struct TerminalPen {
+    int row = 0;
+    int col = 0;
+    int attr = 7;
+};
+
+// The bytes that turn `before` into `after` on a terminal `width` columns
+// wide whose cursor and colours are `pen`; `pen` ends where they leave them.
+std::string changed_cells_minimum(const testing::Screen& before, const testing::Screen& after, int width,
+                                  TerminalPen& pen);
 
 }  // namespace liguang::bench

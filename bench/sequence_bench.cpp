@@ -4,7 +4,8 @@
 // screens. The sequence plays forwards and back again, so every frame is a
 // real step of the play. Time and CPU are per frame; the counters give the
 // bytes per frame, the least bytes the changed cells need, and the ratio of
-// the two; the tmux runs give the CPU tmux spends taking a frame in.
+// the two; the tmux runs give the CPU tmux spends taking a frame in. The
+// changed cells alone are drawn too, as the yardstick for both.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -48,9 +49,11 @@ std::vector<size_t> back_and_forth(size_t passes)
 double minimum_per_frame(const Sequence& sequence, const std::vector<size_t>& order)
 {
     double bytes = 0;
+    TerminalPen pen;
     size_t previous = 0;
     for (size_t next : order) {
-        bytes += static_cast<double>(changed_cells_minimum(sequence.screens[previous], sequence.screens[next]));
+        bytes += static_cast<double>(
+            changed_cells_minimum(sequence.screens[previous], sequence.screens[next], window.cols, pen).size());
         previous = next;
     }
     return bytes / static_cast<double>(order.size());
@@ -87,13 +90,33 @@ Drawer ncurses_drawer(const Sequence& sequence, int fd)
     };
 }
 
-enum class Way { changes, whole, ncurses };
+// The changed cells alone, from the screen the last pass left; the first
+// pass from a blank terminal.
+Drawer minimum_drawer(const Sequence& sequence, int fd)
+{
+    struct Shown {
+        const testing::Screen* screen;
+        TerminalPen pen;
+    };
+    static const testing::Screen blank;
+    auto shown = std::make_shared<Shown>(Shown{&blank, {}});
+    return [&sequence, shown, fd](size_t pass) {
+        const testing::Screen& next = sequence.screens[pass];
+        const std::string frame = changed_cells_minimum(*shown->screen, next, window.cols, shown->pen);
+        shown->screen = &next;
+        write_all(fd, frame);
+        return frame.size();
+    };
+}
+
+enum class Way { changes, whole, ncurses, minimum };
 
 Drawer drawer_for(Way way, const Sequence& sequence, int fd)
 {
     switch (way) {
     case Way::changes: return writer_drawer(sequence, platform::Drawing::changes, fd);
     case Way::whole: return writer_drawer(sequence, platform::Drawing::full, fd);
+    case Way::minimum: return minimum_drawer(sequence, fd);
     case Way::ncurses: break;
     }
     return ncurses_drawer(sequence, fd);
@@ -154,6 +177,7 @@ const char* way_name(Way way)
     switch (way) {
     case Way::changes: return "changes";
     case Way::whole: return "whole";
+    case Way::minimum: return "minimum";
     case Way::ncurses: break;
     }
     return "ncurses";
@@ -164,7 +188,7 @@ const char* way_name(Way way)
 void register_sequences()
 {
     for (const char* name : benchmarked_sequences()) {
-        for (Way way : {Way::changes, Way::whole, Way::ncurses}) {
+        for (Way way : {Way::changes, Way::whole, Way::ncurses, Way::minimum}) {
             const std::string suffix = std::string(name) + "/" + way_name(way);
             benchmark::RegisterBenchmark(("sequence/" + suffix).c_str(), BM_Sequence, name, way)
                 ->Unit(benchmark::kMicrosecond);
