@@ -110,9 +110,9 @@ TEST(Minimum, ReachesTheNextRowAfterTheLastColumn)
     const Screen before = screen_of({"..........", "..........", ".........."}, 7);
     Screen after = before;
     after.rows[0][9] = {"x", 12};
-    after.rows[1][0] = {"y", 12};
-    after.rows[1][1] = {"z", 7};
-    after.rows[2][8] = {"w", 7};
+    after.rows[1][9] = {"y", 12};
+    after.rows[2][0] = {"z", 7};
+    after.rows[2][9] = {"w", 7};
     EmulatedTerminal term(3, 10);
     TerminalPen pen;
     term.feed(changed_cells_minimum(Screen{}, before, 10, pen));
