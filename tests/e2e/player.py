@@ -19,13 +19,20 @@ def code(coins=0, progress=0, achievements=(0, 0, 0), purchases=(0, 0)):
     return COINS[coins // 10] + PROGRESS[progress] + "0123456789ABCDEF"[ac] + "0123456789"[shop]
 
 
-def sign_in(game, typed=None, answer="0", timeout=5):
-    """Types a save code (the initial one when none is given) and the answer
-    to the network question; returns on the home screen with the code."""
+def type_code(game, typed=None):
+    """Types a save code (the initial one when none is given); returns at the
+    network question with the code."""
     game.wait_for(CODE_PROMPT)
     typed = typed or game.after(CODE_PROMPT)
     game.type(typed)
     game.wait_for(NETWORK_QUESTION)
+    return typed
+
+
+def sign_in(game, typed=None, answer="0", timeout=5):
+    """Types a save code (the initial one when none is given) and the answer
+    to the network question; returns on the home screen with the code."""
+    typed = type_code(game, typed)
     game.type(answer)
     game.wait_for(HOME, timeout=timeout)
     return typed

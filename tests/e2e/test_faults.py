@@ -139,9 +139,7 @@ class Faults(unittest.TestCase):
         try:
             for what, port in hosts:
                 with self.subTest(what), Game(env={"LIGUANG_HOST": f"127.0.0.1:{port}", **NO_PROXY}) as game:
-                    game.wait_for(player.CODE_PROMPT)
-                    game.type(game.after(player.CODE_PROMPT))
-                    game.wait_for(player.NETWORK_QUESTION)
+                    player.type_code(game)
                     asked = time.monotonic()
                     game.type("1")
                     game.wait_for(HOME, timeout=FETCH_LIMIT_S + SLACK_S + 5)
@@ -267,9 +265,7 @@ class Faults(unittest.TestCase):
             pid_file = tmp.parent / "curl.pid"
             with Game(env={"PATH": path, "TMPDIR": str(tmp), "LIGUANG_HOST": "127.0.0.1:9",
                            "CURL_PID": str(pid_file)}) as game:
-                game.wait_for(player.CODE_PROMPT)
-                game.type(game.after(player.CODE_PROMPT))
-                game.wait_for(player.NETWORK_QUESTION)
+                player.type_code(game)
                 asked = time.monotonic()
                 game.type("1")
                 game.wait_for(HOME, timeout=FETCH_LIMIT_S + SLACK_S + 5)
@@ -283,9 +279,7 @@ class Faults(unittest.TestCase):
         silent.listen(8)
         try:
             with Game(env={"LIGUANG_HOST": f"127.0.0.1:{silent.getsockname()[1]}", **NO_PROXY}) as game:
-                game.wait_for(player.CODE_PROMPT)
-                game.type(game.after(player.CODE_PROMPT))
-                game.wait_for(player.NETWORK_QUESTION)
+                player.type_code(game)
                 game.type("1")
                 game.wait_for("资源加载中,请稍候...")
                 pressed = time.monotonic()

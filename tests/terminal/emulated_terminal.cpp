@@ -2,6 +2,8 @@
 
 #include <vterm.h>
 
+#include "platform/utf8.h"
+
 namespace liguang::testing {
 namespace {
 
@@ -10,27 +12,6 @@ namespace {
 int console_bits(int index)
 {
     return ((index & 1) << 2) | (index & 2) | ((index & 4) >> 2) | (index & 8);
-}
-
-std::string utf8_of(uint32_t point)
-{
-    std::string out;
-    if (point < 0x80) {
-        out += static_cast<char>(point);
-    } else if (point < 0x800) {
-        out += static_cast<char>(0xC0 | (point >> 6));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    } else if (point < 0x10000) {
-        out += static_cast<char>(0xE0 | (point >> 12));
-        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (point >> 18));
-        out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    }
-    return out;
 }
 
 int attribute_of(const VTermColor& fg, const VTermColor& bg)
@@ -97,7 +78,7 @@ std::string EmulatedTerminal::glyph(int r, int col) const
     VTermScreenCell cell = cell_at(screen_, r, col);
     if (cell.chars[0] == right_half) return "";
     std::string out;
-    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) out += utf8_of(cell.chars[i]);
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) platform::append_utf8(out, cell.chars[i]);
     return out.empty() ? " " : out;
 }
 
