@@ -87,7 +87,7 @@ bool save_file(const std::string& path, std::string_view bytes);
 
 // A data file of the game ("./strings/notice1.qmz"): the path as given when
 // it exists from the working directory, else the file beside the program or
-// in its installed data folder (share/liguang), else the path as given.
+// in the data folder it was installed with, else the path as given.
 std::string data_path(const std::string& relative);
 // The folder the running program lives in; empty when it cannot be told.
 std::string program_folder();
