@@ -17,10 +17,15 @@ from player import SAVED, sign_in
 PROGRAM = pathlib.Path(os.environ.get("LIGUANG_PROGRAM", "/usr/games/liguang"))
 
 
+def player_files(game):
+    """What stands in the game's folder, but the driver's own dot files."""
+    return sorted(p.name for p in game.dir.iterdir() if not p.name.startswith("."))
+
+
 class InstalledPackage(unittest.TestCase):
     def test_sign_in_announcements_and_a_save_from_an_empty_folder(self):
         with Game(program=PROGRAM) as game:
-            self.assertEqual(list(game.dir.iterdir()), [])
+            self.assertEqual(player_files(game), [])
             code = sign_in(game)
             self.assertIsNotNone(game.row_of("第一章节:矩阵探秘(冒险中)"))
             game.key("Ctrl+Z")
@@ -36,8 +41,7 @@ class InstalledPackage(unittest.TestCase):
             game.key("Ctrl+C")
             self.assertEqual(game.wait_exit(), 128 + signal.SIGINT)
             self.assertTrue(game.terminal_restored())
-            self.assertEqual(sorted(p.name for p in game.dir.iterdir() if not p.name.startswith(".")),
-                             ["userdata.txt"])
+            self.assertEqual(player_files(game), ["userdata.txt"])
 
 
 if __name__ == "__main__":
