@@ -28,8 +28,9 @@ namespace liguang::platform {
 // upper-case ASCII codes.
 constexpr int vk_ctrl = 17;
 
-// The most a download may bring before it is stopped, and the most of it the
-// game reads.
+// The longest the game waits for a download, the most it may bring before
+// it is stopped, and the most of it the game reads.
+constexpr int fetch_limit_ms = 8000;
 constexpr long long fetch_max_bytes = 65536;
 constexpr std::size_t fetch_read_limit = 1024;
 

@@ -36,7 +36,6 @@ constexpr int escape_timeout_ms = 50;
 // the device-attributes question that follows the keyboard one, so only a
 // terminal that answers nothing at all waits this long.
 constexpr int keyboard_query_timeout_ms = 1000;
-constexpr int fetch_limit_ms = 8000;
 // What is read from input that is not a terminal, at a time.
 constexpr size_t input_block = 4096;
 // The most bytes typed before the first question that are kept for its answer.

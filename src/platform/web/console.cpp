@@ -19,7 +19,6 @@ namespace {
 constexpr int vk_backspace = 8;
 constexpr int vk_enter = 13;
 constexpr int longest_answer = 64;
-constexpr int fetch_limit_ms = 8000;
 
 EM_JS(void, page_show, (const void* cells, int rows, int cols, int cursor_row, int cursor_col, bool cursor_visible), {
     LiguangPage.show(HEAPU32.subarray(cells >> 2, (cells >> 2) + rows * cols * 2), rows, cols,

@@ -254,7 +254,7 @@ public:
 
     std::string fetch(const std::string& url) override
     {
-        return run_for_output(curl_arguments(widen(url, utf8_code_page)), fetch_wait_ms);
+        return run_for_output(curl_arguments(widen(url, utf8_code_page)), fetch_limit_ms);
     }
 
     bool open_url(const std::string& url) override

@@ -8,10 +8,9 @@
 
 namespace liguang::platform {
 
-// How long the version check's download may take, and how long the game
-// waits for curl before ending it.
+// How long the version check's download may take; the game waits for curl
+// up to fetch_limit_ms before ending it.
 constexpr int fetch_seconds = 5;
-constexpr unsigned fetch_wait_ms = 8000;
 
 // One argument quoted for a command line, by the rules the C runtime's
 // argument parser (and CommandLineToArgvW) reads it back with.
