@@ -1,6 +1,5 @@
 #include "frame_recorder.h"
 
-#include "console/services.h"
 #include "console/text.h"
 #include "progress/state.h"
 
@@ -50,7 +49,6 @@ Sequence play_passes(const std::function<void()>& prepare, const std::function<v
 {
     FrameRecorder recorder(keys);
     reset_state();
-    use_console(recorder);
     prepare();
     try {
         level(recorder);

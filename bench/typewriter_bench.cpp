@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "benchmarks.h"
-#include "console/services.h"
 #include "levels/levels.h"
 #include "platform/ansi/screen_writer.h"
 #include "progress/state.h"
@@ -61,7 +60,6 @@ private:
 void play_opening(platform::Console& console)
 {
     reset_state();
-    use_console(console);
     try {
         case1(console);
     } catch (const StoryOver&) {

@@ -9,7 +9,6 @@
 #include <random>
 #include <string>
 
-#include "console/services.h"
 #include "menus/screens.h"
 #include "progress/state.h"
 #include "scripted_console.h"
@@ -74,7 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     reset_state();
     testing::ScriptedConsole con({"D", "A", "A", "Enter"});
-    use_console(con);
     notice(con);
     require(con.frames.size() == 4 && con.pending.empty());
     for (const testing::Screen& page : con.frames) {

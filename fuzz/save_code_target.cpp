@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/services.h"
 #include "progress/signin.h"
 #include "progress/state.h"
 #include "progress/web_host.h"
@@ -39,7 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace liguang;
     reset_state();
     testing::ScriptedConsole con;
-    use_console(con);
     // A newer version is announced, so an answer of 1 walks the whole check.
     con.server[web_url("/qmz/data.txt")] = "2\n";
     con.type(std::string(reinterpret_cast<const char*>(data), size));

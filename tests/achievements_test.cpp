@@ -43,7 +43,7 @@ TEST_F(AchievementsTest, ShowsEachEntryUnlockedOrLocked)
         {{1, 1, 1}, {math_unlocked, chase_unlocked, money_unlocked}},
     };
     for (const Case& c : cases) {
-        cls();
+        cls(con);
         for (int i = 0; i < 3; ++i) ac[i] = c.flags[i];
         con.frames.clear();
         con.press({"Space"});

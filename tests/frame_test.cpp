@@ -128,7 +128,7 @@ TEST_F(FrameTest, TheMovementStepReadsNoCellPastItsBounds)
         con.press({c.keys});
         con.wait_key();
         Pos player = c.from;
-        step(grid, player, Bounds{2, 2}, counted);
+        step(con, grid, player, Bounds{2, 2}, counted);
         EXPECT_EQ(player, c.to);
         EXPECT_EQ(reads, c.reads);
     }

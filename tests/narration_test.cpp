@@ -20,7 +20,7 @@ TEST_F(NarrationTest, SpacesBreakLinesAndTheTextEndsWithALineEndInWhite)
     EXPECT_EQ(con.screen.attr_of(0, "你好"), bright_magenta);
     EXPECT_EQ(con.screen.attr_of(1, "世界"), bright_magenta);
     EXPECT_EQ(con.attr, white);
-    put("下");
+    put(con, "下");
     EXPECT_EQ(con.screen.row(2), "下") << "the final line end";
 }
 
@@ -56,7 +56,7 @@ TEST_F(NarrationTest, AStarPausesTwoSecondsAndShowsNothing)
 TEST_F(NarrationTest, AnEmptyTextWritesOnlyTheLineEnd)
 {
     print("", con);
-    put("x");
+    put(con, "x");
     EXPECT_EQ(con.screen.text(), (std::vector<std::string>{"", "x"}));
     EXPECT_EQ(con.attr, white);
 }
@@ -65,7 +65,7 @@ TEST_F(NarrationTest, CtrlZTypedDuringTheStorySkipsTheRestWithoutALineEnd)
 {
     con.press({"skip"});
     print("第一 第二", con);
-    put("后");
+    put(con, "后");
     EXPECT_EQ(con.screen.text(), std::vector<std::string>{"第后"})
         << "the skip after the first byte still completes its character";
     EXPECT_EQ(con.attr, white);
@@ -98,14 +98,16 @@ TEST_F(NarrationTest, TheTitleBannerHasItsOwnAttributePerCharacter)
     for (int i = 0; i < 9; ++i) EXPECT_EQ(con.screen.attr(0, 2 * i), attrs[i]) << i;
     EXPECT_EQ(con.screen.attr_of(1, "祝大家2026马年快乐!"), 71);
     EXPECT_EQ(con.attr, white);
-    put("x");
+    put(con, "x");
     EXPECT_EQ(con.screen.row(2), "x");
 }
 
 TEST_F(NarrationTest, WaitTruncatesToWholeMilliseconds)
 {
-    for (double seconds : {0.03, 1.0, 2.0, 3.0}) wait(seconds);
-    EXPECT_EQ(con.sleeps, (std::vector<int>{30, 1000, 2000, 3000}));
+    // The four waits of the game, and one whose milliseconds have a fraction
+    // close to the next whole one: truncated, never rounded.
+    for (double seconds : {0.03, 1.0, 2.0, 3.0, 0.0019}) wait(con, seconds);
+    EXPECT_EQ(con.sleeps, (std::vector<int>{30, 1000, 2000, 3000, 1}));
 }
 
 TEST_F(NarrationTest, ChordsNeedCtrlAndTheirLetterTogether)
@@ -127,16 +129,16 @@ TEST_F(NarrationTest, ChordsNeedCtrlAndTheirLetterTogether)
         con.press({c.held});
         con.wait_key();
         EXPECT_EQ(Ctrl_E(con), c.e) << c.held;
-        EXPECT_EQ(exit(), c.z) << c.held;
-        EXPECT_EQ(GUN_W(), c.w) << c.held;
-        EXPECT_EQ(GUN_A(), c.a) << c.held;
-        EXPECT_EQ(GUN_S(), c.s) << c.held;
-        EXPECT_EQ(GUN_D(), c.d) << c.held;
-        EXPECT_EQ(key('S'), c.plain_s) << c.held;
+        EXPECT_EQ(exit(con), c.z) << c.held;
+        EXPECT_EQ(GUN_W(con), c.w) << c.held;
+        EXPECT_EQ(GUN_A(con), c.a) << c.held;
+        EXPECT_EQ(GUN_S(con), c.s) << c.held;
+        EXPECT_EQ(GUN_D(con), c.d) << c.held;
+        EXPECT_EQ(key(con, 'S'), c.plain_s) << c.held;
     }
     con.press({"Numpad4"});
     con.wait_key();
-    EXPECT_FALSE(key('4')) << "the keypad's digit is not the digit key";
+    EXPECT_FALSE(key(con, '4')) << "the keypad's digit is not the digit key";
 }
 
 }  // namespace

@@ -191,13 +191,11 @@ TEST_F(SigninInputTest, WhatFollowsTheNetworkAnswerOnItsLineIsNoLaterAnswer)
     const std::string again = code_for(30, 1);
     reset_state();
     ScriptedConsole player;
-    use_console(player);
     // "0 (no)", then the console's T signs in again with the next line.
     player.type(sound + "\n0 (no)\n" + again + "\n0\n");
     read(player);
     EXPECT_EQ(coin, 120);
     read(player);
-    use_console(con);
     EXPECT_EQ(coin, 30);
     EXPECT_EQ(cs[1], 1);
     EXPECT_LT(player.screen.row_of(code_error), 0);

@@ -5,14 +5,9 @@
 namespace liguang {
 namespace {
 
-Console* current = nullptr;
-
 bool chord(Console& handle, int letter) { return key(handle, platform::vk_ctrl) && key(handle, letter); }
 
 }  // namespace
-
-void use_console(Console& console) { current = &console; }
-Console& console() { return *current; }
 
 void color(Console& handle, int attr) { handle.set_attr(static_cast<std::uint16_t>(attr)); }
 void colorclear(Console& handle) { color(handle, white); }
@@ -49,18 +44,5 @@ void line(Console& handle, int attr, std::string_view utf8)
     color(handle, attr);
     line(handle, utf8);
 }
-
-void cls() { cls(console()); }
-void pause() { pause(console()); }
-void wait(double seconds) { wait(console(), seconds); }
-bool key(int vk) { return key(console(), vk); }
-bool exit() { return exit(console()); }
-bool GUN_W() { return GUN_W(console()); }
-bool GUN_A() { return GUN_A(console()); }
-bool GUN_S() { return GUN_S(console()); }
-bool GUN_D() { return GUN_D(console()); }
-void put(std::string_view utf8) { put(console(), utf8); }
-void line(std::string_view utf8) { line(console(), utf8); }
-void line(int attr, std::string_view utf8) { line(console(), attr, utf8); }
 
 }  // namespace liguang

@@ -1,19 +1,13 @@
 // The small console services every screen is built from: colours, clearing,
 // waiting for a key, sleeping, the Ctrl chords, the message box, the cursor.
 //
-// How the game reaches its console. There is one console, opened by main
-// and made current by run_game; on every home the `handle` and `window`
-// arguments that the game's functions pass along are this console. Each
-// function reaches it in one way:
-// - a function given the console as a parameter (the screens and levels,
-//   known by `handle`, the console they draw on, and `window`, the owner of
-//   the message box; and the services that take one) reaches it only
-//   through that parameter, and passes it on to the screens and services it
-//   calls;
-// - a function given none (the helpers inside a screen or a level, and the
-//   forms below without a console) reaches the current console, console().
-// A test makes its scripted console current once, and starts a screen with
-// it as `handle`.
+// One route to the console: every function that draws, waits or reads keys
+// is given the console it uses, `handle` (or `window`, the owner of the
+// message box), and passes it on to what it calls; a level keeps it in its
+// play state, where its small helpers find it. There is no current console
+// to fall back on, so nothing can draw on another console than the one its
+// caller chose: a test's scripted console, a recording wrapped around the
+// real one, or a second console side by side all see every call.
 #pragma once
 
 #include <string_view>
@@ -23,10 +17,6 @@
 namespace liguang {
 
 using platform::Console;
-
-// The console every screen draws on; chosen once at start-up.
-void use_console(Console& console);
-Console& console();
 
 // The colours of the game, by their console attribute.
 enum Colour : int {
@@ -67,19 +57,5 @@ void put(Console& handle, std::string_view utf8);
 void line(Console& handle, std::string_view utf8 = "");
 // Sets the colour, then writes the text and a line end.
 void line(Console& handle, int attr, std::string_view utf8);
-
-// The same on the current console.
-void cls();
-void pause();
-void wait(double seconds);
-bool key(int vk);
-bool exit();
-bool GUN_W();
-bool GUN_A();
-bool GUN_S();
-bool GUN_D();
-void put(std::string_view utf8);
-void line(std::string_view utf8 = "");
-void line(int attr, std::string_view utf8);
 
 }  // namespace liguang

@@ -8,36 +8,36 @@
 
 namespace liguang {
 
-void draw_tile(const TileTable& tiles, int code)
+void draw_tile(Console& handle, const TileTable& tiles, int code)
 {
     const Tile& tile = tiles.at(code);
-    if (tile.attr != no_colour) color(console(), tile.attr);
-    put(tile.glyph);
+    if (tile.attr != no_colour) color(handle, tile.attr);
+    put(handle, tile.glyph);
 }
 
-void draw_player()
+void draw_player(Console& handle)
 {
-    colorclear(console());
-    put("我");
+    colorclear(handle);
+    put(handle, "我");
 }
 
-void draw_rows(const Grid& grid, const std::function<void(int row, int col)>& paint)
+void draw_rows(Console& handle, const Grid& grid, const std::function<void(int row, int col)>& paint)
 {
     for (int row = 0; row < grid.rows; ++row) {
         for (int col = 0; col < grid.cols; ++col) paint(row, col);
-        console().write("\n");
+        handle.write("\n");
     }
 }
 
-void draw_grid(const Grid& grid, const TileTable& tiles, Pos player)
+void draw_grid(Console& handle, const Grid& grid, const TileTable& tiles, Pos player)
 {
-    draw_rows(grid, [&](int row, int col) {
+    draw_rows(handle, grid, [&](int row, int col) {
         if (Pos{row, col} == player)
-            draw_player();
+            draw_player(handle);
         else
-            draw_tile(tiles, grid(row, col));
+            draw_tile(handle, tiles, grid(row, col));
     });
-    colorclear(console());
+    colorclear(handle);
 }
 
 bool in_view(std::int64_t player_row, std::int64_t player_col, std::int64_t row, std::int64_t col,
@@ -47,17 +47,17 @@ bool in_view(std::int64_t player_row, std::int64_t player_col, std::int64_t row,
            col <= player_col + radius;
 }
 
-void draw_unseen()
+void draw_unseen(Console& handle)
 {
-    color(console(), grey);
-    put("??");
+    color(handle, grey);
+    put(handle, "??");
 }
 
 bool wall_blocks(int code, int) { return code == 1; }
 
-void step_one(const Grid& grid, Pos& player, Bounds bounds, int key_code, const Blocks& blocks)
+void step_one(Console& handle, const Grid& grid, Pos& player, Bounds bounds, int key_code, const Blocks& blocks)
 {
-    if (!key(key_code)) return;
+    if (!key(handle, key_code)) return;
     // Only the bound of the axis moved along is tested, so a player who has
     // left the bounds (through a level's own gap) can still walk.
     Pos to = player;
@@ -72,17 +72,17 @@ void step_one(const Grid& grid, Pos& player, Bounds bounds, int key_code, const 
     player = to;
 }
 
-void step(const Grid& grid, Pos& player, Bounds bounds, const Blocks& blocks)
+void step(Console& handle, const Grid& grid, Pos& player, Bounds bounds, const Blocks& blocks)
 {
-    for (int key_code : {'D', 'A', 'S', 'W'}) step_one(grid, player, bounds, key_code, blocks);
+    for (int key_code : {'D', 'A', 'S', 'W'}) step_one(handle, grid, player, bounds, key_code, blocks);
 }
 
-void opening_story(int level, std::string_view story, std::string_view prompt)
+void opening_story(Console& handle, int level, std::string_view story, std::string_view prompt)
 {
     if (cs[1] != level - 1 || hide_story != 0) return;
-    print(story, console());
-    if (!prompt.empty()) line(prompt);
-    pause();
+    print(story, handle);
+    if (!prompt.empty()) line(handle, prompt);
+    pause(handle);
 }
 
 void success_epilogue(Console& handle, int level, int coins)
@@ -102,21 +102,21 @@ namespace {
 
 // The line end and the prompt line that close an ending; an ending without a
 // prompt goes straight to its wait.
-void closing_prompt(std::string_view prompt)
+void closing_prompt(Console& handle, std::string_view prompt)
 {
     if (prompt.empty()) return;
-    line();
-    line(prompt);
+    line(handle);
+    line(handle, prompt);
 }
 
 }  // namespace
 
-void end_screen(std::string_view narration, std::string_view prompt)
+void end_screen(Console& handle, std::string_view narration, std::string_view prompt)
 {
-    cls();
-    print(narration, console());
-    closing_prompt(prompt);
-    pause();
+    cls(handle);
+    print(narration, handle);
+    closing_prompt(handle, prompt);
+    pause(handle);
 }
 
 void success_screen(Console& handle, int level, std::string_view narration, std::string_view prompt, int coins)
@@ -124,7 +124,7 @@ void success_screen(Console& handle, int level, std::string_view narration, std:
     cls(handle);
     print(narration, handle);
     success_epilogue(handle, level, coins);
-    closing_prompt(prompt);
+    closing_prompt(handle, prompt);
     pause(handle);
 }
 

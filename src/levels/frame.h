@@ -53,20 +53,20 @@ struct Bounds {
 };
 
 // Draws one tile, or the player ("我" in white).
-void draw_tile(const TileTable& tiles, int code);
-void draw_player();
+void draw_tile(platform::Console& handle, const TileTable& tiles, int code);
+void draw_player(platform::Console& handle);
 // Draws the grid row by row, each cell by `paint`, a line end after each row.
-void draw_rows(const Grid& grid, const std::function<void(int row, int col)>& paint);
+void draw_rows(platform::Console& handle, const Grid& grid, const std::function<void(int row, int col)>& paint);
 // The standard drawing of the grid: the player over any tile, every other
 // cell by its tile; the colour reset to white at the end.
-void draw_grid(const Grid& grid, const TileTable& tiles, Pos player);
+void draw_grid(platform::Console& handle, const Grid& grid, const TileTable& tiles, Pos player);
 
 // The dark levels show only a square around the player: a cell is in view
 // when neither its row nor its column is more than `radius` away. Every
 // other cell is drawn unseen, "??" in grey, whatever it holds.
 bool in_view(std::int64_t player_row, std::int64_t player_col, std::int64_t row, std::int64_t col,
              std::int64_t radius);
-void draw_unseen();
+void draw_unseen(platform::Console& handle);
 
 // Whether a code stops the player moving in direction `key` ('D', 'A', 'S', 'W').
 using Blocks = std::function<bool(int code, int key)>;
@@ -74,14 +74,16 @@ bool wall_blocks(int code, int key);
 // The standard movement step: D, A, S, W tested one after another, each from
 // where the tests before it left the player. Bounds come before any cell is
 // read.
-void step(const Grid& grid, Pos& player, Bounds bounds, const Blocks& blocks = wall_blocks);
+void step(platform::Console& handle, const Grid& grid, Pos& player, Bounds bounds,
+          const Blocks& blocks = wall_blocks);
 // One of the four tests of the step.
-void step_one(const Grid& grid, Pos& player, Bounds bounds, int key, const Blocks& blocks = wall_blocks);
+void step_one(platform::Console& handle, const Grid& grid, Pos& player, Bounds bounds, int key,
+              const Blocks& blocks = wall_blocks);
 
 // At entry: plays the story when the level is the next to clear and stories
 // are shown, then prints the prompt (may be empty, may begin with a line end)
 // and waits for a key.
-void opening_story(int level, std::string_view story, std::string_view prompt);
+void opening_story(platform::Console& handle, int level, std::string_view story, std::string_view prompt);
 
 // After a success narration: on the level's first success, raises the
 // progress to the level, awards the coins and writes the save code.
@@ -90,7 +92,7 @@ void success_epilogue(platform::Console& handle, int level, int coins = 10);
 // The end screen of a failure: narration, a line end, the prompt, a wait.
 // In both end screens an empty prompt prints neither the line end nor a
 // prompt line: the narration is followed by the wait alone.
-void end_screen(std::string_view narration, std::string_view prompt);
+void end_screen(platform::Console& handle, std::string_view narration, std::string_view prompt);
 // The end screen of a success, with the epilogue between narration and prompt.
 void success_screen(platform::Console& handle, int level, std::string_view narration,
                     std::string_view prompt, int coins = 10);

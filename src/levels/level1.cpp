@@ -58,6 +58,7 @@ constexpr const char* story =
 enum class ThrowBack { none, waiting, left };
 
 struct Play {
+    Console& handle;
     Grid grid{rows, cols, map};
     Pos player = start;
     bool door_seen = false;
@@ -88,10 +89,10 @@ const char* header_of(const Play& play)
 
 void draw(const Play& play)
 {
-    cls();
-    line(bright_magenta, header_of(play));
-    line();
-    draw_grid(play.grid, tiles, play.player);
+    cls(play.handle);
+    line(play.handle, bright_magenta, header_of(play));
+    line(play.handle);
+    draw_grid(play.handle, play.grid, tiles, play.player);
 }
 
 bool door_throws_back() { return difficulty == 2 || difficulty == 3; }
@@ -176,7 +177,7 @@ Ending events(Play& p)
 
 void success(Console& handle, const char* narration) { success_screen(handle, 1, narration, ""); }
 
-void failure(const char* narration) { end_screen(narration, "按任意键返回首页"); }
+void failure(Console& handle, const char* narration) { end_screen(handle, narration, "按任意键返回首页"); }
 
 void play_ending(Console& handle, Ending ending)
 {
@@ -197,10 +198,10 @@ void play_ending(Console& handle, Ending ending)
                 "恭喜解锁第二关:千万别手欠!");
         break;
     case Ending::door_angry:
-        failure("你没有带来钥匙,门十分生气, 你还想辩解几句,但门根本不听,把你秒杀了 通关失败");
+        failure(handle, "你没有带来钥匙,门十分生气, 你还想辩解几句,但门根本不听,把你秒杀了 通关失败");
         break;
     case Ending::key_was_brother:
-        failure("你带着制服了的钥匙来到门前,门却生气地把你秒杀了 "
+        failure(handle, "你带着制服了的钥匙来到门前,门却生气地把你秒杀了 "
                 "原来这把钥匙是门失散多年的哥哥,他以为是你绑架了他 "
                 "通关失败");
         break;
@@ -213,13 +214,13 @@ void play_ending(Console& handle, Ending ending)
 void case1(Console& handle)
 {
     cls(handle);
-    opening_story(1, story, "按任意键继续游戏");
+    opening_story(handle, 1, story, "按任意键继续游戏");
     cls(handle);
-    Play play;
+    Play play{handle};
     for (;;) {
         draw(play);
         pause(handle);
-        step(play.grid, play.player, bounds);
+        step(handle, play.grid, play.player, bounds);
         if (exit(handle)) return;
         Ending ending = events(play);
         if (ending != Ending::none) {

@@ -97,6 +97,7 @@ constexpr std::string_view door_success =
 constexpr std::string_view hole_ending = "你发现墙上有一个洞,你钻了过去,眼前豁然开朗 已解锁第三关:我的密码!";
 
 struct Play {
+    Console& handle;
     Grid grid{rows, cols, map};
     Pos me = start;
     bool passed_rule1 = false;     // rule 2 is in force
@@ -106,9 +107,9 @@ struct Play {
     int stage() const { return before_the_door ? 3 : passed_rule1 ? 2 : 1; }
 };
 
-Play enter()
+Play enter(Console& handle)
 {
-    Play play;
+    Play play{handle};
     if (difficulty == 1) {
         play.grid(2, 1) = wall;
         play.grid(6, 1) = wall;
@@ -118,113 +119,113 @@ Play enter()
 }
 
 // A narration in the middle of a play; the pass goes on after its key.
-void narrate(std::string_view text) { end_screen(text, keep_playing); }
+void narrate(Console& handle, std::string_view text) { end_screen(handle, text, keep_playing); }
 
 void draw(const Play& play)
 {
-    cls();
+    cls(play.handle);
     const bool red_rule = play.stage() == 3 && difficulty == 3;
-    line(red_rule ? red : bright_magenta, rules[play.stage() - 1]);
-    line();
-    draw_grid(play.grid, tiles, play.me);
+    line(play.handle, red_rule ? red : bright_magenta, rules[play.stage() - 1]);
+    line(play.handle);
+    draw_grid(play.handle, play.grid, tiles, play.me);
 }
 
 // D: a step right, except where rule 2 forbids it or the hole by the door
 // waits. Returns true when the level is over.
-bool press_d(Console& handle, Play& play)
+bool press_d(Play& play)
 {
-    if (!key(handle, 'D')) return false;
+    if (!key(play.handle, 'D')) return false;
     if (play.stage() == 3 && difficulty != 3 && play.me == before_door) {
-        success_screen(handle, 2, hole_ending, "");
+        success_screen(play.handle, 2, hole_ending, "");
         return true;
     }
     if (play.stage() == 2) {
-        end_screen(spring_ending, back_home);
+        end_screen(play.handle, spring_ending, back_home);
         return true;
     }
-    step_one(play.grid, play.me, bounds, 'D');
+    step_one(play.handle, play.grid, play.me, bounds, 'D');
     return false;
 }
 
 // A: rule 1 forbids it; under rule 2 the player runs into the wall.
 bool press_a(Play& play)
 {
-    if (!key('A')) return false;
+    if (!key(play.handle, 'A')) return false;
     switch (play.stage()) {
-    case 1: end_screen(spike_ending, back_home); return true;
-    case 2: narrate(bump); return false;
-    default: step_one(play.grid, play.me, bounds, 'A'); return false;
+    case 1: end_screen(play.handle, spike_ending, back_home); return true;
+    case 2: narrate(play.handle, bump); return false;
+    default: step_one(play.handle, play.grid, play.me, bounds, 'A'); return false;
     }
 }
 
 // S: under rule 2 it never moves, and hurts where a wall is below.
 void press_s(Play& play)
 {
-    if (!key('S')) return;
+    if (!key(play.handle, 'S')) return;
     if (play.stage() != 2) {
-        step_one(play.grid, play.me, bounds, 'S');
+        step_one(play.handle, play.grid, play.me, bounds, 'S');
         return;
     }
     const Pos below{play.me.row + 1, play.me.col};
-    if (below.row > bounds.max_row || play.grid[below] == wall) narrate(bump);
+    if (below.row > bounds.max_row || play.grid[below] == wall) narrate(play.handle, bump);
 }
 
-bool at_the_door(Console& handle, const Play& play)
+bool at_the_door(const Play& play)
 {
     if (play.stage() != 3 || play.me != door) return false;
     if (difficulty != 3) {
-        end_screen(door_failure, back_home);
+        end_screen(play.handle, door_failure, back_home);
         return true;
     }
-    end_screen(door_success, "通关成功,按任意键回到首页");
-    success_epilogue(handle, 2);
-    pause(handle);
+    end_screen(play.handle, door_success, "通关成功,按任意键回到首页");
+    success_epilogue(play.handle, 2);
+    pause(play.handle);
     return true;
 }
 
 // W: into the fake wall above the start, or a step up.
 void press_w(Play& play)
 {
-    if (!key('W')) return;
+    if (!key(play.handle, 'W')) return;
     if (play.me != start) {
-        step_one(play.grid, play.me, bounds, 'W');
+        step_one(play.handle, play.grid, play.me, bounds, 'W');
         return;
     }
     if (difficulty != 1) {
-        narrate(paint);
+        narrate(play.handle, paint);
         return;
     }
     play.passed_rule1 = true;
     play.me = corner;
     play.grid(8, 1) = wall;
-    narrate(phantom_block);
+    narrate(play.handle, phantom_block);
 }
 
 // T under rule 2: the /tp command, which the hard mode's anti-cheat refuses.
 void press_t(Play& play)
 {
-    if (!key('T') || play.stage() != 2) return;
+    if (!key(play.handle, 'T') || play.stage() != 2) return;
     if (difficulty == 3) {
-        narrate(anti_cheat);
+        narrate(play.handle, anti_cheat);
         return;
     }
     play.before_the_door = true;
     play.me.col = before_door.col;
-    narrate(tp_command);
+    narrate(play.handle, tp_command);
 }
 
 void count_letters(Play& play)
 {
     if (play.stage() != 2 || difficulty != 3) return;
-    if (key('K')) ++play.k;
-    if (key('I')) ++play.i;
-    if (key('L')) ++play.l;
+    if (key(play.handle, 'K')) ++play.k;
+    if (key(play.handle, 'I')) ++play.i;
+    if (key(play.handle, 'L')) ++play.l;
 }
 
 void find_hollow_walls(Play& play)
 {
     if (play.me != corner || play.stage() != 1 || difficulty == 1) return;
-    narrate(hollow_walls);
+    narrate(play.handle, hollow_walls);
     play.passed_rule1 = true;
 }
 
@@ -234,7 +235,7 @@ void kill(Play& play)
     if (play.k != 1 || play.i != 1 || play.l != 2 || difficulty != 3 || play.stage() != 2) return;
     play.before_the_door = true;
     play.me.col = before_door.col;
-    narrate(kill_command);
+    narrate(play.handle, kill_command);
 }
 
 }  // namespace
@@ -242,14 +243,14 @@ void kill(Play& play)
 void case2(Console& handle)
 {
     cls(handle);
-    opening_story(2, story, "\n按任意键继续游戏");
-    Play play = enter();
+    opening_story(handle, 2, story, "\n按任意键继续游戏");
+    Play play = enter(handle);
     for (;;) {
         draw(play);
         pause(handle);
-        if (press_d(handle, play) || press_a(play)) return;
+        if (press_d(play) || press_a(play)) return;
         press_s(play);
-        if (at_the_door(handle, play)) return;
+        if (at_the_door(play)) return;
         press_w(play);
         if (exit(handle)) return;
         press_t(play);

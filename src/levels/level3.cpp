@@ -94,6 +94,7 @@ constexpr std::string_view right_code =
     "难道......你已经回到家了吗?";
 
 struct Play {
+    Console& handle;
     Grid grid{rows, cols, map};
     TileTable tiles = tile_table();
     Pos me = start;
@@ -106,7 +107,7 @@ struct Play {
 // Both clues are rolled at every entry, the flower count first.
 Play enter(Console& handle)
 {
-    Play play;
+    Play play{handle};
     if (difficulty > 1) {
         play.grid[candy] = poison_candy;
         play.grid(2, 3) = wall;
@@ -119,16 +120,16 @@ Play enter(Console& handle)
 
 void draw(const Play& play)
 {
-    cls();
-    color(console(), bright_magenta);
+    cls(play.handle);
+    color(play.handle, bright_magenta);
     if (!play.flowers_seen)
-        line("你在起点处发现一张纸条:你只有1次机会输入密码");
+        line(play.handle, "你在起点处发现一张纸条:你只有1次机会输入密码");
     else if (difficulty != 3)
-        line("你在地上发现了三朵小花,十分漂亮");
+        line(play.handle, "你在地上发现了三朵小花,十分漂亮");
     else
-        line("你在地上发现了" + std::to_string(play.flower_count) + "朵小花,十分漂亮,小花旁边放着一张纸条:一人站杆顶");
-    line();
-    draw_grid(play.grid, play.tiles, play.me);
+        line(play.handle, "你在地上发现了" + std::to_string(play.flower_count) + "朵小花,十分漂亮,小花旁边放着一张纸条:一人站杆顶");
+    line(play.handle);
+    draw_grid(play.handle, play.grid, play.tiles, play.me);
 }
 
 // Once the trick has started, every D within the bounds counts, blocked or
@@ -136,18 +137,18 @@ void draw(const Play& play)
 // free to walk into it.
 void press_d(Play& play)
 {
-    if (!key('D') || play.me.col + 1 > bounds.max_col) return;
+    if (!key(play.handle, 'D') || play.me.col + 1 > bounds.max_col) return;
     if (play.presses != not_running && ++play.presses == play.press_target) {
         play.grid[hidden_way] = floor_tile;
         play.grid[stone] = code_stone;
         play.presses = not_running;
     }
-    step_one(play.grid, play.me, bounds, 'D');
+    step_one(play.handle, play.grid, play.me, bounds, 'D');
 }
 
 void eat_good_candy(Play& play)
 {
-    end_screen(good_candy_eaten, "按任意键继续游戏");
+    end_screen(play.handle, good_candy_eaten, "按任意键继续游戏");
     play.grid[candy] = floor_tile;
     play.grid[later_poison] = poison_candy;
     play.grid[stone] = code_stone;
@@ -166,8 +167,9 @@ bool right_answer(const Play& play, int answer)
 }
 
 // One typed answer; an entry that is not a number is a wrong one.
-void code_entry(Console& handle, const Play& play)
+void code_entry(const Play& play)
 {
+    Console& handle = play.handle;
     cls(handle);
     print(difficulty == 1 ? at_the_stone : swallowed, handle);
     show_cursor(handle, true);
@@ -177,26 +179,26 @@ void code_entry(Console& handle, const Play& play)
     if (is_number && right_answer(play, answer))
         success_screen(handle, 3, right_code, "按任意键返回首页");
     else
-        end_screen(wrong_code, failed);
+        end_screen(handle, wrong_code, failed);
 }
 
 // What the player's cell holds, in this order. Returns true when the level
 // is over.
-bool cell_events(Console& handle, Play& play)
+bool cell_events(Play& play)
 {
     if (play.grid[play.me] == good_candy) eat_good_candy(play);
     if (play.grid[play.me] == poison_candy) {
-        end_screen(poison_eaten, failed);
+        end_screen(play.handle, poison_eaten, failed);
         return true;
     }
     if (play.me == press_spot && play.presses == not_running && difficulty > 1) play.presses = 0;
     if (play.grid[play.me] == flowers) play.flowers_seen = true;
     if (play.grid[play.me] == door) {
-        end_screen(false_door, failed);
+        end_screen(play.handle, false_door, failed);
         return true;
     }
     if (play.grid[play.me] == code_stone) {
-        code_entry(handle, play);
+        code_entry(play);
         return true;
     }
     return false;
@@ -207,15 +209,15 @@ bool cell_events(Console& handle, Play& play)
 void case3(Console& handle)
 {
     cls(handle);
-    opening_story(3, story, "");
+    opening_story(handle, 3, story, "");
     Play play = enter(handle);
     for (;;) {
         draw(play);
         pause(handle);
         press_d(play);
-        for (int key_code : {'A', 'S', 'W'}) step_one(play.grid, play.me, bounds, key_code);
+        for (int key_code : {'A', 'S', 'W'}) step_one(handle, play.grid, play.me, bounds, key_code);
         if (exit(handle)) return;
-        if (cell_events(handle, play)) return;
+        if (cell_events(play)) return;
     }
 }
 

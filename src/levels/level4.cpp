@@ -60,6 +60,7 @@ const char* const story =
     "作为数学天才的你一下子就计算出你还有走5步的时间逃离这里 请动动你聪明的脑袋,尽快离开这里吧!";
 
 struct Room {
+    Console& handle;
     Grid grid{rows, cols, room_map};
     Pos player = start;
     // Rows up to `top` and from `bottom` down are spikes.
@@ -79,33 +80,34 @@ enum class End { none, spiked, escaped };
 
 void header(Room& room)
 {
+    Console& handle = room.handle;
     if (room.phone == 1) {
-        line(bright_green, "听了铎叔的离谱发言,你十分生气,1+1=2才对!你掏出手机打算投诉");
+        line(handle, bright_green, "听了铎叔的离谱发言,你十分生气,1+1=2才对!你掏出手机打算投诉");
     } else if (room.phone == 2) {
-        line(bright_green, "你掏出手机,却发现电视里的铎叔凭空出现了!");
+        line(handle, bright_green, "你掏出手机,却发现电视里的铎叔凭空出现了!");
     } else if (room.sum == 3 && !room.on_limit()) {
-        line(bright_green, "慢慢靠近的墙壁似乎停下了......");
+        line(handle, bright_green, "慢慢靠近的墙壁似乎停下了......");
     } else if (!room.tv_found) {
-        line();
+        line(handle);
     } else if (room.tv_used) {
-        line(bright_green, "电视里正在播放一段知名哲学家铎叔的名言:一加一等于三\n(提示:得数是一条关键线索)");
-        if (ac[0] == 0) line("恭喜解锁成就:[数学天才!]");
+        line(handle, bright_green, "电视里正在播放一段知名哲学家铎叔的名言:一加一等于三\n(提示:得数是一条关键线索)");
+        if (ac[0] == 0) line(handle, "恭喜解锁成就:[数学天才!]");
         ac[0] = 1;
     } else {
-        line(bright_green, "你发现了一台电视,按E键和电视交互");
+        line(handle, bright_green, "你发现了一台电视,按E键和电视交互");
     }
 }
 
 void draw(const Room& room)
 {
-    draw_rows(room.grid, [&](int row, int col) {
+    draw_rows(room.handle, room.grid, [&](int row, int col) {
         if (room.spike_row(row)) {
-            color(console(), spike.attr);
-            put(spike.glyph);
+            color(room.handle, spike.attr);
+            put(room.handle, spike.glyph);
         } else if (Pos{row, col} == room.player) {
-            draw_player();
+            draw_player(room.handle);
         } else {
-            draw_tile(tiles, room.grid(row, col));
+            draw_tile(room.handle, tiles, room.grid(row, col));
         }
     });
 }
@@ -125,26 +127,27 @@ void walk(Room& room)
 {
     const Bounds bounds = {rows - 1, cols - 2};
     const Blocks nothing = [](int, int) { return false; };
-    for (int key_code : {'A', 'D', 'W', 'S'}) step_one(room.grid, room.player, bounds, key_code, nothing);
+    for (int key_code : {'A', 'D', 'W', 'S'}) step_one(room.handle, room.grid, room.player, bounds, key_code, nothing);
 }
 
 End events(Room& room)
 {
+    Console& handle = room.handle;
     Grid& grid = room.grid;
-    if (key('1') && room.sum <= 1 && difficulty == 1) ++room.sum;
-    if (key('3') && room.sum == 2 && difficulty == 1) ++room.sum;
-    if (key('2') && room.tv_used && difficulty == 2) {
+    if (key(handle, '1') && room.sum <= 1 && difficulty == 1) ++room.sum;
+    if (key(handle, '3') && room.sum == 2 && difficulty == 1) ++room.sum;
+    if (key(handle, '2') && room.tv_used && difficulty == 2) {
         room.phone = 1;
         grid[duo_cell] = duo;
     }
     if (grid[room.player] == duo) room.phone = 2;
-    if (key('K') && grid[room.player] == duo) {
+    if (key(handle, 'K') && grid[room.player] == duo) {
         room.kill = true;
         return End::escaped;
     }
     if (grid[room.player] == tv) room.tv_found = true;
-    if (key('E') && room.tv_found) {
-        cls();
+    if (key(handle, 'E') && room.tv_found) {
+        cls(handle);
         room.tv_used = true;
     }
     if (grid[room.player] == door) return End::escaped;
@@ -181,8 +184,8 @@ const char* escape_narration(const Room& room)
 void case4(Console& handle)
 {
     cls(handle);
-    opening_story(4, difficulty == 1 ? easy_story : story, "\n按任意键继续游戏");
-    Room room;
+    opening_story(handle, 4, difficulty == 1 ? easy_story : story, "\n按任意键继续游戏");
+    Room room{handle};
     End end = End::none;
     while (end == End::none) {
         cls(handle);

@@ -67,6 +67,7 @@ enum class Hunt { waiting, chasing };
 enum class Shot { none, fired, exploding };
 
 struct Dark {
+    Console& handle;
     Grid grid{rows, cols, maze};
     Pos player = start;
     int radius = 1;
@@ -79,9 +80,9 @@ struct Dark {
 
 enum class End { left, exploded, caught, door };
 
-Dark enter()
+Dark enter(Console& handle)
 {
-    Dark dark;
+    Dark dark{handle};
     if (difficulty == 3) {
         dark.grid[flashlight_cell] = floor_tile;
         dark.grid[hard_key_cell] = key_tile;
@@ -91,16 +92,17 @@ Dark enter()
 
 void header(Dark& dark)
 {
+    Console& handle = dark.handle;
     if (dark.hunt == Hunt::chasing) {
         dark.radius = 5;
-        line(bright_magenta, "你发现了一只怪物,怪物也发现了你...");
+        line(handle, bright_magenta, "你发现了一只怪物,怪物也发现了你...");
     } else if (dark.flashlight_held && !dark.key_held) {
         dark.radius = 3;
-        line(bright_magenta, "你拾取了道具:手电筒x1,你可以看到更大范围内的物品了...");
+        line(handle, bright_magenta, "你拾取了道具:手电筒x1,你可以看到更大范围内的物品了...");
     } else if (dark.key_held) {
-        line(dark_yellow, "你拾取了道具:钥匙x1\n快去寻找通关的大门吧!");
+        line(handle, dark_yellow, "你拾取了道具:钥匙x1\n快去寻找通关的大门吧!");
     }
-    if (shop[0] == 1) line(bright_cyan, "看来你也不是第一次玩了,既然你已经买下了枪械,就快去和怪物决一死战吧!");
+    if (shop[0] == 1) line(handle, bright_cyan, "看来你也不是第一次玩了,既然你已经买下了枪械,就快去和怪物决一死战吧!");
 }
 
 // The pass after a shot lights up the eight cells around the monster.
@@ -114,13 +116,13 @@ void light_up(Dark& dark)
 
 void draw(const Dark& dark)
 {
-    draw_rows(dark.grid, [&](int row, int col) {
+    draw_rows(dark.handle, dark.grid, [&](int row, int col) {
         if (!in_view(dark.player.row, dark.player.col, row, col, dark.radius))
-            draw_unseen();
+            draw_unseen(dark.handle);
         else if (Pos{row, col} == dark.player)
-            draw_player();
+            draw_player(dark.handle);
         else
-            draw_tile(tiles, dark.grid(row, col));
+            draw_tile(dark.handle, tiles, dark.grid(row, col));
     });
 }
 
@@ -131,10 +133,10 @@ bool shot_hits(const Dark& dark)
 {
     const Pos me = dark.player;
     const Pos it = dark.monster_at;
-    return (it.row == me.row && within_reach(me.col, it.col) && GUN_D()) ||
-           (it.row == me.row && within_reach(it.col, me.col) && GUN_A()) ||
-           (it.col == me.col && within_reach(me.row, it.row) && GUN_S()) ||
-           (it.col == me.col && within_reach(it.row, me.row) && GUN_W());
+    return (it.row == me.row && within_reach(me.col, it.col) && GUN_D(dark.handle)) ||
+           (it.row == me.row && within_reach(it.col, me.col) && GUN_A(dark.handle)) ||
+           (it.col == me.col && within_reach(me.row, it.row) && GUN_S(dark.handle)) ||
+           (it.col == me.col && within_reach(it.row, me.row) && GUN_W(dark.handle));
 }
 
 void pick_up(Dark& dark)
@@ -181,19 +183,20 @@ bool monster_step(Dark& dark)
 
 End play(Dark& dark)
 {
+    Console& handle = dark.handle;
     for (;;) {
-        cls();
+        cls(handle);
         header(dark);
         if (dark.shot == Shot::fired) light_up(dark);
         draw(dark);
-        pause();
-        step(dark.grid, dark.player, bounds);
+        pause(handle);
+        step(handle, dark.grid, dark.player, bounds);
         if (dark.shot == Shot::exploding) {
-            wait(1);
+            wait(handle, 1);
             return End::exploded;
         }
         if (shop[0] == 1 && shot_hits(dark)) dark.shot = Shot::fired;
-        if (exit()) return End::left;
+        if (exit(handle)) return End::left;
         pick_up(dark);
         if (difficulty == 2 && dark.player == row8_guard) dark.grid[row8_gap] = wall;
         if (dark.hunt == Hunt::chasing && dark.shot == Shot::none && monster_step(dark)) return End::caught;
@@ -221,8 +224,9 @@ void explosion(Console& handle)
 }
 
 // Through the door; escaping the chasing monster earns 极限拉扯I.
-void way_out(Console& handle, const Dark& dark)
+void way_out(const Dark& dark)
 {
+    Console& handle = dark.handle;
     cls(handle);
     if (dark.hunt == Hunt::chasing) ac[1] = 1;
     print("在你的不懈努力下,终于找到了这个矩阵的出口 你赶紧推开大门,耀眼的阳光瞬间穿透了整个矩阵 "
@@ -237,14 +241,14 @@ void way_out(Console& handle, const Dark& dark)
 void case5(Console& handle)
 {
     cls(handle);
-    opening_story(5, story, "\n按任意键继续游戏");
+    opening_story(handle, 5, story, "\n按任意键继续游戏");
     cls(handle);
-    Dark dark = enter();
+    Dark dark = enter(handle);
     switch (play(dark)) {
     case End::left: return;
     case End::exploded: return explosion(handle);
-    case End::caught: return end_screen("你被怪物抓住了 过关失败", "按下任意键返回首页");
-    case End::door: return way_out(handle, dark);
+    case End::caught: return end_screen(handle, "你被怪物抓住了 过关失败", "按下任意键返回首页");
+    case End::door: return way_out(dark);
     }
 }
 

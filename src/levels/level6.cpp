@@ -80,6 +80,7 @@ constexpr const char* story =
     "不知为什么,你有一种不好的预感...";
 
 struct Play {
+    Console& handle;
     Grid grid{rows, cols, map};
     Pos player = start;
     Pos monster = monster_start;
@@ -89,18 +90,18 @@ bool monster_hunts() { return difficulty == 2 || difficulty == 3; }
 
 void draw(const Play& p)
 {
-    cls();
-    draw_rows(p.grid, [&](int row, int col) {
+    cls(p.handle);
+    draw_rows(p.handle, p.grid, [&](int row, int col) {
         const Pos cell{row, col};
         if (monster_hunts() && cell == p.monster) {
-            color(console(), bright_red);
-            put("怪");
+            color(p.handle, bright_red);
+            put(p.handle, "怪");
         } else if (p.grid[cell] == spike) {
-            draw_tile(tiles, spike);
+            draw_tile(p.handle, tiles, spike);
         } else if (cell == p.player) {
-            draw_player();
+            draw_player(p.handle);
         } else {
-            draw_tile(tiles, p.grid[cell]);
+            draw_tile(p.handle, tiles, p.grid[cell]);
         }
     });
 }
@@ -110,11 +111,11 @@ bool blocks(int code, int key_code) { return code == wall || (key_code == 'S' &&
 
 void move(Play& p)
 {
-    for (int key_code : {'D', 'A', 'S'}) step_one(p.grid, p.player, bounds, key_code, blocks);
-    if (key('W') && p.player == hidden_gap && monster_hunts())
+    for (int key_code : {'D', 'A', 'S'}) step_one(p.handle, p.grid, p.player, bounds, key_code, blocks);
+    if (key(p.handle, 'W') && p.player == hidden_gap && monster_hunts())
         --p.player.row;
     else
-        step_one(p.grid, p.player, bounds, 'W', blocks);
+        step_one(p.handle, p.grid, p.player, bounds, 'W', blocks);
 }
 
 void easy_reroute(Play& p)
@@ -170,15 +171,15 @@ struct RideCell {
 
 void ride_frame(Play& p, int player_row, std::initializer_list<RideCell> changes)
 {
-    cls();
+    cls(p.handle);
     p.player = {player_row, 12};
     for (const RideCell& c : changes) p.grid(c.row, c.col) = c.code;
-    draw_grid(p.grid, ride_tiles, p.player);
-    wait(1);
+    draw_grid(p.handle, p.grid, ride_tiles, p.player);
+    wait(p.handle, 1);
 }
 
 // The door closes behind the player and the cabin sinks a row a second.
-void elevator_ride(Console& handle, Play& p)
+void elevator_ride(Play& p)
 {
     ride_frame(p, 11, {{9, 11, wall}, {9, 12, wall}, {9, 13, wall},
                        {10, 11, lift_wall}, {10, 12, door}, {10, 13, lift_wall},
@@ -189,19 +190,19 @@ void elevator_ride(Console& handle, Play& p)
                        {12, 12, floor_tile}, {13, 12, floor_tile}});
     ride_frame(p, 13, {{11, 11, floor_tile}, {11, 12, floor_tile}, {11, 13, floor_tile},
                        {12, 12, door}});
-    success_epilogue(handle, 6);
-    pause(handle);
+    success_epilogue(p.handle, 6);
+    pause(p.handle);
 }
 
 // A player on a spike starts again at the top left; the map and the monster
 // stay as they are.
 void spiked(Play& p)
 {
-    color(console(), bright_magenta);
-    line();
-    line("你被突然出现的尖刺扎成了刺猬");
+    color(p.handle, bright_magenta);
+    line(p.handle);
+    line(p.handle, "你被突然出现的尖刺扎成了刺猬");
     p.player = start;
-    pause();
+    pause(p.handle);
 }
 
 }  // namespace
@@ -209,8 +210,8 @@ void spiked(Play& p)
 void case6(Console& handle)
 {
     cls(handle);
-    opening_story(6, story, "\n按任意键继续游戏");
-    Play p;
+    opening_story(handle, 6, story, "\n按任意键继续游戏");
+    Play p{handle};
     for (;;) {
         draw(p);
         if (p.grid[p.player] == spike) {
@@ -227,7 +228,7 @@ void case6(Console& handle)
         monster_step(p);
         corridor_spike(p);
         if (p.grid[p.player] == door) {
-            if (p.player.row != 0) return elevator_ride(handle, p);
+            if (p.player.row != 0) return elevator_ride(p);
             p.player = shortcut_exit;
         }
     }

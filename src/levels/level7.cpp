@@ -98,6 +98,7 @@ constexpr const char* story =
     "看来,今天肯定要打一场硬仗了...... 温馨提示:此关为boss关,会融合前面所有关卡的特性,请做好准备";
 
 struct Play {
+    Console& handle;
     Grid grid{rows, cols, map};
     Pos player = start;
     Count radius = 2;
@@ -122,53 +123,54 @@ void no_gun_notice(Console& handle)
 
 void header(const Play& p)
 {
-    line(bright_magenta, "剩余弹药:" + std::to_string(p.ammunition));
-    line(bright_green, "规则1:不要捡黄色的子弹!");
+    Console& handle = p.handle;
+    line(handle, bright_magenta, "剩余弹药:" + std::to_string(p.ammunition));
+    line(handle, bright_green, "规则1:不要捡黄色的子弹!");
     if (p.ammunition < 0)
-        line(bright_cyan, "原来,黄色子弹里装的是退弹器,把你的子弹退成了负数(提示:按Ctrl+Z可以重开)");
+        line(handle, bright_cyan, "原来,黄色子弹里装的是退弹器,把你的子弹退成了负数(提示:按Ctrl+Z可以重开)");
     else
-        line(bright_green, "规则2:触发boss前,不要试图使用任何武器!");
-    if (p.phase == awake) line(bright_green, "规则3:不要攻击boss!");
-    if (p.phase == rule_three_broken) line(bright_red, "规则3:不要攻击boss!");
+        line(handle, bright_green, "规则2:触发boss前,不要试图使用任何武器!");
+    if (p.phase == awake) line(handle, bright_green, "规则3:不要攻击boss!");
+    if (p.phase == rule_three_broken) line(handle, bright_red, "规则3:不要攻击boss!");
 }
 
 // Drawing a swept cell is what turns it into a spike, so a cell under a
 // figure or out of sight is spared for that pass.
 void draw_map(Play& p)
 {
-    draw_rows(p.grid, [&](int row, int col) {
+    draw_rows(p.handle, p.grid, [&](int row, int col) {
         const Pos cell{row, col};
         if (cell == p.player) {
-            draw_player();
+            draw_player(p.handle);
         } else if (!in_view(p.player.row, p.player.col, row, col, p.radius)) {
-            draw_unseen();
+            draw_unseen(p.handle);
         } else if (on(p.boss, cell)) {
-            color(console(), red);
-            put("怪");
+            color(p.handle, red);
+            put(p.handle, "怪");
         } else if (on(p.monster, cell)) {
-            color(console(), white);
-            put("怪");
+            color(p.handle, white);
+            put(p.handle, "怪");
         } else if (col <= p.spike_front) {
             p.grid[cell] = spike;
-            draw_tile(tiles, spike);
+            draw_tile(p.handle, tiles, spike);
         } else {
-            draw_tile(tiles, p.grid[cell]);
+            draw_tile(p.handle, tiles, p.grid[cell]);
         }
     });
 }
 
-bool firing() { return GUN_A() || GUN_W() || GUN_D() || GUN_S(); }
+bool firing(Console& handle) { return GUN_A(handle) || GUN_W(handle) || GUN_D(handle) || GUN_S(handle); }
 
 // Rule 2: a fire chord still held after the drawing, while the boss sleeps.
 void gun_bursts(Play& p)
 {
-    wait(2);
-    cls();
-    print("你试图违反规则2使用自己的[能量手枪],结果它炸膛了 你被炸回了重生点", console());
-    line();
-    line("按任意键继续游戏");
+    wait(p.handle, 2);
+    cls(p.handle);
+    print("你试图违反规则2使用自己的[能量手枪],结果它炸膛了 你被炸回了重生点", p.handle);
+    line(p.handle);
+    line(p.handle, "按任意键继续游戏");
     p.player = start;
-    pause();
+    pause(p.handle);
 }
 
 void overflow_ending(Console& handle)
@@ -215,10 +217,10 @@ bool hit(const Play& p)
 {
     const Count rows_apart = p.boss.row - p.player.row;
     const Count cols_apart = p.boss.col - p.player.col;
-    if (rows_apart == 0 && cols_apart >= 1 && cols_apart <= 2 && GUN_D()) return true;
-    if (rows_apart == 0 && cols_apart >= -2 && cols_apart <= -1 && GUN_A()) return true;
-    if (cols_apart == 0 && rows_apart >= 1 && rows_apart <= 2 && GUN_S()) return true;
-    return cols_apart == 0 && rows_apart >= -2 && rows_apart <= -1 && GUN_W();
+    if (rows_apart == 0 && cols_apart >= 1 && cols_apart <= 2 && GUN_D(p.handle)) return true;
+    if (rows_apart == 0 && cols_apart >= -2 && cols_apart <= -1 && GUN_A(p.handle)) return true;
+    if (cols_apart == 0 && rows_apart >= 1 && rows_apart <= 2 && GUN_S(p.handle)) return true;
+    return cols_apart == 0 && rows_apart >= -2 && rows_apart <= -1 && GUN_W(p.handle);
 }
 
 // The one hit the boss allows: with the yellow count it runs over into the
@@ -241,10 +243,10 @@ void caught(Play& p)
         p.player = {3, 1};
         p.monster = {24, 13};
     }
-    color(console(), red);
-    line();
-    line("你被怪物抓住了");
-    wait(2);
+    color(p.handle, red);
+    line(p.handle);
+    line(p.handle, "你被怪物抓住了");
+    wait(p.handle, 2);
 }
 
 }  // namespace
@@ -253,14 +255,14 @@ void case7(Console& handle)
 {
     cls(handle);
     if (shop[0] == 0) return no_gun_notice(handle);
-    opening_story(7, story, "\n按任意键开始挑战!");
-    Play p;
+    opening_story(handle, 7, story, "\n按任意键开始挑战!");
+    Play p{handle};
     for (;;) {
         cls(handle);
         if (p.grid[p.player] == yellow_bullet) p.ammunition = yellow_ammunition;
         header(p);
         draw_map(p);
-        if (p.phase == asleep && firing()) {
+        if (p.phase == asleep && firing(handle)) {
             gun_bursts(p);
             continue;
         }
@@ -271,12 +273,12 @@ void case7(Console& handle)
         }
         if (p.phase == rule_three_broken) {
             wait(handle, 2);
-            return end_screen("规则突然变了一个颜色,你被boss一巴掌轰飞了出去 boss趁机瞬移到了地图外面 过关失败",
+            return end_screen(handle, "规则突然变了一个颜色,你被boss一巴掌轰飞了出去 boss趁机瞬移到了地图外面 过关失败",
                               "按任意键返回首页");
         }
         pause(handle);
         if (exit(handle)) return;
-        step(p.grid, p.player, bounds, blocks);
+        step(handle, p.grid, p.player, bounds, blocks);
         if (p.grid[p.player] == flashlight) {
             p.grid[p.player] = floor_tile;
             p.radius = std::max<Count>(p.radius, 3);
@@ -294,7 +296,7 @@ void case7(Console& handle)
             --p.ammunition;
             if (p.hits == 1) first_hit(p);
         }
-        if (p.grid[p.player] == spike) return end_screen("你被boss召唤的尖刺扎到了 过关失败", "按任意键继续游戏");
+        if (p.grid[p.player] == spike) return end_screen(handle, "你被boss召唤的尖刺扎到了 过关失败", "按任意键继续游戏");
         if (on(p.monster, p.player)) caught(p);
     }
 }

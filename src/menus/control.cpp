@@ -14,27 +14,27 @@ enum class Next { stay, other_page, leave };
 
 const char* chosen(int mode) { return difficulty == mode ? "(已选择)" : ""; }
 
-void draw_page1()
+void draw_page1(Console& handle)
 {
-    line(grey, "控制台(第1页)");
-    line(bright_green, std::string("1.简单模式") + chosen(1));
-    line(yellow, std::string("2.普通模式") + chosen(2));
-    line(bright_red, std::string("3.困难模式") + chosen(3));
-    line(magenta, "4.噩梦模式(未开发)");
-    line(grey, "按下对应数字调整难度\n");
-    line(bright_magenta, "温馨提示:如果想重新输入存档码,请按下字符T\n");
-    line(bright_blue, "D->下一页\n单击B返回首页");
+    line(handle, grey, "控制台(第1页)");
+    line(handle, bright_green, std::string("1.简单模式") + chosen(1));
+    line(handle, yellow, std::string("2.普通模式") + chosen(2));
+    line(handle, bright_red, std::string("3.困难模式") + chosen(3));
+    line(handle, magenta, "4.噩梦模式(未开发)");
+    line(handle, grey, "按下对应数字调整难度\n");
+    line(handle, bright_magenta, "温馨提示:如果想重新输入存档码,请按下字符T\n");
+    line(handle, bright_blue, "D->下一页\n单击B返回首页");
 }
 
-void draw_page2()
+void draw_page2(Console& handle)
 {
-    line(grey, "控制台(第2页)");
-    line(bright_green, "游戏剧情设置:剧情显示调节(0/1)");
-    line(bright_red, hide_story == 0 ? "目前状态:显示剧情" : "目前状态:不显示剧情");
-    line(bright_green, "游戏设置:关卡名显示调节(y/n)");
-    line(bright_red, show_all_levels == 0 ? "目前状态:只显示已通过的关卡" : "目前状态:显示所有关卡");
-    line();
-    line(bright_blue, "A<-上一页\n单击B返回首页");
+    line(handle, grey, "控制台(第2页)");
+    line(handle, bright_green, "游戏剧情设置:剧情显示调节(0/1)");
+    line(handle, bright_red, hide_story == 0 ? "目前状态:显示剧情" : "目前状态:不显示剧情");
+    line(handle, bright_green, "游戏设置:关卡名显示调节(y/n)");
+    line(handle, bright_red, show_all_levels == 0 ? "目前状态:只显示已通过的关卡" : "目前状态:显示所有关卡");
+    line(handle);
+    line(handle, bright_blue, "A<-上一页\n单击B返回首页");
 }
 
 Next page1_keys(Console& handle, Console& window)
@@ -58,19 +58,19 @@ Next page1_keys(Console& handle, Console& window)
     return Next::stay;
 }
 
-Next page2_keys()
+Next page2_keys(Console& handle)
 {
-    if (key('0')) {
+    if (key(handle, '0')) {
         hide_story = 0;
-    } else if (key('1')) {
+    } else if (key(handle, '1')) {
         hide_story = 1;
-    } else if (key('Y')) {
+    } else if (key(handle, 'Y')) {
         show_all_levels = 1;
-    } else if (key('N')) {
+    } else if (key(handle, 'N')) {
         show_all_levels = 0;
-    } else if (key('A')) {
+    } else if (key(handle, 'A')) {
         return Next::other_page;
-    } else if (key('B')) {
+    } else if (key(handle, 'B')) {
         return Next::leave;
     }
     return Next::stay;
@@ -84,12 +84,12 @@ void ctrl(Console& handle, Console& window)
     for (;;) {
         cls(handle);
         if (page == 1)
-            draw_page1();
+            draw_page1(handle);
         else
-            draw_page2();
+            draw_page2(handle);
         colorclear(handle);
         pause(handle);
-        Next next = page == 1 ? page1_keys(handle, window) : page2_keys();
+        Next next = page == 1 ? page1_keys(handle, window) : page2_keys(handle);
         if (next == Next::leave) return;
         if (next == Next::other_page) page = 3 - page;
     }

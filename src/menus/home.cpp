@@ -97,7 +97,6 @@ void home_pass(Console& handle)
 
 void run_game(Console& console)
 {
-    use_console(console);
     cs[0] = cs[1] = cs[2] = 0;
     read(console);
     show_cursor(console, false);

@@ -26,29 +26,29 @@ const Mode modes[3] = {
 bool cleared(int n) { return cs[1] >= n; }
 bool reached(int n) { return cs[1] >= n - 1; }
 
-void draw_level_line(int n)
+void draw_level_line(Console& handle, int n)
 {
     const Level& level = levels[n - 1];
     if (cleared(n))
-        line(bright_green, level.name);
+        line(handle, bright_green, level.name);
     else if (reached(n))
-        line(bright_red, level.in_progress);
+        line(handle, bright_red, level.in_progress);
     else
-        line(grey, show_all_levels == 1 ? level.name : level.locked);
+        line(handle, grey, show_all_levels == 1 ? level.name : level.locked);
 }
 
-void draw_list()
+void draw_list(Console& handle)
 {
-    cls();
-    line(grey, "开始冒险吧!");
-    colorclear(console());
-    for (int n = 1; n <= level_count; ++n) draw_level_line(n);
-    line(grey, show_all_levels == 1 ? "挑战关卡I:拼手速大战!(敬请期待)" : "挑战关卡I:暂未制作,敬请期待!");
-    line();
-    line(bright_magenta, "温馨提示:关卡内按Ctrl+Z可退出关卡,播放剧情时按Ctrl+Z优先跳过剧情!");
-    line(bright_blue, "如果想游玩关卡,请按下关卡编号+3对应的数字按键\n小贴士:单击按键B即可返回首页!");
-    line();
-    colorclear(console());
+    cls(handle);
+    line(handle, grey, "开始冒险吧!");
+    colorclear(handle);
+    for (int n = 1; n <= level_count; ++n) draw_level_line(handle, n);
+    line(handle, grey, show_all_levels == 1 ? "挑战关卡I:拼手速大战!(敬请期待)" : "挑战关卡I:暂未制作,敬请期待!");
+    line(handle);
+    line(handle, bright_magenta, "温馨提示:关卡内按Ctrl+Z可退出关卡,播放剧情时按Ctrl+Z优先跳过剧情!");
+    line(handle, bright_blue, "如果想游玩关卡,请按下关卡编号+3对应的数字按键\n小贴士:单击按键B即可返回首页!");
+    line(handle);
+    colorclear(handle);
 }
 
 // The banner stays on screen for 3 s; its cyan is still in force when the
@@ -72,10 +72,10 @@ void banner(Console& handle, int n)
 
 // The level whose key is down and which can be played, first in the list,
 // or 0.
-int chosen_level()
+int chosen_level(Console& handle)
 {
     for (int n = 1; n <= level_count; ++n)
-        if (key(levels[n - 1].key) && reached(n)) return n;
+        if (key(handle, levels[n - 1].key) && reached(n)) return n;
     return 0;
 }
 
@@ -84,9 +84,9 @@ int chosen_level()
 void ch_case1(Console& handle)
 {
     for (;;) {
-        draw_list();
+        draw_list(handle);
         pause(handle);
-        if (int n = chosen_level()) {
+        if (int n = chosen_level(handle)) {
             banner(handle, n);
             return;
         }

@@ -64,16 +64,16 @@ void draw_page(Console& handle)
     line(handle);
 }
 
-void buy_gun()
+void buy_gun(Console& handle)
 {
     if (coin >= price && shop[0] == 0) {
-        line(bright_green, "你成功买下了商品[能量弹枪]!");
+        line(handle, bright_green, "你成功买下了商品[能量弹枪]!");
         coin -= price;
         shop[0] = 1;
     } else if (coin >= price) {
-        line(red, "你已经购买过这件商品了");
+        line(handle, red, "你已经购买过这件商品了");
     } else {
-        line(red, "金币不足,购买失败!");
+        line(handle, red, "金币不足,购买失败!");
     }
 }
 
@@ -86,7 +86,7 @@ void shop_list(Console& handle)
         draw_page(handle);
         pause(handle);
         if (key(handle, '1'))
-            buy_gun();
+            buy_gun(handle);
         else if (key(handle, '2'))
             line(handle, red, "金币不足,购买失败!");
         else

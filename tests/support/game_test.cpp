@@ -4,7 +4,6 @@
 #include <random>
 #include <sstream>
 
-#include "console/services.h"
 #include "progress/state.h"
 
 namespace liguang::testing {
@@ -12,7 +11,6 @@ namespace liguang::testing {
 void GameTest::SetUp()
 {
     reset_state();
-    use_console(con);
     previous_dir_ = std::filesystem::current_path();
     std::random_device seed;
     dir = std::filesystem::temp_directory_path() / ("liguang-test-" + std::to_string(seed()));

@@ -74,7 +74,6 @@ TEST_F(FramesTest, LevelsShopAndAnnouncementsLookAsIfDrawnWhole)
         SCOPED_TRACE(s.name);
         reset_state();
         WriterConsole term(big_window);
-        use_console(term);
         s.prepare();
         play(term, s.keys, s.screen);
         EXPECT_GT(term.frames, 5);
@@ -135,7 +134,6 @@ TEST_F(FramesTest, WhatTheWriterDidNotDrawBringsAFullDrawing)
         shop[0] = 1;
         hide_story = 1;
         InterruptedConsole term(10, event.happen);
-        use_console(term);
         play(term, level7_walk, [](WriterConsole& c) { case7(c); });
         EXPECT_EQ(term.mismatch, "");
         // The event or the pass after it is drawn whole, the next pass only
@@ -152,11 +150,10 @@ TEST_F(FramesTest, WhatTheWriterDidNotDrawBringsAFullDrawing)
 TEST_F(FramesTest, APassThatChangesNothingSendsNothing)
 {
     WriterConsole term(big_window);
-    use_console(term);
     auto draw = [&] {
-        cls();
-        line(bright_green, "规则1:不要捡黄色的子弹!");
-        line("墙  墙");
+        cls(term);
+        line(term, bright_green, "规则1:不要捡黄色的子弹!");
+        line(term, "墙  墙");
         term.flush();
     };
     draw();
@@ -169,9 +166,8 @@ TEST_F(FramesTest, APassThatChangesNothingSendsNothing)
 TEST_F(FramesTest, NarrationArrivesCharacterByCharacter)
 {
     WriterConsole term(big_window);
-    use_console(term);
-    cls();
-    line("砾光迷阵记");
+    cls(term);
+    line(term, "砾光迷阵记");
     print("甲乙", term);
     ASSERT_GE(term.writes.size(), 3u);
     // After the first frame, each character is its own write, with no more

@@ -297,14 +297,13 @@ const TileTable open_tiles = {{0, {"  ", no_colour}}, {1, {"墙", white}}};
 Pos walk(DecodedConsole& con, int passes)
 {
     reset_state();
-    use_console(con);
     Grid grid(5, 5, open_map);
     Pos player{1, 1};
     for (int i = 0; i < passes; ++i) {
-        cls();
-        draw_grid(grid, open_tiles, player);
-        pause();
-        step(grid, player, Bounds{3, 3});
+        cls(con);
+        draw_grid(con, grid, open_tiles, player);
+        pause(con);
+        step(con, grid, player, Bounds{3, 3});
     }
     return player;
 }
@@ -336,12 +335,11 @@ TEST(KeysInTheGame, CtrlDHeldAcrossTheDrawingIsStillSeenAfterIt)
         const std::string ctrl_d = true_state ? "\x1b[57442;5u\x1b[100;5u" : "\x04";
         DecodedConsole con(true_state, {ctrl_d});
         reset_state();
-        use_console(con);
-        pause();
+        pause(con);
         Grid grid(5, 5, open_map);
-        draw_grid(grid, open_tiles, Pos{1, 1});
-        EXPECT_TRUE(GUN_D());
-        EXPECT_FALSE(GUN_S());
+        draw_grid(con, grid, open_tiles, Pos{1, 1});
+        EXPECT_TRUE(GUN_D(con));
+        EXPECT_FALSE(GUN_S(con));
     }
 }
 
@@ -349,10 +347,9 @@ TEST(KeysInTheGame, CtrlDLetGoDuringTheDrawingIsNotSeen)
 {
     DecodedConsole con(true, {"\x1b[57442;5u\x1b[100;5u", "\x1b[100;5:3u\x1b[57442;1:3u"});
     reset_state();
-    use_console(con);
-    pause();
+    pause(con);
     con.arrive();
-    EXPECT_FALSE(GUN_D());
+    EXPECT_FALSE(GUN_D(con));
 }
 
 }  // namespace

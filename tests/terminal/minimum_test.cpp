@@ -8,7 +8,6 @@
 
 #include "changed_cells.h"
 #include "emulated_terminal.h"
-#include "console/services.h"
 #include "game_test.h"
 #include "level_play.h"
 #include "levels/levels.h"
@@ -68,7 +67,6 @@ TEST_F(MinimumTest, EachFrameOfAPlayLeavesTheNextScreen)
         SCOPED_TRACE(play.name);
         reset_state();
         ScriptedConsole console(play.keys);
-        use_console(console);
         play.prepare();
         try {
             play.level(console);

@@ -28,7 +28,6 @@ protected:
     void SetUp() override
     {
         reset_state();
-        use_console(con);
     }
 
     WriterConsole con;
@@ -46,19 +45,19 @@ const TileTable little_tiles = {
     {2, {"门", yellow}},
 };
 
-void draw_little_level()
+void draw_little_level(Console& handle)
 {
-    cls();
+    cls(handle);
     Grid grid(3, 5, little_map);
-    draw_grid(grid, little_tiles, Pos{1, 1});
-    pause();
+    draw_grid(handle, grid, little_tiles, Pos{1, 1});
+    pause(handle);
 }
 
-void sign_in_then_home()
+void sign_in_then_home(Console& handle)
 {
-    console().input().clear();
-    read(console());
-    home_pass(console());
+    handle.input().clear();
+    read(handle);
+    home_pass(handle);
 }
 
 struct Scene {
@@ -71,12 +70,12 @@ const Scene scenes[] = {
     {"sign-in and home screen", [](WriterConsole& c) {
          c.type(code_for(0, 0) + "\n0\n");
          c.press({"X"});
-         sign_in_then_home();
+         sign_in_then_home(c);
      }},
     {"typewriter", [](WriterConsole& c) { print("砾光 迷阵*记!", c); }},
     {"level drawing", [](WriterConsole& c) {
          c.press({"D"});
-         draw_little_level();
+         draw_little_level(c);
      }},
 };
 
@@ -85,7 +84,6 @@ TEST_F(TerminalTest, ShowsTheCharactersAndColoursOfTheConsole)
     for (const Scene& scene : scenes) {
         SCOPED_TRACE(scene.name);
         WriterConsole fresh;
-        use_console(fresh);
         scene.play(fresh);
         EXPECT_FALSE(fresh.writes.empty());
         EXPECT_EQ(fresh.differences, "");
@@ -121,7 +119,7 @@ TEST_F(TerminalTest, EachFrameIsOneWriteInsideSynchronizedUpdateMarks)
 {
     con.type(code_for(0, 0) + "\n0\n");
     con.press({"X"});
-    sign_in_then_home();
+    sign_in_then_home(con);
     print("甲乙", con);
     ASSERT_FALSE(con.writes.empty());
     const std::regex begin("\x1b\\[\\?2026h"), end("\x1b\\[\\?2026l");
@@ -159,8 +157,8 @@ TEST_F(TerminalTest, NeverSendsTheColourAlreadyInForce)
 {
     con.type(code_for(0, 0) + "\n0\n");
     con.press({"X", "D"});
-    sign_in_then_home();
-    draw_little_level();
+    sign_in_then_home(con);
+    draw_little_level(con);
     print("一二", con);
     const std::vector<std::string> codes = colour_changes(con.all_bytes());
     ASSERT_GT(codes.size(), 10u);
@@ -174,7 +172,7 @@ TEST_F(TerminalTest, NeverSendsTheColourAlreadyInForce)
 TEST_F(TerminalTest, FloorCellsSendNoColour)
 {
     con.press({"D"});
-    draw_little_level();
+    draw_little_level(con);
     const std::string bytes = con.all_bytes();
     // Row 1: wall, the player, floor, door. Between the player and the door
     // lie the floor's two spaces and nothing else.
@@ -200,7 +198,7 @@ TEST_F(TerminalTest, MessageBoxLiesOverTheScreenUntilClosed)
 {
     con.type(code_for(0, 0) + "\n0\n");
     con.press({"X"});
-    sign_in_then_home();
+    sign_in_then_home(con);
     const std::string before = con.terminal_text();
     qd(con);
     for (const char* shown : {"敬请期待", "该功能暂未实现,敬请期待!", "[ 确定 ]"})
@@ -231,12 +229,12 @@ TEST(TerminalCharset, GbkTerminalGetsTheBytesUnchanged)
 }
 
 // Level 7 draws 29 lines; a line of 90 columns is wider than 80.
-void draw_lines(int lines, int width)
+void draw_lines(Console& handle, int lines, int width)
 {
-    cls();
-    for (int i = 0; i < lines; ++i) line(std::string(static_cast<size_t>(width), 'x'));
-    line(bright_green, "按任意键继续游戏");
-    pause();
+    cls(handle);
+    for (int i = 0; i < lines; ++i) line(handle, std::string(static_cast<size_t>(width), 'x'));
+    line(handle, bright_green, "按任意键继续游戏");
+    pause(handle);
 }
 
 struct TooSmall {
@@ -255,9 +253,8 @@ TEST(TerminalWindow, ScreenTooLargeShowsTheSizeNeededUntilTheWindowGrows)
         SCOPED_TRACE(c.needed);
         reset_state();
         WriterConsole con({24, 80});
-        use_console(con);
         con.press({"X"});
-        draw_lines(c.lines, c.width);
+        draw_lines(con, c.lines, c.width);
         EXPECT_NE(con.terminal_text().find("窗口太小"), std::string::npos);
         EXPECT_NE(con.terminal_text().find(c.needed), std::string::npos);
         EXPECT_NE(con.terminal_text().find("当前窗口只有 80 列 24 行"), std::string::npos);
@@ -277,9 +274,8 @@ TEST(TerminalWindow, ScreenThatFitsIsShownAtOnce)
 {
     reset_state();
     WriterConsole con({24, 80});
-    use_console(con);
     con.press({"X"});
-    draw_lines(22, 80);
+    draw_lines(con, 22, 80);
     EXPECT_EQ(con.terminal.row_of("窗口太小"), -1);
     EXPECT_EQ(con.terminal.row(22), "按任意键继续游戏");
     EXPECT_EQ(con.writes.size(), 1u);

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "console/narration.h"
-#include "console/services.h"
 #include "console/text.h"
 #include "game_test.h"
 #include "platform/console.h"
@@ -36,12 +35,6 @@ private:
 
 class GbkTextTest : public GameTest {
 protected:
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        use_console(wide);
-    }
-
     WideConsole wide;
 };
 

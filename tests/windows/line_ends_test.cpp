@@ -30,7 +30,6 @@ TEST_F(LineEndsTest, TheVersionFileIsReadWhateverItsLineEnd)
     for (const Case& c : cases) {
         reset_state();
         ScriptedConsole player;
-        use_console(player);
         player.server[web_url("/qmz/data.txt")] = c.answer;
         player.type(code_for(0, 0) + "\n1\n");
         run([&] {
