@@ -1,40 +1,60 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "console/services.h"
 #include "game_test.h"
 #include "menus/home.h"
 #include "menus/screens.h"
 #include "progress/state.h"
+#include "screen_expectation.h"
 
 namespace liguang::testing {
 namespace {
 
 using AchievementsTest = GameTest;
 
-const std::vector<std::string> math_unlocked = {
-    "获得难度:简单", "获得条件:在第四关内使用电视收听铎叔的发言", "描述:谁教你这么计算的???"};
-const std::vector<std::string> math_locked = {
-    "获得难度:简单", "获得条件:-", "描述:-", "该成就暂未解锁,快去冒险模式探险吧!"};
-const std::vector<std::string> chase_unlocked = {
-    "获得难度:中等", "获得条件:在第五关触发机制怪并在追逐中成功抵达终点", "描述:都说怪物很厉害,原来不过如此!"};
-const std::vector<std::string> chase_locked = {
-    "获得难度:中等", "获得条件:-", "描述:-", "该成就暂未解锁,快去冒险模式探险吧!"};
-const std::vector<std::string> money_unlocked = {
-    "获得难度:中等", "获得条件:通关1-6在商店购买到[能量弹枪]后,回头打败1-5的怪物",
-    "描述:怪物:难道这就是钞能力的火力吗..."};
-const std::vector<std::string> money_locked = {
-    "获得难度:中等", "获得条件:-", "描述:-", "该成就暂未解锁,快去自行探索吧!"};
-
-const char* const titles[3] = {"成就1:[数学天才!]", "成就2:[极限拉扯I]", "成就3:['钞'能力的力量!]"};
+// The entries as the list shows them: the title in bright green (10) when
+// unlocked, grey (8) when locked, the text in white.
+const std::string math_unlocked = R"({10:成就1:[数学天才!]}
+获得难度:简单
+获得条件:在第四关内使用电视收听铎叔的发言
+描述:谁教你这么计算的???
+)";
+const std::string math_locked = R"({8:成就1:[数学天才!]}
+获得难度:简单
+获得条件:-
+描述:-
+该成就暂未解锁,快去冒险模式探险吧!
+)";
+const std::string chase_unlocked = R"({10:成就2:[极限拉扯I]}
+获得难度:中等
+获得条件:在第五关触发机制怪并在追逐中成功抵达终点
+描述:都说怪物很厉害,原来不过如此!
+)";
+const std::string chase_locked = R"({8:成就2:[极限拉扯I]}
+获得难度:中等
+获得条件:-
+描述:-
+该成就暂未解锁,快去冒险模式探险吧!
+)";
+const std::string money_unlocked = R"({10:成就3:['钞'能力的力量!]}
+获得难度:中等
+获得条件:通关1-6在商店购买到[能量弹枪]后,回头打败1-5的怪物
+描述:怪物:难道这就是钞能力的火力吗...
+)";
+const std::string money_locked = R"({8:成就3:['钞'能力的力量!]}
+获得难度:中等
+获得条件:-
+描述:-
+该成就暂未解锁,快去自行探索吧!
+)";
 
 TEST_F(AchievementsTest, ShowsEachEntryUnlockedOrLocked)
 {
     struct Case {
         int flags[3];
-        std::vector<std::vector<std::string>> texts;
+        std::string entries[3];
     };
     const Case cases[] = {
         {{0, 0, 0}, {math_locked, chase_locked, money_locked}},
@@ -49,24 +69,10 @@ TEST_F(AchievementsTest, ShowsEachEntryUnlockedOrLocked)
         con.press({"Space"});
         ASSERT_TRUE(run([&] { atimet(con); }));
         ASSERT_EQ(con.frames.size(), 1u) << "one key closes the list";
-        const Screen& seen = con.frames[0];
-
-        std::vector<std::string> expected = {"成就列表(3)"};
-        for (int i = 0; i < 3; ++i) {
-            expected.push_back(titles[i]);
-            expected.insert(expected.end(), c.texts[i].begin(), c.texts[i].end());
-        }
-        expected.push_back("");
-        expected.push_back("按任意键返回首页");
-        EXPECT_EQ(seen.text(), expected) << c.flags[0] << c.flags[1] << c.flags[2];
-
-        EXPECT_EQ(seen.attr_of(0, "成就列表(3)"), bright_blue);
-        for (int i = 0; i < 3; ++i) {
-            const int row = seen.row_of(titles[i]);
-            EXPECT_EQ(seen.attr_of(row, titles[i]), c.flags[i] == 1 ? bright_green : grey) << titles[i];
-            EXPECT_EQ(seen.attr(row + 1, 0), white) << titles[i];
-        }
-        EXPECT_EQ(seen.attr_of(seen.row_of("按任意键返回首页"), "按任意键返回首页"), white);
+        EXPECT_TRUE(shows_screen(con.frames[0], "{9:成就列表(3)}\n" + c.entries[0] + c.entries[1] + c.entries[2] +
+                                             "\n"
+                                             "按任意键返回首页\n"))
+            << c.flags[0] << c.flags[1] << c.flags[2];
         EXPECT_EQ(con.attr, white);
     }
 }

@@ -7,6 +7,7 @@
 
 #include "level_test.h"
 #include "progress/state.h"
+#include "screen_expectation.h"
 #include "screen_reading.h"
 
 namespace liguang::testing {
@@ -137,6 +138,43 @@ TEST_P(Level1States, HeaderKeyAndPlayerOnTheMap)
 }
 
 INSTANTIATE_TEST_SUITE_P(Chase, Level1States, ::testing::ValuesIn(state_cases), name_of<StateCase>);
+
+// The whole picture: the header in bright magenta (13), a blank line, the
+// map with its walls in bright green (10), the door in bright blue (9), the
+// key in yellow (14) and the player in white.
+TEST_F(Level1Test, DrawsTheWholeMapInItsColoursAtTheStartAndAfterTheThrowBack)
+{
+    EXPECT_FALSE(play(2, Keys{}));
+    EXPECT_TRUE(shows_screen(last(), R"(
+{13:尝试着使用W,A,S,D控制角色进入大门吧!}
+
+{10:墙墙墙墙墙墙墙墙墙墙}
+{10:墙}我              {10:墙}
+{10:墙  墙墙墙墙墙墙  墙}
+{10:墙  墙墙墙墙墙墙  墙}
+{10:墙            墙  墙}
+{10:墙墙墙墙墙墙      墙}
+{10:墙          墙墙  墙}
+{10:墙墙墙墙墙        墙}
+{10:墙}{9:门}        {10:墙墙墙墙}
+{10:墙墙墙墙墙墙墙墙墙墙}
+)"));
+
+    EXPECT_TRUE(shows_screen(play_until(2, start_to_door), R"(
+{13:你没有钥匙打不开门,钥匙就在地图的某个角落,加油!}
+
+{10:墙墙墙墙墙墙墙墙墙墙}
+{10:墙}              {14:钥}{10:墙}
+{10:墙  墙墙墙墙墙墙  墙}
+{10:墙  墙墙墙墙墙墙  墙}
+{10:墙            墙  墙}
+{10:墙墙墙墙墙墙      墙}
+{10:墙          墙墙  墙}
+{10:墙墙墙墙墙}我      {10:墙}
+{10:墙}{9:门}        {10:墙墙墙墙}
+{10:墙墙墙墙墙墙墙墙墙墙}
+)"));
+}
 
 struct WayCase {
     const char* name;

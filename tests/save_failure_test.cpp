@@ -12,6 +12,7 @@
 #include "levels/levels.h"
 #include "menus/home.h"
 #include "progress/state.h"
+#include "screen_expectation.h"
 
 namespace liguang::testing {
 namespace {
@@ -36,12 +37,26 @@ TEST_F(SaveFailureTest, KeyZeroShowsTheFailureTheReasonAndTheCodeThenWaitsForAKe
     home_pass(con);
 
     ASSERT_EQ(con.frames.size(), 2u) << "the menu's wait, then the failure's own";
-    const Screen& shown = con.frames[1];
-    EXPECT_EQ(shown.row(14), failed_line) << "right below the version line";
-    EXPECT_EQ(shown.row(15), note_line + code);
-    EXPECT_EQ(shown.row(16), "按任意键继续游戏");
-    for (int r : {14, 15, 16}) EXPECT_EQ(shown.attr_of(r, shown.row(r)), bright_red) << r;
-    EXPECT_EQ(shown.row_of("修改已生效"), -1) << "no word of success";
+    // Right below the version line, in bright red, and no word of success.
+    EXPECT_TRUE(shows_screen(con.frames[1], R"(
+{110:◎}{109:新}{96:·}{97:砾}{99:光}{110:迷}{99:阵}{97:记◎}
+{71:祝大家2026马年快乐!}
+{8:请选择想要游玩的章节:}
+{12:第一章节:矩阵探秘(冒险中)}
+{8:第二章节:暂未解锁(2/9)}
+成就列表:按下数字9查看
+{6:按字母S进入嘟噜的良心商店!}
+
+{9:想要查看游戏动态?按Ctrl+Z查看公告或按G进入官网!}
+{14:冷知识:按下Ctrl+E即可进入控制台!}
+{13:按数字0对游戏进度进行存档}
+{13:温馨提示:存档码输错了怎么办?进入控制台进行调整!}
+
+{14:当前版本:v1.0.1}
+{12:存档失败:userdata.txt写不进去(有一个同名的文件夹)}
+{12:请记下你的存档码:)" + code + R"(}
+{12:按任意键继续游戏}
+)"));
     EXPECT_TRUE(con.sleeps.empty()) << "a key, not a second, ends it";
     EXPECT_EQ(con.attr, white);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "userdata.txt"));

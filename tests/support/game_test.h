@@ -1,5 +1,5 @@
 // The fixture of the behaviour tests: a fresh game state, a scripted console
-// in use, and a private working directory for the game's files.
+// to give the screens, and a private working directory for the game's files.
 #pragma once
 
 #include <gtest/gtest.h>
