@@ -8,6 +8,7 @@
 #include "menus/home.h"
 #include "menus/screens.h"
 #include "progress/state.h"
+#include "screen_expectation.h"
 
 namespace liguang::testing {
 namespace {
@@ -19,46 +20,34 @@ protected:
     bool open() { return run([&] { ctrl(con, con); }); }
 };
 
-struct Shown {
-    std::string text;
-    int attr;
-};
-
-void expect_lines(const Screen& seen, const std::vector<std::string>& rows, const std::vector<Shown>& colours)
-{
-    EXPECT_EQ(seen.text(), rows);
-    for (const Shown& s : colours) EXPECT_EQ(seen.attr_of(seen.row_of(s.text), s.text), s.attr) << s.text;
-}
-
 TEST_F(ControlTest, FirstOpeningShowsBothPagesWithTheStartingSettings)
 {
     con.press({"D", "B"});
     ASSERT_TRUE(open());
     ASSERT_EQ(con.frames.size(), 2u);
-    expect_lines(con.frames[0],
-                 {"控制台(第1页)", "1.简单模式", "2.普通模式(已选择)", "3.困难模式", "4.噩梦模式(未开发)",
-                  "按下对应数字调整难度", "", "温馨提示:如果想重新输入存档码,请按下字符T", "", "D->下一页",
-                  "单击B返回首页"},
-                 {{"控制台(第1页)", grey},
-                  {"1.简单模式", bright_green},
-                  {"2.普通模式(已选择)", yellow},
-                  {"3.困难模式", bright_red},
-                  {"4.噩梦模式(未开发)", magenta},
-                  {"按下对应数字调整难度", grey},
-                  {"温馨提示:如果想重新输入存档码,请按下字符T", bright_magenta},
-                  {"D->下一页", bright_blue},
-                  {"单击B返回首页", bright_blue}});
-    expect_lines(con.frames[1],
-                 {"控制台(第2页)", "游戏剧情设置:剧情显示调节(0/1)", "目前状态:显示剧情",
-                  "游戏设置:关卡名显示调节(y/n)", "目前状态:只显示已通过的关卡", "", "A<-上一页",
-                  "单击B返回首页"},
-                 {{"控制台(第2页)", grey},
-                  {"游戏剧情设置:剧情显示调节(0/1)", bright_green},
-                  {"目前状态:显示剧情", bright_red},
-                  {"游戏设置:关卡名显示调节(y/n)", bright_green},
-                  {"目前状态:只显示已通过的关卡", bright_red},
-                  {"A<-上一页", bright_blue},
-                  {"单击B返回首页", bright_blue}});
+    EXPECT_TRUE(shows_screen(con.frames[0], R"(
+{8:控制台(第1页)}
+{10:1.简单模式}
+{14:2.普通模式(已选择)}
+{12:3.困难模式}
+{5:4.噩梦模式(未开发)}
+{8:按下对应数字调整难度}
+
+{13:温馨提示:如果想重新输入存档码,请按下字符T}
+
+{9:D->下一页}
+{9:单击B返回首页}
+)"));
+    EXPECT_TRUE(shows_screen(con.frames[1], R"(
+{8:控制台(第2页)}
+{10:游戏剧情设置:剧情显示调节(0/1)}
+{12:目前状态:显示剧情}
+{10:游戏设置:关卡名显示调节(y/n)}
+{12:目前状态:只显示已通过的关卡}
+
+{9:A<-上一页}
+{9:单击B返回首页}
+)"));
     EXPECT_EQ(con.attr, white);
     EXPECT_TRUE(con.boxes.empty());
 }
