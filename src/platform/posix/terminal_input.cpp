@@ -16,7 +16,7 @@ namespace {
 // How long the rest of an escape sequence may take to come: a terminal at
 // the far end of a slow link sends one key in several pieces. Only then is
 // what came taken as a key of its own (a lone Esc).
-constexpr int escape_timeout_ms = 250;
+constexpr int escape_timeout_ms = 400;
 // What is read from input that is not a terminal, at a time.
 constexpr size_t input_block = 4096;
 // The most bytes typed before the first question that are kept for its answer.
