@@ -31,6 +31,8 @@ constexpr int vk_ctrl = 17;
 // The longest the game waits for a download, the most it may bring before
 // it is stopped, and the most of it the game reads.
 constexpr int fetch_limit_ms = 8000;
+// curl's own limit on the download, within the game's wait.
+constexpr int curl_time_limit_s = 5;
 constexpr long long fetch_max_bytes = 65536;
 constexpr std::size_t fetch_read_limit = 1024;
 

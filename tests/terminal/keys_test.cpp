@@ -138,6 +138,45 @@ TEST(KeyDecoder, UnendedSequenceBrokenOffByAControlByte)
     EXPECT_EQ(decoder.feed("\x1b[12\x1a"), (std::vector<KeyEvent>{press(0), press('Z', true)}));
 }
 
+// A character typed through an input method, in the locale's character
+// set: however its bytes look in another set, it is one key nobody tests.
+TEST(KeyDecoder, CharactersOfTheLocalesCharacterSetAreOneKey)
+{
+    struct Case {
+        const char* name;
+        platform::Charset charset;
+        std::string bytes;
+        std::vector<KeyEvent> events;
+    };
+    const int unknown = platform::vk_unknown;
+    const Case cases[] = {
+        {"GBK pair whose trail byte is S", platform::Charset::gbk, "\xc8S", {press(unknown)}},
+        {"GBK pair whose trail byte is D", platform::Charset::gbk, "\x81" "D", {press(unknown)}},
+        {"GBK pair with a UTF-8 lead byte", platform::Charset::gbk, "\xd6\xd0" "d", {press(unknown), press('D')}},
+        {"GB18030 four bytes", platform::Charset::gbk, "\x94\x39\xfc\x36" "s", {press(unknown), press('S')}},
+        {"GBK lead byte broken off by Enter", platform::Charset::gbk, "\xc8\r",
+         {press(unknown), press(platform::vk_enter)}},
+        {"GBK lead byte broken off by Esc", platform::Charset::gbk, "\xc8\x1b[A", {press(unknown), press(unknown)}},
+        {"UTF-8 character", platform::Charset::utf8, "\xe4\xb8\xad" "s", {press(unknown), press('S')}},
+        {"byte that starts nothing in UTF-8", platform::Charset::utf8, "\xc8S", {press(unknown), press('S')}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyDecoder decoder(c.charset);
+        EXPECT_EQ(decoder.feed(c.bytes), c.events);
+        EXPECT_FALSE(decoder.pending());
+    }
+}
+
+TEST(KeyDecoder, GbkCharacterSplitAcrossReadsIsOneKey)
+{
+    KeyDecoder decoder(platform::Charset::gbk);
+    EXPECT_TRUE(decoder.feed("\xc8").empty());
+    EXPECT_TRUE(decoder.pending());
+    EXPECT_EQ(decoder.feed("S"), std::vector<KeyEvent>{press(platform::vk_unknown)});
+    EXPECT_FALSE(decoder.pending());
+}
+
 // Without true key state: the keys of the press that ended a wait count as
 // down until the next wait begins; presses queue, one per wait.
 TEST(KeyState, PressModel)
@@ -234,6 +273,26 @@ TEST(KeyState, TrueStateFollowsPressesAndReleases)
     feed("\x1b[115;1:3u");
     EXPECT_FALSE(keys.end_wait());
     EXPECT_FALSE(keys.down('S'));
+}
+
+// The kitty flags popped for a typed answer: the release of a key held then
+// comes in the legacy encoding, which cannot tell it. Forgotten, the key is
+// no longer down, and what is pressed afresh counts again.
+TEST(KeyState, HeldKeysAreForgottenWhenTheProtocolIsLeft)
+{
+    KeyState keys;
+    keys.use_true_state(true);
+    KeyDecoder decoder;
+    for (const KeyEvent& e : decoder.feed("\x1b[57442;5u\x1b[116;5u")) keys.take(e);  // Ctrl+T held
+    ASSERT_TRUE(keys.down('T'));
+    keys.forget_held();
+    EXPECT_FALSE(keys.down('T'));
+    EXPECT_FALSE(keys.down(platform::vk_ctrl));
+    keys.begin_wait();
+    EXPECT_EQ(keys.end_wait()->vk, 'T');  // the press itself still ends a wait
+    for (const KeyEvent& e : decoder.feed("\x1b[120u")) keys.take(e);
+    EXPECT_TRUE(keys.down('X'));
+    EXPECT_FALSE(keys.down('T'));
 }
 
 TEST(KeyState, TrueStateTakesCtrlFromTheModifiersOfAKey)

@@ -75,6 +75,8 @@ TEST(CurlArguments, ASilentBoundedDownloadOfTheOneAddress)
         return 0;
     };
     EXPECT_NE(std::find(arguments.begin(), arguments.end(), L"-s"), arguments.end());
+    // An error page of the host is no version file: curl fails on it.
+    EXPECT_NE(std::find(arguments.begin(), arguments.end(), L"--fail"), arguments.end());
     EXPECT_GT(value_of(L"--max-time"), 0);
     EXPECT_GT(value_of(L"--max-filesize"), 0);
     // Nothing but the address is taken from outside, and it stays one argument.

@@ -143,25 +143,13 @@ std::vector<KeyEvent> KeyDecoder::flush()
         events.push_back(pressed(vk_unknown));
     }
     sequence_.clear();
-    utf8_left_ = 0;
+    character_left_ = 0;
     return events;
 }
 
 void KeyDecoder::take(unsigned char byte, std::vector<KeyEvent>& events)
 {
-    if (utf8_left_ > 0) {
-        // A character typed through an input method: one key nobody tests.
-        if ((byte & 0xC0) == 0x80) {
-            if (--utf8_left_ == 0) {
-                sequence_.clear();
-                events.push_back(pressed(vk_unknown));
-            }
-            return;
-        }
-        utf8_left_ = 0;
-        sequence_.clear();
-        events.push_back(pressed(vk_unknown));
-    }
+    if (character_left_ > 0 && continue_character(byte, events)) return;
     if (sequence_.empty()) {
         single(byte, events);
         return;
@@ -195,12 +183,52 @@ void KeyDecoder::single(unsigned char byte, std::vector<KeyEvent>& events)
         events.push_back(pressed('A' + byte - 1, true));
     } else if (byte == ' ') {
         events.push_back(pressed(vk_space));
-    } else if (byte >= 0xC2 && byte <= 0xF4) {
+    } else if (begins_character(byte)) {
         sequence_.assign(1, static_cast<char>(byte));
-        utf8_left_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
     } else {
         events.push_back(pressed(letter_or_digit(byte)));
     }
+}
+
+// The first byte of a character of several bytes in the locale's character
+// set: how many follow it (GB18030's four-byte characters tell by their
+// second byte).
+bool KeyDecoder::begins_character(unsigned char byte)
+{
+    if (charset_ == Charset::gbk) {
+        character_left_ = byte >= 0x81 && byte <= 0xFE ? 1 : 0;
+    } else if (byte >= 0xC2 && byte <= 0xF4) {
+        character_left_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+    }
+    return character_left_ > 0;
+}
+
+// A byte after the start of a character: one that belongs to it goes on
+// with it, and the last ends it as one key nobody tests; one that does not
+// ends it there and is a key of its own: false, the byte is still to take.
+bool KeyDecoder::continue_character(unsigned char byte, std::vector<KeyEvent>& events)
+{
+    bool belongs = (byte & 0xC0) == 0x80;
+    if (charset_ == Charset::gbk) {
+        const bool digit = byte >= 0x30 && byte <= 0x39;
+        switch (sequence_.size()) {
+        case 1:
+            belongs = digit || (byte >= 0x40 && byte <= 0xFE && byte != 0x7F);
+            if (digit) character_left_ = 3;
+            break;
+        case 2: belongs = byte >= 0x81 && byte <= 0xFE; break;
+        default: belongs = digit; break;
+        }
+    }
+    if (belongs) {
+        sequence_.push_back(static_cast<char>(byte));
+        if (--character_left_ > 0) return true;
+    } else {
+        character_left_ = 0;
+    }
+    sequence_.clear();
+    events.push_back(pressed(vk_unknown));
+    return belongs;
 }
 
 void KeyDecoder::finish_escape(std::vector<KeyEvent>& events)

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ansi/screen_writer.h"
+
 namespace liguang::platform {
 
 constexpr int vk_backspace = 8;
@@ -42,9 +44,12 @@ struct KeyEvent {
 };
 
 // Reads the bytes of key presses one after another. Escape sequences may
-// arrive in pieces; `flush` ends one that stopped half way (a lone Esc).
+// arrive in pieces; `flush` ends one that stopped half way (a lone Esc). A
+// character typed through an input method comes in the locale's character
+// set, several bytes that make one key nobody tests.
 class KeyDecoder {
 public:
+    explicit KeyDecoder(Charset charset = Charset::utf8) : charset_(charset) {}
     std::vector<KeyEvent> feed(std::string_view bytes);
     // Is part of a sequence waiting for more bytes?
     bool pending() const { return !sequence_.empty(); }
@@ -54,9 +59,13 @@ private:
     void take(unsigned char byte, std::vector<KeyEvent>& events);
     void single(unsigned char byte, std::vector<KeyEvent>& events);
     void finish_escape(std::vector<KeyEvent>& events);
+    bool begins_character(unsigned char byte);
+    bool continue_character(unsigned char byte, std::vector<KeyEvent>& events);
 
+    Charset charset_;
     std::string sequence_;
-    int utf8_left_ = 0;
+    // Bytes still to come of a character of more than one byte.
+    int character_left_ = 0;
 };
 
 // Parses one complete "CSI ... final" sequence (without the ESC '[').
@@ -83,7 +92,9 @@ public:
     };
 
     void use_true_state(bool on) { true_state_ = on; }
-    bool true_state() const { return true_state_; }
+    // The releases of the keys held may never come (the terminal left the
+    // protocol for a while): no key counts as held any more.
+    void forget_held() { held_.clear(); }
 
     void take(const KeyEvent& event);
     // A wait begins: without true key state the last press is let go.

@@ -42,7 +42,10 @@ pid_t start(std::vector<std::string> arguments, int output)
 
 pid_t start_download(const std::string& url, int output)
 {
-    return start({"curl", "-s", "--max-time", "5", "--max-filesize", std::to_string(fetch_max_bytes), url}, output);
+    // --fail: an error page of the host is no version file.
+    return start({"curl", "-s", "--fail", "--max-time", std::to_string(curl_time_limit_s), "--max-filesize",
+                  std::to_string(fetch_max_bytes), url},
+                 output);
 }
 
 pid_t start_opener(const std::string& url)

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,8 +13,13 @@ namespace liguang::platform {
 namespace {
 
 constexpr std::string_view pop_keyboard_flags = "\x1b[<u";
-// How long a restore waits, in all, for a terminal that does not read.
-constexpr int restore_wait_ms = 300;
+// How long a restore waits for a terminal that does not read, before what
+// still waits for it is thrown away.
+constexpr int restore_wait_ms = 100;
+// The bytes on the wake pipe: which signal woke the game.
+constexpr char woken_by_window = 'w';
+constexpr char woken_by_child = 'k';
+constexpr char woken_by_continue = 'c';
 
 // The signals whose default action ends the program: each restores the
 // terminal first. SIGPIPE is not among them: it is ignored.
@@ -26,7 +32,6 @@ constexpr int fatal_signals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGABRT, 
 struct termios kept_mode;
 bool have_kept_mode = false;
 volatile std::sig_atomic_t restored = 1;
-volatile std::sig_atomic_t continued = 0;
 char restore_bytes[64];
 std::size_t restore_length = 0;
 int wake_pipe[2] = {-1, -1};
@@ -55,12 +60,17 @@ void wake(char why)
 }
 
 // Async-signal-safe: the descriptor is made non-blocking for the writes and
-// a full terminal is given a short while, then the rest is dropped.
+// a full terminal is given a short while. Then the output it has not read
+// is thrown away (a frame cut anywhere) and the bytes are written whole
+// into the room that made; a descriptor that is no terminal loses them.
 void write_best_effort(int fd, const char* bytes, std::size_t length)
 {
     const int flags = fcntl(fd, F_GETFL);
     if (flags >= 0 && (flags & O_NONBLOCK) == 0) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    const char* const whole = bytes;
+    const std::size_t whole_length = length;
     int waits_left = restore_wait_ms / 10;
+    bool flushed = false;
     while (length > 0) {
         const ssize_t written = ::write(fd, bytes, length);
         if (written > 0) {
@@ -72,6 +82,14 @@ void write_best_effort(int fd, const char* bytes, std::size_t length)
         if (written < 0 && errno == EAGAIN && waits_left-- > 0) {
             pollfd writable{fd, POLLOUT, 0};
             poll(&writable, 1, 10);
+            continue;
+        }
+        if (written < 0 && errno == EAGAIN && !flushed && tcflush(fd, TCOFLUSH) == 0) {
+            // What was written of these bytes may be gone with the rest.
+            flushed = true;
+            bytes = whole;
+            length = whole_length;
+            waits_left = restore_wait_ms / 10;
             continue;
         }
         break;
@@ -105,18 +123,18 @@ void on_stop(int)
     sigaddset(&stop, SIGTSTP);
     raise(SIGTSTP);
     sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-    // Stopped here until the shell continues the game.
+    // Stopped here until the shell continues the game; or not stopped at
+    // all, when no shell of the session could continue it (the group is
+    // orphaned) and the kernel dropped the stop. Either way the game goes on
+    // and takes the terminal again.
     handle_signal(SIGTSTP, on_stop);
+    wake(woken_by_continue);
     errno = saved;
 }
 
-void on_continue(int)
-{
-    continued = 1;
-    wake('c');
-}
-
-void on_wake(int) { wake('w'); }
+void on_continue(int) { wake(woken_by_continue); }
+void on_window_change(int) { wake(woken_by_window); }
+void on_child_end(int) { wake(woken_by_child); }
 
 // A signal ignored when the game started (nohup, a shell's background job)
 // stays ignored.
@@ -202,17 +220,25 @@ void install_signal_handlers()
     handle_signal(SIGPIPE, SIG_IGN);
     if (!ignored_at_start(SIGTSTP)) handle_signal(SIGTSTP, on_stop);
     handle_signal(SIGCONT, on_continue);
-    handle_signal(SIGWINCH, on_wake);
-    handle_signal(SIGCHLD, on_wake);
+    handle_signal(SIGWINCH, on_window_change);
+    handle_signal(SIGCHLD, on_child_end);
 }
 
-int window_change_fd() { return wake_pipe[0]; }
+int wake_fd() { return wake_pipe[0]; }
 
-bool take_continued()
+Wakes take_wakes()
 {
-    if (!continued) return false;
-    continued = 0;
-    return true;
+    Wakes wakes;
+    char bytes[64];
+    ssize_t got = 0;
+    while ((got = ::read(wake_pipe[0], bytes, sizeof bytes)) > 0) {
+        for (ssize_t i = 0; i < got; ++i) {
+            wakes.window |= bytes[i] == woken_by_window;
+            wakes.child |= bytes[i] == woken_by_child;
+            wakes.continued |= bytes[i] == woken_by_continue;
+        }
+    }
+    return wakes;
 }
 
 }  // namespace liguang::platform

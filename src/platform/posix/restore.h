@@ -31,20 +31,29 @@ void arm_restore(bool screen, bool keyboard_flags_pushed);
 // exactly what is pushed.
 void write_and_arm(std::string_view bytes, bool screen, bool keyboard_flags_pushed);
 // Puts the terminal back; runs once, whichever way out comes first. Its
-// writes never block for long: a terminal that does not read loses them.
+// writes never block for long: from a terminal that does not read, the
+// output still waiting is thrown away to make room for the restore.
 void restore_terminal();
 // Has the terminal been given back (and not taken again since)?
 bool terminal_given_back();
 
 // The fatal signals restore the terminal and then end the game as they
 // would have; SIGPIPE is ignored (a failed write tells it); SIGTSTP gives the
-// terminal back and stops. A window change, a continue after a stop and a
-// child's end wake the game through window_change_fd.
+// terminal back and stops, and the game goes on as continued whether it
+// stopped or not. A window change, a continue after a stop and a child's end
+// wake the game through wake_fd.
 void install_signal_handlers();
 // Readable after each change of the window's size, each continue and each
 // child's end (non-blocking).
-int window_change_fd();
-// Did the game continue after a stop since the last call?
-bool take_continued();
+int wake_fd();
+
+// What woke the game since the last look.
+struct Wakes {
+    bool window = false;     // the window changed size (perhaps back again)
+    bool child = false;      // a child ended
+    bool continued = false;  // the game went on after a stop
+};
+// Empties wake_fd and tells what the wake-ups were.
+Wakes take_wakes();
 
 }  // namespace liguang::platform

@@ -1,9 +1,8 @@
 // The game's console on a POSIX terminal: raw keys, the alternate screen,
 // colours, a frame per write, and the terminal given back as it was found on
-// every way out.
-#include <fcntl.h>
+// every way out. The start-up questions, the input pump and the typed
+// answers each live in a file of their own; this class ties them together.
 #include <langinfo.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,29 +16,22 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/dice.h"
 #include "platform/ansi/keys.h"
 #include "platform/ansi/screen_writer.h"
 #include "platform/posix/process.h"
 #include "platform/posix/restore.h"
+#include "platform/posix/terminal_input.h"
+#include "platform/posix/terminal_queries.h"
+#include "platform/posix/typed_answers.h"
 
 namespace liguang::platform {
 namespace {
 
-constexpr int escape_timeout_ms = 50;
-// Long enough for a terminal at the far end of a slow link. Terminals answer
-// the device-attributes question that follows the keyboard one, so only a
-// terminal that answers nothing at all waits this long.
-constexpr int keyboard_query_timeout_ms = 1000;
-// What is read from input that is not a terminal, at a time.
-constexpr size_t input_block = 4096;
-// The most bytes typed before the first question that are kept for its answer.
-constexpr size_t typeahead_limit = 4096;
 // How long an opener has to fail before the game takes the page as opened.
 constexpr int opener_grace_ms = 1500;
 // Disambiguated keys, event types (press, repeat, release) and every key as
@@ -54,13 +46,6 @@ Charset charset_of_locale(std::string& name)
     name = nl_langinfo(CODESET);
     if (name == "GBK" || name == "GB18030" || name == "GB2312") return Charset::gbk;
     return Charset::utf8;
-}
-
-std::int64_t monotonic_ms()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 void sleep_briefly(int ms)
@@ -93,26 +78,6 @@ void wait_for_foreground()
     }
 }
 
-// Bytes typed in raw mode, edited as a cooked terminal would: Backspace
-// takes back a character, Enter ends a line, other control bytes and escape
-// sequences are dropped.
-std::string edited(std::string_view raw)
-{
-    std::string kept;
-    for (char c : without_escape_sequences(raw)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == 0x7F || byte == 0x08) {
-            while (!kept.empty() && (static_cast<unsigned char>(kept.back()) & 0xC0) == 0x80) kept.pop_back();
-            if (!kept.empty()) kept.pop_back();
-        } else if (byte == '\r' || byte == '\n') {
-            kept += '\n';
-        } else if (byte >= 0x20 || byte == '\t') {
-            kept += c;
-        }
-    }
-    return kept;
-}
-
 // At most limit bytes from the start of an open file.
 std::string start_of(int fd, size_t limit)
 {
@@ -134,28 +99,7 @@ long long size_of(int fd)
     return fstat(fd, &status) == 0 ? static_cast<long long>(status.st_size) : 0;
 }
 
-// The typed answers: each line is read from the terminal in cooked mode,
-// with echo, when the game asks for more.
-class TypedInput : public std::streambuf {
-public:
-    explicit TypedInput(std::function<ssize_t(char*, size_t)> source) : source_(std::move(source)) {}
-
-protected:
-    int_type underflow() override
-    {
-        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-        ssize_t got = source_(buffer_, sizeof buffer_);
-        if (got <= 0) return traits_type::eof();
-        setg(buffer_, buffer_, buffer_ + got);
-        return traits_type::to_int_type(*gptr());
-    }
-
-private:
-    std::function<ssize_t(char*, size_t)> source_;
-    char buffer_[512];
-};
-
-class TerminalConsole : public Console {
+class TerminalConsole : public Console, private InputOwner {
 public:
     TerminalConsole();
     ~TerminalConsole() override { restore_terminal(); }
@@ -167,91 +111,70 @@ public:
     bool key_down(int vk) override;
     bool poll_skip() override;
     void sleep_ms(int ms) override;
-    std::int64_t now_ms() override { return monotonic_ms(); }
+    // The game's clock stands still while the game is held under the size
+    // notice.
+    std::int64_t now_ms() override { return monotonic_ms() - held_ms_; }
     void message_box(std::string_view caption, std::string_view text) override;
-    void show_cursor(bool visible) override
-    {
-        cursor_visible_ = visible;
-        writer_.cursor(visible);
-    }
+    void show_cursor(bool visible) override { writer_.cursor(visible); }
     std::istream& input() override { return typed_; }
     std::string fetch(const std::string& url) override;
     bool open_url(const std::string& url) override;
-    int roll(int sides) override;
+    int roll(int sides) override { return dice_.roll(sides); }
     [[noreturn]] void end(int status) override;
 
 private:
-    enum class Pumped { input, nothing };
+    void woken() override;
+    [[noreturn]] void input_ended() override { end(0); }
+    [[noreturn]] void interrupted() override;
 
     void enter_terminal();
-    void ask_terminal(std::string_view question);
-    bool query_keyboard();
-    void ask_keyboard_protocol();
     void check_terminal_answers();
+    void ask_keyboard_protocol();
     void push_keyboard_flags();
     void pop_keyboard_flags();
     void resume();
     void write_out(std::string_view bytes);
     [[noreturn]] void lost_terminal();
-    void ask_symbol_width();
-    void use_symbol_width();
     void flush();
-    std::int64_t hold_while_too_small();
+    void hold_while_too_small();
     WindowSize window_size() const;
-    void check_window();
-    Pumped pump(int timeout_ms, bool read_keys);
-    void drain();
+    void follow_window(bool changed);
     KeyState::Press next_press();
-    void handle(const std::vector<KeyEvent>& events);
-    void take_cursor_report(const KeyEvent& report);
     ssize_t read_typed(char* buffer, size_t size);
-    ssize_t read_typed_from_file(char* buffer, size_t size);
     std::string read_typed_line();
-    bool fill_input();
     bool wait_for_download(pid_t child, int file);
     void set_raw(bool raw);
     void reap_children();
     void stop_download();
-    [[noreturn]] void interrupt();
 
     std::string charset_name_;
     ScreenWriter writer_;
-    KeyDecoder decoder_;
-    KeyState keys_;
+    TerminalInput input_;
+    TerminalQueries queries_;
     TypedInput typed_buffer_;
     std::istream typed_;
-    bool keys_from_terminal_;
     bool screen_is_terminal_;
     bool have_original_mode_ = false;
     bool keyboard_flags_pushed_ = false;
-    bool keyboard_protocol_answered_ = false;
-    int keyboard_flags_ = 0;
-    bool attributes_answered_ = false;
     // An answer is being typed: the terminal is in cooked mode and shows it.
     bool typing_ = false;
-    bool cursor_visible_ = true;
-    // Asking the terminal at start-up: what the player types meanwhile goes
-    // to the first typed answer.
-    bool asking_ = false;
-    std::string typeahead_;
-    // Input that is not a terminal, read in blocks: bytes not yet taken.
-    std::string pending_input_;
-    bool symbol_width_asked_ = false;
-    int symbol_end_col_ = 0;  // where the cursor stood after the symbol; 0: no answer
     WindowSize size_;
+    // How long the game was held under the size notice, in all.
+    std::int64_t held_ms_ = 0;
     std::vector<pid_t> children_;
     pid_t download_ = -1;
-    std::minstd_rand dice_{static_cast<std::minstd_rand::result_type>(std::time(nullptr))};
+    Dice dice_;
 };
 
 TerminalConsole::TerminalConsole()
     : writer_(charset_of_locale(charset_name_)),
+      input_(isatty(STDIN_FILENO) == 1, writer_.charset(), *this),
+      queries_(input_, [this](std::string_view bytes) { write_out(bytes); }),
       typed_buffer_([this](char* buffer, size_t size) { return read_typed(buffer, size); }),
       typed_(&typed_buffer_),
-      keys_from_terminal_(isatty(STDIN_FILENO) == 1),
       screen_is_terminal_(isatty(STDOUT_FILENO) == 1)
 {
-    if (keys_from_terminal_) wait_for_foreground();
+    if (input_.from_terminal()) wait_for_foreground();
     const bool charset_known = charset_name_ == "UTF-8" || writer_.charset() == Charset::gbk;
     if (!charset_known) {
         std::string note = "Liguang needs a UTF-8 or GBK terminal; this locale's character set is " +
@@ -259,47 +182,29 @@ TerminalConsole::TerminalConsole()
         write_all(STDERR_FILENO, note.data(), note.size());
     }
     enter_terminal();
-    if (!charset_known && keys_from_terminal_)
+    if (!charset_known && input_.from_terminal())
         message_box(utf8_to_gbk("字符集不受支持"), utf8_to_gbk("本游戏需要UTF-8或GBK编码的终端(例如LANG=C.UTF-8)"));
 }
 
 void TerminalConsole::enter_terminal()
 {
-    have_original_mode_ = keys_from_terminal_ && keep_original_mode();
+    have_original_mode_ = input_.from_terminal() && keep_original_mode();
     install_signal_handlers();
     if (screen_is_terminal_ && is_dumb_terminal()) check_terminal_answers();
     arm_restore(screen_is_terminal_, false);
     if (screen_is_terminal_) write_out("\x1b[?1049h\x1b[0m\x1b[H\x1b[2J");
     set_raw(true);
     size_ = window_size();
-    if (keys_from_terminal_ && screen_is_terminal_) {
+    if (input_.from_terminal() && screen_is_terminal_) {
         // The terminal answers in order: the symbol's width comes in before
-        // the device attributes that end the keyboard question.
-        ask_symbol_width();
+        // the device attributes that end the keyboard question. One column
+        // moved: the terminal draws such symbols narrow, and the writer pads
+        // them; two: it draws them wide itself.
+        const bool ask_symbol = writer_.charset() == Charset::utf8;
+        if (ask_symbol) queries_.ask_symbol_width();
         ask_keyboard_protocol();
-        use_symbol_width();
+        if (ask_symbol && queries_.symbol_drawn_wide()) writer_.pad_narrow_symbols(false);
     }
-}
-
-// Draws one symbol that the console shows two columns wide ("◎") at the
-// start of the line, and asks where the cursor went.
-void TerminalConsole::ask_symbol_width()
-{
-    if (writer_.charset() != Charset::utf8) return;
-    const char probe[] = "\r\xe2\x97\x8e\x1b[6n";
-    write_all(STDOUT_FILENO, probe, sizeof probe - 1);
-    symbol_width_asked_ = true;
-}
-
-// One column moved: the terminal draws such symbols narrow, and the writer
-// pads them; two: it draws them wide itself. No answer keeps the padding.
-void TerminalConsole::use_symbol_width()
-{
-    if (!symbol_width_asked_) return;
-    symbol_width_asked_ = false;
-    const char erase[] = "\r\x1b[2K";
-    write_all(STDOUT_FILENO, erase, sizeof erase - 1);
-    if (symbol_end_col_ == 3) writer_.pad_narrow_symbols(false);
 }
 
 // With TERM dumb or unset the game may not be able to draw: it goes on only
@@ -309,62 +214,49 @@ void TerminalConsole::check_terminal_answers()
 {
     note("Liguang needs a terminal with colours and cursor movement; TERM is " +
          std::string(std::getenv("TERM") ? std::getenv("TERM") : "not set") + ".\n");
-    if (keys_from_terminal_) {
+    if (input_.from_terminal()) {
         arm_restore(false, false);
         set_raw(true);
-        ask_terminal("\x1b[c");
-        if (attributes_answered_) return;
+        if (queries_.answers_attributes()) return;
     }
     restore_terminal();
     note("The terminal did not answer as one that can show the game. Set TERM, for example TERM=xterm-256color.\n");
     std::exit(1);
 }
 
-// Writes a question and takes in what comes until the terminal answers its
-// device-attributes part, or the time is up.
-void TerminalConsole::ask_terminal(std::string_view question)
-{
-    keyboard_protocol_answered_ = attributes_answered_ = false;
-    asking_ = true;
-    write_out(question);
-    const std::int64_t deadline = monotonic_ms() + keyboard_query_timeout_ms;
-    while (!attributes_answered_) {
-        const std::int64_t left = deadline - monotonic_ms();
-        if (left <= 0) break;
-        pump(static_cast<int>(left), true);
-    }
-    asking_ = false;
-}
-
-// Terminals that speak the kitty keyboard protocol answer "CSI ? flags u";
-// every terminal answers the device-attributes query that follows it.
-bool TerminalConsole::query_keyboard()
-{
-    ask_terminal("\x1b[?u\x1b[c");
-    return keyboard_protocol_answered_;
-}
-
 // True key state needs the releases of every key, letters included: the
 // terminal must take both flags, or the game stays with presses alone.
 void TerminalConsole::ask_keyboard_protocol()
 {
-    if (!query_keyboard()) return;
+    if (!queries_.speaks_keyboard_protocol()) return;
     keyboard_flags_pushed_ = true;
     push_keyboard_flags();
-    if (query_keyboard() && (keyboard_flags_ & true_state_flags) == true_state_flags) {
-        keys_.use_true_state(true);
+    if (queries_.speaks_keyboard_protocol() &&
+        (input_.answers().keyboard_flags & true_state_flags) == true_state_flags) {
+        input_.keys().use_true_state(true);
         return;
     }
     pop_keyboard_flags();
     keyboard_flags_pushed_ = false;
 }
 
-// The restore pops the flags exactly while they are pushed.
-void TerminalConsole::push_keyboard_flags() { write_and_arm(push_keyboard_flags_bytes, screen_is_terminal_, true); }
-void TerminalConsole::pop_keyboard_flags() { write_and_arm(pop_keyboard_flags_bytes, screen_is_terminal_, false); }
+// The restore pops the flags exactly while they are pushed. Between a pop
+// and a push the releases come in the legacy encoding, which cannot tell
+// them: what was held is held no longer.
+void TerminalConsole::push_keyboard_flags()
+{
+    write_and_arm(push_keyboard_flags_bytes, screen_is_terminal_, true);
+    input_.keys().forget_held();
+}
 
-// Continued after a stop: the terminal is taken again as the game had it,
-// and the last frame is drawn in full.
+void TerminalConsole::pop_keyboard_flags()
+{
+    write_and_arm(pop_keyboard_flags_bytes, screen_is_terminal_, false);
+    input_.keys().forget_held();
+}
+
+// Continued after a stop (or a stop the kernel dropped): the terminal is
+// taken again as the game had it, and the last frame is drawn in full.
 void TerminalConsole::resume()
 {
     if (terminal_given_back()) {
@@ -432,127 +324,51 @@ void TerminalConsole::flush()
 }
 
 // While the window is too small for the screen, the player sees only the
-// notice: the game holds until the screen is shown again, and what was
-// pressed on the screen the player could not see is dropped.
-// Returns how long it held.
-std::int64_t TerminalConsole::hold_while_too_small()
+// notice: the game holds until the screen is shown again, its clock stands
+// still meanwhile, and what was pressed on the screen the player could not
+// see is dropped.
+void TerminalConsole::hold_while_too_small()
 {
-    if (!writer_.showing_size_notice()) return 0;
+    if (!writer_.showing_size_notice()) return;
     const std::int64_t start = monotonic_ms();
-    while (writer_.showing_size_notice()) pump(-1, keys_from_terminal_);
-    keys_.drop_presses();
-    return monotonic_ms() - start;
+    while (writer_.showing_size_notice()) input_.pump(-1, input_.from_terminal());
+    input_.keys().drop_presses();
+    held_ms_ += monotonic_ms() - start;
 }
 
-void TerminalConsole::check_window()
+void TerminalConsole::woken()
 {
-    char drained[64];
-    while (::read(window_change_fd(), drained, sizeof drained) > 0) {
-    }
-    reap_children();
-    if (take_continued()) resume();
+    const Wakes wakes = take_wakes();
+    if (wakes.child) reap_children();
+    if (wakes.continued) resume();
+    follow_window(wakes.window);
+}
+
+// A window that changed size, even one changed and back before the game
+// looked, is drawn again: the terminal may have cut or moved what it showed.
+void TerminalConsole::follow_window(bool changed)
+{
     const WindowSize now = window_size();
-    if (now == size_) return;
+    const bool same_size = now == size_;
+    if (same_size && !changed) return;
     size_ = now;
     // While an answer is typed the screen holds what the terminal echoed,
     // which the game cannot draw again: the new size waits for the answer.
-    if (!typing_) flush();
-}
-
-TerminalConsole::Pumped TerminalConsole::pump(int timeout_ms, bool read_keys)
-{
-    pollfd watched[2] = {{window_change_fd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-    const int count = poll(watched, read_keys ? 2 : 1, timeout_ms);
-    if (count < 0) {
-        if (errno == EINTR) check_window();
-        return Pumped::nothing;
-    }
-    if (count == 0) return Pumped::nothing;
-    if (watched[0].revents & POLLIN) check_window();
-    if (read_keys && watched[1].revents != 0) {
-        if (!keys_from_terminal_) {
-            // Keys that are not from a terminal are taken one byte at a
-            // time, so the answers typed between them stay for the game's
-            // reads.
-            if (pending_input_.empty() && !fill_input()) end(0);
-            if (!pending_input_.empty()) {
-                handle(decoder_.feed(std::string_view(pending_input_).substr(0, 1)));
-                pending_input_.erase(0, 1);
-            }
-            return Pumped::input;
-        }
-        char bytes[256];
-        const ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
-        if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) end(0);
-        if (got > 0) {
-            const std::string_view taken(bytes, static_cast<size_t>(got));
-            if (asking_ && typeahead_.size() + taken.size() <= typeahead_limit) typeahead_ += taken;
-            handle(decoder_.feed(taken));
-        }
-    }
-    return Pumped::input;
-}
-
-// Reads the next block of input that is not a terminal; false at its end.
-bool TerminalConsole::fill_input()
-{
-    char block[input_block];
-    for (;;) {
-        const ssize_t got = ::read(STDIN_FILENO, block, sizeof block);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        pending_input_.append(block, static_cast<size_t>(got));
-        return true;
-    }
-}
-
-// Takes in what the terminal sent since the last look, without waiting.
-void TerminalConsole::drain()
-{
-    if (!keys_from_terminal_) return;
-    while (pump(0, true) == Pumped::input) {
-    }
-}
-
-void TerminalConsole::handle(const std::vector<KeyEvent>& events)
-{
-    for (const KeyEvent& event : events) {
-        if (event.type == KeyEvent::flags_report) {
-            keyboard_protocol_answered_ = true;
-            keyboard_flags_ = event.flags;
-        }
-        if (event.type == KeyEvent::attributes_report) attributes_answered_ = true;
-        if (event.type == KeyEvent::cursor_report) {
-            take_cursor_report(event);
-            continue;
-        }
-        if (event.type == KeyEvent::press && event.ctrl && event.vk == 'C') interrupt();
-        // Typed before the first question: the bytes wait for its answer.
-        if (!asking_) keys_.take(event);
-    }
-}
-
-// The answer to the symbol's question; asked nothing, the same bytes are a
-// key no test knows (Shift+F3 on some terminals).
-void TerminalConsole::take_cursor_report(const KeyEvent& report)
-{
-    if (symbol_width_asked_ && symbol_end_col_ == 0) {
-        symbol_end_col_ = report.col;
-        return;
-    }
-    keys_.take(KeyEvent{});
+    if (typing_) return;
+    // A new size the writer sees by itself; a size changed and back it
+    // cannot tell.
+    if (same_size) writer_.repaint();
+    flush();
 }
 
 KeyState::Press TerminalConsole::next_press()
 {
     flush();
-    keys_.begin_wait();
+    input_.keys().begin_wait();
     for (;;) {
         hold_while_too_small();
-        if (auto press = keys_.end_wait()) return *press;
-        const bool sequence_open = decoder_.pending();
-        if (pump(sequence_open ? escape_timeout_ms : -1, true) == Pumped::nothing && sequence_open)
-            handle(decoder_.flush());
+        if (auto press = input_.keys().end_wait()) return *press;
+        input_.wait_for_keys();
     }
 }
 
@@ -564,28 +380,28 @@ void TerminalConsole::wait_key()
 
 bool TerminalConsole::key_down(int vk)
 {
-    drain();
-    return keys_.down(vk);
+    input_.drain();
+    return input_.keys().down(vk);
 }
 
 bool TerminalConsole::poll_skip()
 {
-    drain();
-    return keys_.take_skip();
+    input_.drain();
+    return input_.keys().take_skip();
 }
 
 void TerminalConsole::sleep_ms(int ms)
 {
     flush();
-    std::int64_t deadline = monotonic_ms() + ms;
+    // On the game's clock: no time of the game passes under the notice.
+    const std::int64_t deadline = now_ms() + ms;
     for (;;) {
-        // No time of the game passes under the notice.
-        deadline += hold_while_too_small();
-        const std::int64_t left = deadline - monotonic_ms();
+        hold_while_too_small();
+        const std::int64_t left = deadline - now_ms();
         if (left <= 0) return;
         // Keys that arrive meanwhile are taken in (Ctrl+C ends the game at
         // once, releases are seen); those from a file wait for the next wait.
-        pump(static_cast<int>(left), keys_from_terminal_);
+        input_.pump(static_cast<int>(left), input_.from_terminal());
     }
 }
 
@@ -606,16 +422,13 @@ ssize_t TerminalConsole::read_typed(char* buffer, size_t size)
     writer_.place_cursor();
     flush();
     hold_while_too_small();
-    if (!keys_from_terminal_) return read_typed_from_file(buffer, size);
+    if (!input_.from_terminal()) return input_.read_line_from_file(buffer, size);
+    queries_.wait_for_owed_answer();
     // What was typed before the first question counts as typed at it, as in
     // a cooked terminal; it is shown as the terminal would have echoed it.
-    std::string typed = edited(typeahead_);
-    typeahead_.clear();
-    const size_t line_end = typed.find('\n');
-    if (line_end != std::string::npos) {
-        typeahead_ = typed.substr(line_end + 1);
-        typed.resize(line_end + 1);
-    }
+    std::string ahead = edited(input_.take_typeahead());
+    std::string typed = first_answer(ahead, ahead.size());
+    input_.keep_typeahead(ahead);
     if (!typed.empty()) {
         std::string shown = typed;
         if (shown.back() == '\n') shown.replace(shown.size() - 1, 1, "\r\n");
@@ -623,23 +436,10 @@ ssize_t TerminalConsole::read_typed(char* buffer, size_t size)
         writer_.echoed(typed);
     }
     if (typed.empty() || typed.back() != '\n') typed += read_typed_line();
-    if (typed.size() > size) {
-        typeahead_ = typed.substr(size) + typeahead_;
-        typed.resize(size);
-    }
-    typed.copy(buffer, typed.size());
-    return static_cast<ssize_t>(typed.size());
-}
-
-// One line of input that is not a terminal, from the blocks read so far.
-ssize_t TerminalConsole::read_typed_from_file(char* buffer, size_t size)
-{
-    if (pending_input_.empty() && !fill_input()) return 0;
-    const size_t line_end = pending_input_.find('\n');
-    const size_t taken = std::min(size, line_end == std::string::npos ? pending_input_.size() : line_end + 1);
-    pending_input_.copy(buffer, taken);
-    pending_input_.erase(0, taken);
-    return static_cast<ssize_t>(taken);
+    const std::string answer = first_answer(typed, size);
+    input_.keep_typeahead(typed);
+    answer.copy(buffer, answer.size());
+    return static_cast<ssize_t>(answer.size());
 }
 
 // A line typed in cooked mode, edited and echoed by the terminal; empty at
@@ -649,24 +449,13 @@ std::string TerminalConsole::read_typed_line()
     if (keyboard_flags_pushed_) pop_keyboard_flags();
     typing_ = true;
     set_raw(false);
-    char bytes[512];
-    std::string typed;
-    // A read that held nothing but escape sequences was no answer: read on.
-    while (typed.empty()) {
-        const ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
-        if (got < 0 && errno == EINTR) {
-            check_window();
-            continue;
-        }
-        if (got <= 0) break;
-        writer_.echoed(std::string_view(bytes, static_cast<size_t>(got)));
-        typed = without_escape_sequences(std::string_view(bytes, static_cast<size_t>(got)));
-    }
+    const std::string typed = read_cooked_line(
+        STDIN_FILENO, [this] { woken(); }, [this](std::string_view echo) { writer_.echoed(echo); });
     set_raw(true);
     typing_ = false;
     if (keyboard_flags_pushed_) push_keyboard_flags();
     // A window that changed meanwhile is drawn for now.
-    if (window_size() != size_) check_window();
+    if (window_size() != size_) follow_window(true);
     return typed;
 }
 
@@ -683,21 +472,23 @@ std::string TerminalConsole::fetch(const std::string& url)
 }
 
 // Waits for curl, watching the terminal: Ctrl+C ends the game at once. A
-// download that takes too long or grows too large is ended: false, it counts
-// as no answer.
+// download that takes too long, grows too large or ends with an error (an
+// error page of the host, a cut connection) is no answer: false.
 bool TerminalConsole::wait_for_download(pid_t child, int file)
 {
     download_ = child;
     const std::int64_t deadline = monotonic_ms() + fetch_limit_ms;
-    while (waitpid(child, nullptr, WNOHANG) == 0) {
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = waitpid(child, &status, WNOHANG)) == 0) {
         if (monotonic_ms() > deadline || size_of(file) > fetch_max_bytes) {
             stop_download();
             return false;
         }
-        pump(20, keys_from_terminal_);
+        input_.pump(20, input_.from_terminal());
     }
     download_ = -1;
-    return true;
+    return ended == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void TerminalConsole::stop_download()
@@ -719,8 +510,7 @@ bool TerminalConsole::open_url(const std::string& url)
     return end != OpenerEnd::failed;
 }
 
-int TerminalConsole::roll(int sides) { return std::uniform_int_distribution<int>(1, sides)(dice_); }
-
+// The openers that outlived their first look, gathered once they end.
 void TerminalConsole::reap_children()
 {
     std::erase_if(children_, [](pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; });
@@ -739,7 +529,7 @@ void TerminalConsole::end(int status)
     std::exit(status);
 }
 
-void TerminalConsole::interrupt()
+void TerminalConsole::interrupted()
 {
     stop_download();
     restore_terminal();

@@ -6,11 +6,10 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
-#include <random>
 #include <string>
 
 #include "platform/console.h"
+#include "platform/dice.h"
 #include "platform/web/cell_screen.h"
 
 namespace liguang::platform {
@@ -121,7 +120,7 @@ public:
         return true;
     }
 
-    int roll(int sides) override { return std::uniform_int_distribution<int>(1, sides)(dice_); }
+    int roll(int sides) override { return dice_.roll(sides); }
 
     [[noreturn]] void end(int status) override
     {
@@ -164,7 +163,7 @@ private:
     CellScreen screen_;
     TypedLine typed_buffer_;
     std::istream typed_;
-    std::minstd_rand dice_{static_cast<std::minstd_rand::result_type>(std::time(nullptr))};
+    Dice dice_;
 };
 
 TypedLine::int_type TypedLine::underflow()

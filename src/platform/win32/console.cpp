@@ -9,13 +9,12 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <iostream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/dice.h"
 #include "platform/win32/process.h"
 #include "platform/wide_characters.h"
 #include "platform/win32/wide.h"
@@ -265,7 +264,7 @@ public:
         return reinterpret_cast<INT_PTR>(result) > 32;
     }
 
-    int roll(int sides) override { return std::uniform_int_distribution<int>(1, sides)(dice_); }
+    int roll(int sides) override { return dice_.roll(sides); }
 
     [[noreturn]] void end(int status) override
     {
@@ -308,7 +307,7 @@ private:
     bool pad_symbols_ = false;
     GbkDecoder decoder_;
     std::vector<int> byte_keys_;
-    std::minstd_rand dice_{static_cast<std::minstd_rand::result_type>(std::time(nullptr))};
+    Dice dice_;
 };
 
 }  // namespace

@@ -127,8 +127,9 @@ std::vector<std::wstring> curl_arguments(const std::wstring& url)
 {
     return {L"curl.exe",
             L"-s",
+            L"--fail",
             L"--max-time",
-            std::to_wstring(fetch_seconds),
+            std::to_wstring(curl_time_limit_s),
             L"--max-filesize",
             std::to_wstring(fetch_max_bytes),
             url};

@@ -8,10 +8,6 @@
 
 namespace liguang::platform {
 
-// How long the version check's download may take; the game waits for curl
-// up to fetch_limit_ms before ending it.
-constexpr int fetch_seconds = 5;
-
 // One argument quoted for a command line, by the rules the C runtime's
 // argument parser (and CommandLineToArgvW) reads it back with.
 std::wstring quote_argument(const std::wstring& argument);

@@ -1,0 +1,159 @@
+#include "platform/posix/terminal_input.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <string_view>
+
+#include "platform/posix/restore.h"
+
+namespace liguang::platform {
+namespace {
+
+// How long the rest of an escape sequence may take to come: a terminal at
+// the far end of a slow link sends one key in several pieces. Only then is
+// what came taken as a key of its own (a lone Esc).
+constexpr int escape_timeout_ms = 400;
+// What is read from input that is not a terminal, at a time.
+constexpr size_t input_block = 4096;
+// The most bytes typed before the first question that are kept for its answer.
+constexpr size_t typeahead_limit = 4096;
+
+}  // namespace
+
+std::int64_t monotonic_ms()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+TerminalInput::TerminalInput(bool from_terminal, Charset charset, InputOwner& owner)
+    : from_terminal_(from_terminal), owner_(owner), decoder_(charset)
+{
+}
+
+TerminalInput::Pumped TerminalInput::pump(int timeout_ms, bool read_keys)
+{
+    pollfd watched[2] = {{wake_fd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    const int count = poll(watched, read_keys ? 2 : 1, timeout_ms);
+    if (count < 0) {
+        if (errno == EINTR) owner_.woken();
+        return Pumped::nothing;
+    }
+    if (count == 0) return Pumped::nothing;
+    if (watched[0].revents & POLLIN) owner_.woken();
+    if (read_keys && watched[1].revents != 0) {
+        if (from_terminal_) {
+            read_from_terminal();
+        } else {
+            read_from_file();
+        }
+    }
+    return Pumped::input;
+}
+
+void TerminalInput::read_from_terminal()
+{
+    char bytes[256];
+    const ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
+    if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) owner_.input_ended();
+    if (got <= 0) return;
+    const std::string_view taken(bytes, static_cast<size_t>(got));
+    if (asking_ && typeahead_.size() + taken.size() <= typeahead_limit) typeahead_ += taken;
+    take_events(decoder_.feed(taken));
+    if (decoder_.pending()) sequence_byte_ms_ = monotonic_ms();
+}
+
+// Keys that are not from a terminal are taken one byte at a time, so the
+// answers typed between them stay for the game's reads.
+void TerminalInput::read_from_file()
+{
+    if (pending_input_.empty() && !fill_input()) owner_.input_ended();
+    take_events(decoder_.feed(std::string_view(pending_input_).substr(0, 1)));
+    pending_input_.erase(0, 1);
+}
+
+// Reads the next block of input that is not a terminal; false at its end.
+bool TerminalInput::fill_input()
+{
+    char block[input_block];
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, block, sizeof block);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        pending_input_.append(block, static_cast<size_t>(got));
+        return true;
+    }
+}
+
+void TerminalInput::drain()
+{
+    if (!from_terminal_) return;
+    while (pump(0, true) == Pumped::input) {
+    }
+}
+
+void TerminalInput::wait_for_keys()
+{
+    if (!decoder_.pending()) {
+        pump(-1, true);
+        return;
+    }
+    const std::int64_t left = sequence_byte_ms_ + escape_timeout_ms - monotonic_ms();
+    if (left > 0) pump(static_cast<int>(left), true);
+    if (decoder_.pending() && monotonic_ms() - sequence_byte_ms_ >= escape_timeout_ms) take_events(decoder_.flush());
+}
+
+void TerminalInput::take_events(const std::vector<KeyEvent>& events)
+{
+    for (const KeyEvent& event : events) {
+        if (event.type == KeyEvent::flags_report) {
+            answers_.keyboard_protocol = true;
+            answers_.keyboard_flags = event.flags;
+        }
+        if (event.type == KeyEvent::attributes_report) answers_.attributes = true;
+        if (event.type == KeyEvent::cursor_report) {
+            take_cursor_report(event);
+            continue;
+        }
+        if (event.type == KeyEvent::press && event.ctrl && event.vk == 'C') owner_.interrupted();
+        // Typed before the first question: the bytes wait for its answer.
+        if (!asking_) keys_.take(event);
+    }
+}
+
+// The answer to the symbol's question, however late it comes; asked
+// nothing, the same bytes are a key no test knows (Shift+F3 on some
+// terminals).
+void TerminalInput::take_cursor_report(const KeyEvent& report)
+{
+    if (cursor_report_expected_) {
+        answers_.cursor_col = report.col;
+        cursor_report_expected_ = false;
+        return;
+    }
+    if (!asking_) keys_.take(KeyEvent{});
+}
+
+std::string TerminalInput::take_typeahead()
+{
+    std::string typed;
+    typed.swap(typeahead_);
+    return typed;
+}
+
+ssize_t TerminalInput::read_line_from_file(char* buffer, size_t size)
+{
+    if (pending_input_.empty() && !fill_input()) return 0;
+    const size_t line_end = pending_input_.find('\n');
+    const size_t taken = std::min(size, line_end == std::string::npos ? pending_input_.size() : line_end + 1);
+    pending_input_.copy(buffer, taken);
+    pending_input_.erase(0, taken);
+    return static_cast<ssize_t>(taken);
+}
+
+}  // namespace liguang::platform

@@ -1,0 +1,74 @@
+#include "platform/posix/terminal_queries.h"
+
+namespace liguang::platform {
+namespace {
+
+// Long enough for a terminal at the far end of a slow link. Terminals answer
+// the device-attributes question that follows the keyboard one, so only a
+// terminal that answers nothing at all waits this long.
+constexpr int answer_timeout_ms = 1000;
+// The column after the probe symbol when the terminal drew it two wide.
+constexpr int wide_symbol_end_col = 3;
+
+}  // namespace
+
+// Writes a question and takes in what comes until the terminal answers its
+// device-attributes part, or the time is up.
+void TerminalQueries::ask(std::string_view question)
+{
+    input_.forget_answers();
+    input_.begin_asking();
+    send_(question);
+    const std::int64_t deadline = monotonic_ms() + answer_timeout_ms;
+    while (!input_.answers().attributes) {
+        const std::int64_t left = deadline - monotonic_ms();
+        if (left <= 0) break;
+        input_.pump(static_cast<int>(left), true);
+    }
+    input_.end_asking();
+}
+
+bool TerminalQueries::answers_attributes()
+{
+    ask("\x1b[c");
+    return input_.answers().attributes;
+}
+
+// Terminals that speak the kitty keyboard protocol answer "CSI ? flags u";
+// every terminal answers the device-attributes query that follows it.
+bool TerminalQueries::speaks_keyboard_protocol()
+{
+    ask("\x1b[?u\x1b[c");
+    return input_.answers().keyboard_protocol;
+}
+
+void TerminalQueries::ask_symbol_width()
+{
+    input_.expect_cursor_report();
+    symbol_asked_ms_ = monotonic_ms();
+    send_("\r\xe2\x97\x8e\x1b[6n");
+}
+
+bool TerminalQueries::symbol_drawn_wide()
+{
+    send_("\r\x1b[2K");
+    return input_.answers().cursor_col == wide_symbol_end_col;
+}
+
+// Terminals answer in order: one that answered the device attributes owes
+// nothing more. One that did not may be slow: it is given the time of a
+// second question.
+void TerminalQueries::wait_for_owed_answer()
+{
+    if (input_.answers().attributes) return;
+    // What the player types meanwhile is kept for the answer.
+    input_.begin_asking();
+    while (input_.cursor_report_expected()) {
+        const std::int64_t left = symbol_asked_ms_ + 2 * answer_timeout_ms - monotonic_ms();
+        if (left <= 0) break;
+        input_.pump(static_cast<int>(left), true);
+    }
+    input_.end_asking();
+}
+
+}  // namespace liguang::platform

@@ -1,0 +1,66 @@
+#include "platform/posix/typed_answers.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/ansi/keys.h"
+
+namespace liguang::platform {
+
+std::string edited(std::string_view raw)
+{
+    std::string kept;
+    for (char c : without_escape_sequences(raw)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == 0x7F || byte == 0x08) {
+            while (!kept.empty() && (static_cast<unsigned char>(kept.back()) & 0xC0) == 0x80) kept.pop_back();
+            if (!kept.empty()) kept.pop_back();
+        } else if (byte == '\r' || byte == '\n') {
+            kept += '\n';
+        } else if (byte >= 0x20 || byte == '\t') {
+            kept += c;
+        }
+    }
+    return kept;
+}
+
+std::string first_answer(std::string& typed, std::size_t size)
+{
+    const std::size_t line_end = typed.find('\n');
+    const std::size_t taken = std::min(size, line_end == std::string::npos ? typed.size() : line_end + 1);
+    std::string answer = typed.substr(0, taken);
+    typed.erase(0, taken);
+    return answer;
+}
+
+std::string read_cooked_line(int fd, const std::function<void()>& interrupted,
+                             const std::function<void(std::string_view)>& echoed)
+{
+    char bytes[512];
+    std::string typed;
+    while (typed.empty()) {
+        const ssize_t got = ::read(fd, bytes, sizeof bytes);
+        if (got < 0 && errno == EINTR) {
+            interrupted();
+            continue;
+        }
+        if (got <= 0) break;
+        const std::string_view line(bytes, static_cast<std::size_t>(got));
+        echoed(line);
+        typed = without_escape_sequences(line);
+    }
+    return typed;
+}
+
+TypedInput::int_type TypedInput::underflow()
+{
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    const ssize_t got = source_(buffer_, sizeof buffer_);
+    if (got <= 0) return traits_type::eof();
+    setg(buffer_, buffer_, buffer_ + got);
+    return traits_type::to_int_type(*gptr());
+}
+
+}  // namespace liguang::platform

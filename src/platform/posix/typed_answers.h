@@ -1,0 +1,45 @@
+// The player's typed answers on a terminal: lines read in cooked mode, which
+// the terminal edits and echoes, and the bytes typed ahead in raw mode,
+// edited here as the terminal would have.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <functional>
+#include <streambuf>
+#include <string>
+#include <string_view>
+
+namespace liguang::platform {
+
+// Bytes typed in raw mode, edited as a cooked terminal would: Backspace
+// takes back a character, Enter ends a line, other control bytes and escape
+// sequences are dropped.
+std::string edited(std::string_view raw);
+
+// Takes from `typed` what answers a read of at most `size` bytes: up to and
+// with its first line end.
+std::string first_answer(std::string& typed, std::size_t size);
+
+// Reads one line typed in cooked mode from fd, and shows each piece read to
+// `echoed` as the terminal echoed it. Escape sequences are no part of the
+// answer, and a read that held nothing else is read on; `interrupted` runs
+// when a signal broke off the read. Empty at the end of input.
+std::string read_cooked_line(int fd, const std::function<void()>& interrupted,
+                             const std::function<void(std::string_view)>& echoed);
+
+// The stream buffer of the typed answers: each read asks its source for more.
+class TypedInput : public std::streambuf {
+public:
+    explicit TypedInput(std::function<ssize_t(char*, std::size_t)> source) : source_(std::move(source)) {}
+
+protected:
+    int_type underflow() override;
+
+private:
+    std::function<ssize_t(char*, std::size_t)> source_;
+    char buffer_[512];
+};
+
+}  // namespace liguang::platform

@@ -1,0 +1,59 @@
+// The typed answer's pure helpers: the bytes typed ahead in raw mode,
+// edited as a cooked terminal would, and split into one answer a read.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/posix/typed_answers.h"
+
+namespace liguang::testing {
+namespace {
+
+TEST(TypedAhead, EditedAsACookedTerminalWould)
+{
+    struct Case {
+        const char* name;
+        std::string raw, kept;
+    };
+    const Case cases[] = {
+        {"plain letters", "Qf01", "Qf01"},
+        {"Backspace takes back a letter", "Qx\x7f" "f01", "Qf01"},
+        {"Ctrl+H takes back a letter", "Qx\x08" "f01", "Qf01"},
+        {"Backspace takes back a whole character", "Q\xe4\xb8\xad\x7f" "f", "Qf"},
+        {"Backspace on nothing", "\x7f\x7fQ", "Q"},
+        {"Enter ends a line", "Qf01\r0\r", "Qf01\n0\n"},
+        {"line feed ends a line", "Qf01\n", "Qf01\n"},
+        {"control bytes are dropped", "Q\x01\x1a" "f\x03", "Qf"},
+        {"a tab stays", "Q\tf", "Q\tf"},
+        {"arrows are dropped", "Q\x1b[D\x1bOAf", "Qf"},
+        {"a late cursor-position answer is dropped", "\x1b[1;2RQf01\r", "Qf01\n"},
+        {"a late device-attributes answer is dropped", "Q\x1b[?62;22cf", "Qf"},
+        {"a kitty key report is dropped", "Q\x1b[100;1:3uf", "Qf"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::edited(c.raw), c.kept) << c.name;
+}
+
+TEST(TypedAhead, EachReadTakesOneLineAtMostItsSize)
+{
+    struct Case {
+        const char* name;
+        std::string typed;
+        size_t size;
+        std::string answer, rest;
+    };
+    const Case cases[] = {
+        {"one line", "Qf01\n", 512, "Qf01\n", ""},
+        {"two lines", "Qf01\n0\n", 512, "Qf01\n", "0\n"},
+        {"no line end yet", "Qf", 512, "Qf", ""},
+        {"a line longer than the read", "Qf01\n", 3, "Qf0", "1\n"},
+        {"nothing", "", 512, "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string typed = c.typed;
+        EXPECT_EQ(platform::first_answer(typed, c.size), c.answer) << c.name;
+        EXPECT_EQ(typed, c.rest) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace liguang::testing
