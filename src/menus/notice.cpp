@@ -149,6 +149,8 @@ std::string bounded_read(const std::string& path)
     if (!std::filesystem::is_regular_file(path, error)) return std::string();
     std::ifstream file(path, std::ios::binary);
     std::string bytes;
+    // Room for the line end that the text may add, so it is never copied.
+    bytes.reserve(std::min(static_cast<size_t>(std::filesystem::file_size(path, error)), notice_byte_limit) + 1);
     char block[65536];
     while (bytes.size() < notice_byte_limit && file.read(block, sizeof block).gcount() > 0)
         bytes.append(block, std::min(static_cast<size_t>(file.gcount()), notice_byte_limit - bytes.size()));
