@@ -15,7 +15,7 @@ constexpr const char* help =
     "Usage: liguang [-h | --help | -V | --version]\n"
     "\n"
     "Liguang (砾光迷阵记), a text-mode puzzle adventure. Run it without\n"
-    "arguments in a terminal of at least 80 columns and 30 lines to play.\n"
+    "arguments in a terminal of at least 80 columns and 32 lines to play.\n"
     "The save code is written to userdata.txt in the working directory.\n"
     "To quit, press Ctrl+C: the terminal is restored as it was. On Windows,\n"
     "close the game's window.\n"

@@ -11,8 +11,9 @@ ctest --preset asan
 for build in build build-asan; do
   log=$build/Testing/Temporary/LastTest.log
   [ -f "$log" ] || continue
-  walkthroughs=$(sed -n 's/^walkthroughs: \([0-9]*\) played$/\1/p' "$log" | head -n 1)
-  faults=$(sed -n 's/^fault tests: \([0-9]*\) run$/\1/p' "$log" | head -n 1)
+  # Each class of end-to-end tests is a test of its own that tells its count.
+  walkthroughs=$(awk '/^walkthroughs: [0-9]+ played$/ { sum += $2 } END { print sum + 0 }' "$log")
+  faults=$(awk '/^fault tests: [0-9]+ run$/ { sum += $3 } END { print sum + 0 }' "$log")
   replayed=$(awk '/^replayed [0-9]+ inputs$/ { sum += $2 } END { print sum + 0 }' "$log")
   echo "$build: ${walkthroughs:-0} walkthroughs played, ${faults:-0} fault tests run, ${replayed:-0} saved fuzz inputs replayed"
 done

@@ -53,6 +53,10 @@ scripts/release "${packages[@]}"
 deb=dist/liguang_${version}_${arch}.deb
 lintian --fail-on error "$deb"
 echo "lintian found no error in $deb"
+# The version check runs curl and key G runs xdg-open: without them both
+# quietly do nothing, so the package names them.
+[ "$(dpkg-deb -f "$deb" Recommends)" = "curl" ] || fail "the package does not recommend curl"
+[ "$(dpkg-deb -f "$deb" Suggests)" = "xdg-utils" ] || fail "the package does not suggest xdg-utils"
 
 # What of the package's paths the machine had before (its shared folders).
 dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's,^\.,,; s,/$,,; s,^$,/,' | while read -r path; do

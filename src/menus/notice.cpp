@@ -2,17 +2,23 @@
 // A page starts with a 17-byte header in bright blue; in the body, byte by
 // byte, a space breaks the line, 'L' draws the title banner, and 'D' and 'E'
 // write runs of spaces that centre a line.
+//
+// A page is cut to the game's smallest window, 80 columns by 32 lines with
+// its footer: whatever a file holds, the screen never asks for a window the
+// player cannot have, and its footer, which tells how to leave, always shows.
 #include "menus/notice.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "console/narration.h"
 #include "console/services.h"
+#include "console/text.h"
 #include "menus/screens.h"
 
 namespace liguang {
@@ -24,6 +30,80 @@ constexpr size_t header_bytes = 17;
 constexpr size_t notice_byte_limit = 4 << 20;
 const std::string wide_indent(54, ' ');    // 'D'
 const std::string narrow_indent(49, ' ');  // 'E'
+constexpr int page_columns = 80;
+// The lines the header and body may fill: under them come an empty line, the
+// two footer lines and the line the cursor ends on.
+constexpr int text_lines = 32 - 4;
+
+// The console as a page's text sees it: a line is cut at the first character
+// that would pass the last column, and the lines past the last are dropped.
+// Columns are counted by bytes, a character's two bytes being its two
+// columns, so no byte the console might show wider is missed.
+class PageArea : public Console {
+public:
+    explicit PageArea(Console& screen) : screen_(screen) {}
+    // The last line is done: nothing more can show.
+    bool full() const { return line_ >= text_lines; }
+
+    void write(std::string_view gbk) override
+    {
+        for (const char& byte : gbk) take(byte);
+    }
+    void set_attr(std::uint16_t attr) override { screen_.set_attr(attr); }
+    void clear() override { screen_.clear(); }
+    void wait_key() override { screen_.wait_key(); }
+    bool key_down(int vk) override { return screen_.key_down(vk); }
+    bool poll_skip() override { return screen_.poll_skip(); }
+    void sleep_ms(int ms) override { screen_.sleep_ms(ms); }
+    std::int64_t now_ms() override { return screen_.now_ms(); }
+    void message_box(std::string_view caption, std::string_view text) override
+    {
+        screen_.message_box(caption, text);
+    }
+    void show_cursor(bool visible) override { screen_.show_cursor(visible); }
+    std::istream& input() override { return screen_.input(); }
+    std::string fetch(const std::string& url) override { return screen_.fetch(url); }
+    bool open_url(const std::string& url) override { return screen_.open_url(url); }
+    int roll(int sides) override { return screen_.roll(sides); }
+    [[noreturn]] void end(int status) override
+    {
+        screen_.end(status);
+        std::abort();  // not reached; the compiler cannot see through the call
+    }
+
+private:
+    void take(const char& byte)
+    {
+        if (full()) return;
+        if (byte == '\n') {
+            ++line_;
+            column_ = 0;
+            line_cut_ = trail_ = false;
+            screen_.write("\n");
+            return;
+        }
+        if (line_cut_) return;
+        if (trail_) {
+            trail_ = false;
+            screen_.write(std::string_view(&byte, 1));
+            return;
+        }
+        const int width = is_lead_byte(static_cast<unsigned char>(byte)) ? 2 : 1;
+        if (column_ + width > page_columns) {
+            line_cut_ = true;
+            return;
+        }
+        column_ += width;
+        trail_ = width == 2;
+        screen_.write(std::string_view(&byte, 1));
+    }
+
+    Console& screen_;
+    int line_ = 0;
+    int column_ = 0;
+    bool line_cut_ = false;  // the rest of the line is cut
+    bool trail_ = false;     // the next byte is the second of a character shown
+};
 
 // Where announcement file n is read from.
 std::string notice_file(int n)
@@ -31,9 +111,10 @@ std::string notice_file(int n)
     return platform::data_path(n == 1 ? "./strings/notice1.qmz" : "./strings/notice2.qmz");
 }
 
-void write_body(Console& handle, std::string_view body)
+void write_body(PageArea& handle, std::string_view body)
 {
     for (const char& byte : body) {
+        if (handle.full()) return;
         switch (byte) {
         case ' ': handle.write("\n"); break;
         case 'L': logo(handle); break;
@@ -48,11 +129,12 @@ void show_page(Console& handle, const std::string& text)
 {
     const std::string_view all(text);
     const std::string_view header = all.substr(0, header_bytes);
-    color(handle, bright_blue);
-    handle.write(header);
-    handle.write("\n");
-    colorclear(handle);
-    write_body(handle, all.substr(header.size()));
+    PageArea area(handle);
+    color(area, bright_blue);
+    area.write(header);
+    area.write("\n");
+    colorclear(area);
+    write_body(area, all.substr(header.size()));
     handle.write("\n");
     line(handle, "<- A 上一页 | 下一页 D ->\n按任意键返回首页");
 }
@@ -67,22 +149,26 @@ std::string bounded_read(const std::string& path)
     if (!std::filesystem::is_regular_file(path, error)) return std::string();
     std::ifstream file(path, std::ios::binary);
     std::string bytes;
+    // Room for the line end that the text may add, so it is never copied.
+    bytes.reserve(std::min(static_cast<size_t>(std::filesystem::file_size(path, error)), notice_byte_limit) + 1);
     char block[65536];
     while (bytes.size() < notice_byte_limit && file.read(block, sizeof block).gcount() > 0)
         bytes.append(block, std::min(static_cast<size_t>(file.gcount()), notice_byte_limit - bytes.size()));
     return bytes;
 }
 
+// Made in the bytes read, so that a page never needs two copies of them.
 std::string notice_in(int n)
 {
-    std::istringstream file(bounded_read(notice_file(n)));
-    std::string text;
-    std::string line_read;
-    while (std::getline(file, line_read)) {
-        if (!line_read.empty() && line_read.back() == '\r') line_read.pop_back();
-        text += line_read;
-        text += '\n';
+    std::string text = bounded_read(notice_file(n));
+    size_t kept = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool ends_line = i + 1 == text.size() || text[i + 1] == '\n';
+        if (text[i] == '\r' && ends_line) continue;
+        text[kept++] = text[i];
     }
+    text.resize(kept);
+    if (!text.empty() && text.back() != '\n') text.push_back('\n');
     return text;
 }
 

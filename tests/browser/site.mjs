@@ -40,7 +40,11 @@ async function serve() {
       const answer = await fetch(address);
       if (answer.ok) break;
     } catch {
-      if (Date.now() > deadline) throw new Error(`the site server did not answer on ${address}`);
+      if (Date.now() > deadline) {
+        // A server left running would keep the tests' process from ending.
+        server.kill();
+        throw new Error(`the site server did not answer on ${address}`);
+      }
       await new Promise((next) => setTimeout(next, 50));
     }
   }
@@ -55,14 +59,24 @@ export async function openSite() {
     "--disable-gpu", "--window-size=1280,900",
   ];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir: profile });
+  let browser;
+  try {
+    browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir: profile });
+  } catch (error) {
+    server.kill();
+    rmSync(profile, { recursive: true, force: true });
+    throw error;
+  }
   return {
     address,
     browser,
     async close() {
-      await browser.close();
-      server.kill();
-      rmSync(profile, { recursive: true, force: true });
+      try {
+        await browser.close();
+      } finally {
+        server.kill();
+        rmSync(profile, { recursive: true, force: true });
+      }
     },
   };
 }
