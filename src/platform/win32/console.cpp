@@ -4,22 +4,27 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <fcntl.h>
-#include <io.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/win32/closing_wait.h"
+#include "platform/win32/input_mode.h"
+#include "platform/win32/palette.h"
+#include "platform/win32/player_console.h"
 #include "platform/win32/process.h"
+#include "platform/win32/typed_answers.h"
 #include "platform/wide_characters.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/window_size.h"
+#include "platform/win32/windows_console.h"
 
 namespace liguang::platform {
 namespace {
@@ -51,12 +56,67 @@ bool is_key_press(const INPUT_RECORD& record)
            !is_modifier(record.Event.KeyEvent.wVirtualKeyCode);
 }
 
-bool is_ctrl_z(const INPUT_RECORD& record)
+bool is_ctrl_chord(const INPUT_RECORD& record, WORD letter)
 {
     const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
-    return record.EventType == KEY_EVENT && key.wVirtualKeyCode == 'Z' &&
+    return record.EventType == KEY_EVENT && key.wVirtualKeyCode == letter &&
            (key.dwControlKeyState & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0;
 }
+
+bool is_ctrl_z(const INPUT_RECORD& record) { return is_ctrl_chord(record, 'Z'); }
+
+// With processed input off, Ctrl+C reaches the game as a key.
+bool is_ctrl_c(const INPUT_RECORD& record) { return record.Event.KeyEvent.bKeyDown && is_ctrl_chord(record, 'C'); }
+
+// What the console waiting for the game holds, left in place.
+std::vector<INPUT_RECORD> queued_records(HANDLE in)
+{
+    DWORD count = 0;
+    if (!GetNumberOfConsoleInputEvents(in, &count) || count == 0) return {};
+    std::vector<INPUT_RECORD> records(count);
+    if (!PeekConsoleInputW(in, records.data(), count, &count)) count = 0;
+    records.resize(count);
+    return records;
+}
+
+bool inside_windows_terminal()
+{
+    wchar_t session[64];
+    return GetEnvironmentVariableW(L"WT_SESSION", session, 64) > 0;
+}
+
+// The visible part of the screen buffer, in columns and rows.
+bool window_of(HANDLE out, int& columns, int& rows)
+{
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(out, &info)) return false;
+    columns = info.srWindow.Right - info.srWindow.Left + 1;
+    rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+    return true;
+}
+
+// Empties the whole buffer in this attribute and homes the cursor.
+void blank(HANDLE out, WORD attr)
+{
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(out, &info)) return;
+    const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+    const COORD home{0, 0};
+    DWORD done = 0;
+    FillConsoleOutputCharacterW(out, L' ', cells, home, &done);
+    FillConsoleOutputAttribute(out, attr, cells, home, &done);
+    SetConsoleCursorPosition(out, home);
+}
+
+void write_wide(HANDLE out, const std::wstring& text)
+{
+    DWORD written = 0;
+    if (!text.empty()) WriteConsoleW(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+// Said once, at the first key wait: a Chinese input method in Chinese mode
+// takes the game's letters for itself.
+const wchar_t* const input_method_hint = L"提示:请把中文输入法切换到英文模式,否则游戏收不到按键。";
 
 // A byte of redirected input as the keys it stands for: letters by their
 // upper-case code, digits by theirs, control bytes as Ctrl and a letter.
@@ -70,7 +130,8 @@ std::vector<int> keys_of_byte(unsigned char byte)
 }
 
 // Makes the screen buffer and the window at least 80 x 32 where the
-// console allows it, so the largest level fits.
+// console allows it, so the largest level fits. Windows Terminal is never
+// asked: it does not support a resize from the program.
 void enlarge(HANDLE out)
 {
     CONSOLE_SCREEN_BUFFER_INFO info;
@@ -130,47 +191,48 @@ std::wstring padded(const std::wstring& text)
     return out;
 }
 
-// What the console showed before the game, put back however the game ends.
-struct Restore {
-    HANDLE out = nullptr;
-    WORD attr = 7;
-    CONSOLE_CURSOR_INFO cursor{25, TRUE};
-
-    void apply() const
-    {
-        SetConsoleTextAttribute(out, attr);
-        SetConsoleCursorInfo(out, &cursor);
-    }
-};
-
-Restore restore;
+// The player's console as it was; the console's handler puts it back when
+// the window is closed or Ctrl+C ends an answer being typed.
+PlayerConsole player;
 
 BOOL WINAPI on_console_close(DWORD)
 {
-    restore.apply();
+    player.put_back();
     return FALSE;  // the default handler ends the program
 }
 
 class WindowsConsole final : public Console {
 public:
-    WindowsConsole()
+    explicit WindowsConsole(ConsoleProcesses processes)
         : out_(GetStdHandle(STD_OUTPUT_HANDLE)),
           in_(GetStdHandle(STD_INPUT_HANDLE)),
           out_is_console_(is_console(out_)),
-          in_is_console_(is_console(in_))
+          in_is_console_(is_console(in_)),
+          processes_(std::move(processes))
     {
+        player.save(in_, out_);
+        SetConsoleCtrlHandler(on_console_close, TRUE);
         if (out_is_console_) {
-            CONSOLE_SCREEN_BUFFER_INFO info;
-            if (GetConsoleScreenBufferInfo(out_, &info)) restore.attr = info.wAttributes;
-            GetConsoleCursorInfo(out_, &restore.cursor);
-            restore.out = out_;
-            SetConsoleCtrlHandler(on_console_close, TRUE);
-            enlarge(out_);
+            // The game's own colours from the first clear on, whatever the
+            // shell before it used.
+            SetConsoleTextAttribute(out_, 7);
+            write_colours(out_, standard_colours);
+            SetConsoleTitleW(L"砾光迷阵记");
+            if (!inside_windows_terminal()) enlarge(out_);
             pad_symbols_ = symbols_drawn_narrow(out_);
         }
-        // In text mode the C library takes a Ctrl+Z typed at a prompt for the
-        // end of the input; the game's reader drops it, and the line end's CR.
-        if (in_is_console_) _setmode(_fileno(stdin), _O_BINARY);
+        if (player.has_input_mode()) {
+            key_mode_ = key_mode(player.input_mode());
+            SetConsoleMode(in_, key_mode_);
+            answers_ = std::make_unique<TypedAnswers>(in_, key_mode_, typed_mode(player.input_mode()));
+            typed_.rdbuf(answers_.get());
+        }
+    }
+
+    ~WindowsConsole() override
+    {
+        player.put_back();
+        SetConsoleCtrlHandler(on_console_close, FALSE);
     }
 
     void write(std::string_view gbk) override
@@ -190,24 +252,22 @@ public:
     void clear() override
     {
         decoder_.reset();
+        hold_while_too_small();
         CONSOLE_SCREEN_BUFFER_INFO info;
-        if (!GetConsoleScreenBufferInfo(out_, &info)) return;
-        const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
-        const COORD home{0, 0};
-        DWORD done = 0;
-        FillConsoleOutputCharacterW(out_, L' ', cells, home, &done);
-        FillConsoleOutputAttribute(out_, info.wAttributes, cells, home, &done);
-        SetConsoleCursorPosition(out_, home);
+        if (GetConsoleScreenBufferInfo(out_, &info)) blank(out_, info.wAttributes);
     }
 
     void wait_key() override
     {
         if (!in_is_console_) return wait_for_byte();
+        hint_input_method();
         for (;;) {
             INPUT_RECORD record;
             DWORD count = 0;
             if (!ReadConsoleInputW(in_, &record, 1, &count)) end(0);
-            if (count == 1 && is_key_press(record)) return;
+            if (count != 1 || !is_key_press(record)) continue;
+            if (is_ctrl_c(record)) interrupt();
+            return;
         }
     }
 
@@ -220,11 +280,23 @@ public:
     bool poll_skip() override
     {
         if (!in_is_console_) return false;
+        end_on_queued_ctrl_c();
         const bool queued = take_queued_ctrl_z();
         return queued || (is_down(vk_ctrl) && is_down('Z'));
     }
 
-    void sleep_ms(int ms) override { Sleep(static_cast<DWORD>(std::max(ms, 0))); }
+    // Sleeps in short steps, so that a Ctrl+C pressed meanwhile ends the
+    // game at once.
+    void sleep_ms(int ms) override
+    {
+        const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(std::max(ms, 0));
+        for (;;) {
+            if (in_is_console_) end_on_queued_ctrl_c();
+            const ULONGLONG now = GetTickCount64();
+            if (now >= deadline) return;
+            Sleep(static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, ctrl_c_watch_ms)));
+        }
+    }
 
     std::int64_t now_ms() override { return static_cast<std::int64_t>(GetTickCount64()); }
 
@@ -241,16 +313,9 @@ public:
         SetConsoleCursorInfo(out_, &cursor);
     }
 
-    std::istream& input() override
-    {
-        // The typed answers are read a line at a time with the console's echo.
-        if (in_is_console_) {
-            DWORD mode = 0;
-            GetConsoleMode(in_, &mode);
-            SetConsoleMode(in_, mode | ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT);
-        }
-        return std::cin;
-    }
+    // From a console the answers are read a line at a time with its echo;
+    // redirected input is read as it comes.
+    std::istream& input() override { return answers_ ? typed_ : std::cin; }
 
     std::string fetch(const std::string& url) override
     {
@@ -269,11 +334,77 @@ public:
 
     [[noreturn]] void end(int status) override
     {
-        if (out_is_console_) restore.apply();
+        if (status == 1 && in_is_console_ && out_is_console_ && owns_console(processes_()))
+            wait_before_closing(in_, out_);
+        player.put_back();
         std::exit(status);
     }
 
 private:
+    // Ctrl+C ends the game as the console's own handling would have, with
+    // the console put back first.
+    [[noreturn]] void interrupt()
+    {
+        player.put_back();
+        std::exit(static_cast<int>(STATUS_CONTROL_C_EXIT));
+    }
+
+    void end_on_queued_ctrl_c()
+    {
+        const std::vector<INPUT_RECORD> records = queued_records(in_);
+        if (std::any_of(records.begin(), records.end(), is_ctrl_c)) interrupt();
+    }
+
+    // While the window is too small for the game (Windows Terminal, or a
+    // console that refused to grow), the player sees only the size notice;
+    // the game holds, and keys pressed meanwhile are dropped. A screen
+    // starts with its clear, so nothing drawn is lost.
+    void hold_while_too_small()
+    {
+        int columns = 0, rows = 0;
+        if (!out_is_console_ || !window_of(out_, columns, rows) || fits(columns, rows)) return;
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        const WORD attr = GetConsoleScreenBufferInfo(out_, &info) ? info.wAttributes : 7;
+        int shown_columns = 0, shown_rows = 0;
+        while (!fits(columns, rows)) {
+            if (columns != shown_columns || rows != shown_rows) {
+                blank(out_, 7);
+                SetConsoleTextAttribute(out_, 7);
+                write_wide(out_, widen(size_notice(columns, rows), utf8_code_page));
+                shown_columns = columns;
+                shown_rows = rows;
+            }
+            if (in_is_console_) {
+                WaitForSingleObject(in_, size_watch_ms);
+                drop_queued_keys();
+            } else {
+                Sleep(size_watch_ms);
+            }
+            if (!window_of(out_, columns, rows)) break;
+        }
+        SetConsoleTextAttribute(out_, attr);
+    }
+
+    void drop_queued_keys()
+    {
+        end_on_queued_ctrl_c();
+        FlushConsoleInputBuffer(in_);
+    }
+
+    // The input method hint, on the window's last row, where no screen of
+    // the game writes before its first key wait; the cursor stays.
+    void hint_input_method()
+    {
+        if (hinted_ || !out_is_console_) return;
+        hinted_ = true;
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        if (!GetConsoleScreenBufferInfo(out_, &info)) return;
+        const std::wstring hint = input_method_hint;
+        const COORD at{info.srWindow.Left, info.srWindow.Bottom};
+        DWORD done = 0;
+        WriteConsoleOutputCharacterW(out_, hint.data(), static_cast<DWORD>(hint.size()), at, &done);
+    }
+
     // Redirected input: each byte is one key press; its keys stay down
     // until the next wait. The end of the input ends the game.
     void wait_for_byte()
@@ -301,10 +432,18 @@ private:
         return true;
     }
 
+    static constexpr DWORD ctrl_c_watch_ms = 50;
+    static constexpr DWORD size_watch_ms = 200;
+
     HANDLE out_;
     HANDLE in_;
     bool out_is_console_;
     bool in_is_console_;
+    ConsoleProcesses processes_;
+    DWORD key_mode_ = 0;
+    std::unique_ptr<TypedAnswers> answers_;
+    std::istream typed_{nullptr};
+    bool hinted_ = false;
     bool pad_symbols_ = false;
     GbkDecoder decoder_;
     std::vector<int> byte_keys_;
@@ -313,6 +452,11 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Console> open_native_console() { return std::make_unique<WindowsConsole>(); }
+std::unique_ptr<Console> open_windows_console(ConsoleProcesses processes)
+{
+    return std::make_unique<WindowsConsole>(std::move(processes));
+}
+
+std::unique_ptr<Console> open_native_console() { return open_windows_console(console_processes); }
 
 }  // namespace liguang::platform
