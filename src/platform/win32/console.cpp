@@ -203,20 +203,20 @@ BOOL WINAPI on_console_close(DWORD)
 
 class WindowsConsole final : public Console {
 public:
-    explicit WindowsConsole(ConsoleProcesses processes)
+    WindowsConsole(ConsoleProcesses processes, const ColourTables& tables)
         : out_(GetStdHandle(STD_OUTPUT_HANDLE)),
           in_(GetStdHandle(STD_INPUT_HANDLE)),
           out_is_console_(is_console(out_)),
           in_is_console_(is_console(in_)),
           processes_(std::move(processes))
     {
-        player.save(in_, out_);
+        player.save(in_, out_, tables);
         SetConsoleCtrlHandler(on_console_close, TRUE);
         if (out_is_console_) {
             // The game's own colours from the first clear on, whatever the
             // shell before it used.
             SetConsoleTextAttribute(out_, 7);
-            write_colours(out_, standard_colours);
+            tables.write(out_, standard_colours);
             SetConsoleTitleW(L"砾光迷阵记");
             if (!inside_windows_terminal()) enlarge(out_);
             pad_symbols_ = symbols_drawn_narrow(out_);
@@ -452,9 +452,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Console> open_windows_console(ConsoleProcesses processes)
+std::unique_ptr<Console> open_windows_console(ConsoleProcesses processes, ColourTables tables)
 {
-    return std::make_unique<WindowsConsole>(std::move(processes));
+    return std::make_unique<WindowsConsole>(std::move(processes), tables);
 }
 
 std::unique_ptr<Console> open_native_console() { return open_windows_console(console_processes); }

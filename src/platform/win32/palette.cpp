@@ -26,12 +26,13 @@ bool write_colours(HANDLE out, const ColourTable& table)
     info.cbSize = sizeof(info);
     if (!GetConsoleScreenBufferInfoEx(out, &info)) return false;
     std::copy(table.begin(), table.end(), std::begin(info.ColorTable));
-    // The call reads the window's right and bottom edges as one past the
-    // last cell, while the query gave the last cell: without this the
-    // window would shrink by a row and a column.
-    ++info.srWindow.Right;
-    ++info.srWindow.Bottom;
-    return SetConsoleScreenBufferInfoEx(out, &info) != 0;
+    const SMALL_RECT window = info.srWindow;
+    if (!SetConsoleScreenBufferInfoEx(out, &info)) return false;
+    // The Windows console reads the window's right and bottom edges as one
+    // past the last cell, though the query gave the last cell, and shrinks
+    // the window by a row and a column: it is put back as it was.
+    SetConsoleWindowInfo(out, TRUE, &window);
+    return true;
 }
 
 }  // namespace liguang::platform

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <array>
+#include <functional>
 
 namespace liguang::platform {
 
@@ -20,5 +21,12 @@ bool read_colours(HANDLE out, ColourTable& table);
 // Sets the screen buffer's colour table and leaves its size, window and
 // attribute as they are.
 bool write_colours(HANDLE out, const ColourTable& table);
+
+// How the game reads and sets the colour table: through the console, or
+// through a stand-in where the console keeps no table the test could see.
+struct ColourTables {
+    std::function<bool(HANDLE, ColourTable&)> read = read_colours;
+    std::function<bool(HANDLE, const ColourTable&)> write = write_colours;
+};
 
 }  // namespace liguang::platform

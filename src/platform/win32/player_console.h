@@ -15,7 +15,7 @@ namespace liguang::platform {
 class PlayerConsole {
 public:
     // Notes how the console is now; a handle that is no console is left out.
-    void save(HANDLE in, HANDLE out);
+    void save(HANDLE in, HANDLE out, const ColourTables& tables);
     void put_back() const;
 
     bool has_input_mode() const { return has_input_mode_; }
@@ -29,6 +29,7 @@ private:
     bool has_screen_ = false;
     WORD attr_ = 7;
     CONSOLE_CURSOR_INFO cursor_{25, TRUE};
+    ColourTables tables_;
     bool has_colours_ = false;
     ColourTable colours_{};
     bool has_title_ = false;
