@@ -451,6 +451,73 @@ TEST_F(NativeConsoleTest, WindowsTerminalIsNotResizedAndTheGameHoldsUnderTheSize
     EXPECT_TRUE(queued().empty()) << "a key pressed under the notice is dropped";
 }
 
+// liguang.exe, two folders up from this test program.
+std::wstring game_program()
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path);
+    for (int up = 0; up < 3; ++up) folder.resize(folder.find_last_of(L"\\/"));
+    return folder + L"\\liguang.exe";
+}
+
+// Runs liguang.exe with one argument, its output going to `output`; its
+// exit status.
+DWORD run_game(const std::wstring& argument, HANDLE output)
+{
+    SetHandleInformation(output, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = output;
+    startup.hStdError = output;
+    std::wstring line = L"\"" + game_program() + L"\" " + argument;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+        return 0xFFFFFFFF;
+    WaitForSingleObject(process.hProcess, 60000);
+    DWORD status = 0xFFFFFFFF;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return status;
+}
+
+TEST_F(NativeConsoleTest, HelpAndVersionShowAsWideTextInTheConsoleAndInItsCodePageElsewhere)
+{
+    ASSERT_EQ(run_game(L"--help", buffer_), 0u);
+    EXPECT_EQ(row(0), L"Usage: liguang [-h | --help | -V | --version]");
+    EXPECT_EQ(row(2), L"Liguang (砾光迷阵记), a text-mode puzzle adventure. Run it without");
+    std::wstring all;
+    for (SHORT r = 0; r < 20; ++r) all += row(r) + L"\n";
+    EXPECT_NE(all.find(L"80 columns and 32 lines"), std::wstring::npos) << "the window size it needs";
+    EXPECT_EQ(all.find(L"LC_ALL"), std::wstring::npos) << "no locale on Windows";
+    EXPECT_EQ(all.find(L"LANG"), std::wstring::npos);
+    console_->clear();
+    ASSERT_EQ(run_game(L"--version", buffer_), 0u);
+    EXPECT_EQ(row(0), L"v" LIGUANG_VERSION_WIDE);
+
+    // To a file: the console's code page, with the console's line ends.
+    wchar_t folder[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH + 1, folder);
+    const std::wstring name = std::wstring(folder) + L"liguang-help-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+    SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              &inherited, CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    ASSERT_EQ(run_game(L"--help", file), 0u);
+    std::string bytes(8192, '\0');
+    DWORD got = 0;
+    SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+    CloseHandle(file);
+    bytes.resize(got);
+    const std::string title_line =
+        narrow(L"Liguang (砾光迷阵记), a text-mode puzzle adventure. Run it without\r\n", GetConsoleOutputCP());
+    EXPECT_NE(bytes.find(title_line), std::string::npos) << bytes;
+}
+
 using NativeConsoleDeathTest = NativeConsoleTest;
 
 TEST_F(NativeConsoleDeathTest, CtrlCIsAKeyThatEndsTheGameAtOnceAndPutsTheConsoleBack)
