@@ -4,6 +4,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
@@ -226,6 +229,10 @@ public:
             SetConsoleMode(in_, key_mode_);
             answers_ = std::make_unique<TypedAnswers>(in_, key_mode_, typed_mode(player.input_mode()));
             typed_.rdbuf(answers_.get());
+        } else {
+            // Redirected input is read byte by byte: in text mode the C
+            // library would take a Ctrl+Z (0x1A) for the end of the input.
+            _setmode(_fileno(stdin), _O_BINARY);
         }
     }
 
