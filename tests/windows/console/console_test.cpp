@@ -292,6 +292,22 @@ TEST_F(NativeConsoleTest, AWaitTakesOneKeyPressAndLeavesTheNext)
     EXPECT_EQ(row(0), L"") << "a wait shows nothing";
 }
 
+TEST_F(NativeConsoleTest, TheFirstKeyWaitSaysOnceOnTheLastRowThatTheInputMethodMustBeInEnglishMode)
+{
+    set_window(80, 32);
+    console_->write(utf8_to_gbk("按任意键继续游戏"));
+    queue({key_record('D', true), key_record('D', true)});
+    const COORD after_prompt = cursor();
+    console_->wait_key();
+    EXPECT_EQ(row(31), L"提示:请把中文输入法切换到英文模式,否则游戏收不到按键。");
+    EXPECT_EQ(row(0), L"按任意键继续游戏");
+    EXPECT_EQ(cursor().X, after_prompt.X) << "the cursor stays after the prompt";
+    EXPECT_EQ(cursor().Y, after_prompt.Y);
+    console_->clear();
+    console_->wait_key();
+    EXPECT_EQ(row(31), L"") << "said once";
+}
+
 TEST_F(NativeConsoleTest, ACtrlZTypedDuringANarrationSkipsItAndEndsNoLaterWait)
 {
     queue({key_record('D', true), key_record('Z', true, LEFT_CTRL_PRESSED), key_record('Z', false, LEFT_CTRL_PRESSED),
