@@ -1,5 +1,8 @@
 // The Windows console: GBK shown through UTF-16 on any code page, colours
-// and cursor through the console API, key states from the keyboard.
+// and cursor through the console API, key states from the keyboard. While
+// the game runs, the console takes none of its keys for itself, shows the
+// standard colours and the game's title, and is never smaller than the game
+// needs; the player's console comes back however the game ends.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #include <shellapi.h>
@@ -225,9 +228,9 @@ public:
             pad_symbols_ = symbols_drawn_narrow(out_);
         }
         if (player.has_input_mode()) {
-            key_mode_ = key_mode(player.input_mode());
-            SetConsoleMode(in_, key_mode_);
-            answers_ = std::make_unique<TypedAnswers>(in_, key_mode_, typed_mode(player.input_mode()));
+            const DWORD keys = key_mode(player.input_mode());
+            SetConsoleMode(in_, keys);
+            answers_ = std::make_unique<TypedAnswers>(in_, keys, typed_mode(player.input_mode()));
             typed_.rdbuf(answers_.get());
         } else {
             // Redirected input is read byte by byte: in text mode the C
@@ -447,7 +450,6 @@ private:
     bool out_is_console_;
     bool in_is_console_;
     ConsoleProcesses processes_;
-    DWORD key_mode_ = 0;
     std::unique_ptr<TypedAnswers> answers_;
     std::istream typed_{nullptr};
     bool hinted_ = false;
