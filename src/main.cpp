@@ -86,7 +86,12 @@ int main(int argc, char** argv)
     if (argc > 1) {
         if (is_option(argv[1], "-h", "--help")) return show(help);
         if (is_option(argv[1], "-V", "--version")) return show(std::string(version) + "\n");
+#ifdef _WIN32
+        liguang::platform::write_text(std::string("liguang: unknown option ") + argv[1] + "\n" + help,
+                                      liguang::platform::Stream::errors);
+#else
         std::fprintf(stderr, "liguang: unknown option %s\n%s", argv[1], help);
+#endif
         return 2;
     }
     auto console = liguang::platform::open_native_console();

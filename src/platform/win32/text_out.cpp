@@ -46,9 +46,9 @@ bool write_all(HANDLE out, const char* bytes, size_t size)
 
 }  // namespace
 
-bool write_text(std::string_view utf8)
+bool write_text(std::string_view utf8, Stream stream)
 {
-    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    HANDLE out = GetStdHandle(stream == Stream::errors ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
     if (out == nullptr || out == INVALID_HANDLE_VALUE) {
         errno = EBADF;
         return false;

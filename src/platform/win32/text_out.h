@@ -7,7 +7,10 @@
 
 namespace liguang::platform {
 
-// Writes UTF-8 text to standard output; false when it could not be written.
-bool write_text(std::string_view utf8);
+enum class Stream { output, errors };
+
+// Writes UTF-8 text to standard output or standard error; false, with errno
+// telling why, when it could not be written.
+bool write_text(std::string_view utf8, Stream stream = Stream::output);
 
 }  // namespace liguang::platform

@@ -513,6 +513,10 @@ TEST_F(NativeConsoleTest, HelpAndVersionShowAsWideTextInTheConsoleAndInItsCodePa
     console_->clear();
     ASSERT_EQ(run_game(L"--version", buffer_), 0u);
     EXPECT_EQ(row(0), L"v" LIGUANG_VERSION_WIDE);
+    console_->clear();
+    ASSERT_EQ(run_game(L"--bogus", buffer_), 2u);
+    EXPECT_EQ(row(0), L"liguang: unknown option --bogus");
+    EXPECT_EQ(row(3), L"Liguang (砾光迷阵记), a text-mode puzzle adventure. Run it without");
 
     // To a file: the console's code page, with the console's line ends.
     wchar_t folder[MAX_PATH + 1] = {};
