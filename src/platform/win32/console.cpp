@@ -26,6 +26,7 @@
 #include "platform/win32/palette.h"
 #include "platform/win32/player_console.h"
 #include "platform/win32/process.h"
+#include "platform/win32/screen_log.h"
 #include "platform/win32/typed_answers.h"
 #include "platform/wide_characters.h"
 #include "platform/win32/wide.h"
@@ -226,6 +227,7 @@ public:
             SetConsoleTitleW(L"砾光迷阵记");
             if (!inside_windows_terminal()) enlarge(out_);
             pad_symbols_ = symbols_drawn_narrow(out_);
+            screen_ = ScreenLog(!pad_symbols_);
         }
         if (player.has_input_mode()) {
             const DWORD keys = key_mode(player.input_mode());
@@ -254,22 +256,31 @@ public:
         }
         std::wstring wide = decoder_.decode(gbk);
         if (pad_symbols_) wide = padded(wide);
-        if (!wide.empty()) WriteConsoleW(out_, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+        screen_.add(attr_, wide);
+        // Text that would run past the window is kept for later: the notice
+        // shows instead, before the console scrolls the screen away.
+        if (notice_shown_ || !screen_fits()) return show_notice();
+        write_wide(out_, wide);
     }
 
-    void set_attr(std::uint16_t attr) override { SetConsoleTextAttribute(out_, attr); }
+    void set_attr(std::uint16_t attr) override
+    {
+        attr_ = attr;
+        SetConsoleTextAttribute(out_, attr);
+    }
 
     void clear() override
     {
         decoder_.reset();
-        hold_while_too_small();
-        CONSOLE_SCREEN_BUFFER_INFO info;
-        if (GetConsoleScreenBufferInfo(out_, &info)) blank(out_, info.wAttributes);
+        screen_.clear();
+        clear_attr_ = attr_;
+        if (!notice_shown_) blank(out_, attr_);
     }
 
     void wait_key() override
     {
         if (!in_is_console_) return wait_for_byte();
+        hold_while_too_small();
         hint_input_method();
         for (;;) {
             INPUT_RECORD record;
@@ -299,8 +310,10 @@ public:
     // game at once.
     void sleep_ms(int ms) override
     {
-        const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(std::max(ms, 0));
+        ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(std::max(ms, 0));
         for (;;) {
+            // No time of the game passes under the size notice.
+            deadline += hold_while_too_small();
             if (in_is_console_) end_on_queued_ctrl_c();
             const ULONGLONG now = GetTickCount64();
             if (now >= deadline) return;
@@ -312,6 +325,7 @@ public:
 
     void message_box(std::string_view caption, std::string_view text) override
     {
+        hold_while_too_small();
         std::wstring wide_caption = gbk_to_wide(caption);
         std::wstring wide_text = gbk_to_wide(text);
         MessageBoxW(GetConsoleWindow(), wide_text.c_str(), wide_caption.c_str(), MB_ICONERROR | MB_OK);
@@ -325,7 +339,11 @@ public:
 
     // From a console the answers are read a line at a time with its echo;
     // redirected input is read as it comes.
-    std::istream& input() override { return answers_ ? typed_ : std::cin; }
+    std::istream& input() override
+    {
+        hold_while_too_small();
+        return answers_ ? typed_ : std::cin;
+    }
 
     std::string fetch(const std::string& url) override
     {
@@ -365,34 +383,67 @@ private:
         if (std::any_of(records.begin(), records.end(), is_ctrl_c)) interrupt();
     }
 
-    // While the window is too small for the game (Windows Terminal, or a
-    // console that refused to grow), the player sees only the size notice;
-    // the game holds, and keys pressed meanwhile are dropped. A screen
-    // starts with its clear, so nothing drawn is lost.
-    void hold_while_too_small()
+    // Does what the screen drew since its clear fit the window?
+    bool screen_fits()
     {
         int columns = 0, rows = 0;
-        if (!out_is_console_ || !window_of(out_, columns, rows) || fits(columns, rows)) return;
-        CONSOLE_SCREEN_BUFFER_INFO info;
-        const WORD attr = GetConsoleScreenBufferInfo(out_, &info) ? info.wAttributes : 7;
-        int shown_columns = 0, shown_rows = 0;
-        while (!fits(columns, rows)) {
-            if (columns != shown_columns || rows != shown_rows) {
-                blank(out_, 7);
-                SetConsoleTextAttribute(out_, 7);
-                write_wide(out_, widen(size_notice(columns, rows), utf8_code_page));
-                shown_columns = columns;
-                shown_rows = rows;
-            }
+        if (!window_of(out_, columns, rows)) return true;
+        const Reach need = screen_.reach(columns);
+        return need.rows <= rows && need.columns <= columns;
+    }
+
+    // The size notice over the whole window, as the terminal edition words
+    // it, for the window and the screen as they are now.
+    void show_notice()
+    {
+        int columns = 0, rows = 0;
+        if (!window_of(out_, columns, rows)) return;
+        const Reach need = screen_.reach(columns);
+        if (notice_shown_ && columns == notice_columns_ && rows == notice_rows_ && need == notice_need_) return;
+        blank(out_, 7);
+        SetConsoleTextAttribute(out_, 7);
+        write_wide(out_, widen(size_notice(need.columns, need.rows, columns, rows), utf8_code_page));
+        SetConsoleTextAttribute(out_, attr_);
+        notice_shown_ = true;
+        notice_columns_ = columns;
+        notice_rows_ = rows;
+        notice_need_ = need;
+    }
+
+    // While the window is too small for the screen (Windows Terminal, which
+    // cannot be resized, or a console that refused to grow), the player sees
+    // only the size notice: the game holds, and what was pressed meanwhile
+    // is dropped. Once the window is large enough the screen is drawn as it
+    // was. Returns how long it held.
+    ULONGLONG hold_while_too_small()
+    {
+        if (!out_is_console_) return 0;
+        if (!notice_shown_ && screen_fits()) return 0;
+        const ULONGLONG start = GetTickCount64();
+        while (!screen_fits()) {
+            show_notice();
             if (in_is_console_) {
                 WaitForSingleObject(in_, size_watch_ms);
                 drop_queued_keys();
             } else {
                 Sleep(size_watch_ms);
             }
-            if (!window_of(out_, columns, rows)) break;
         }
-        SetConsoleTextAttribute(out_, attr);
+        if (in_is_console_) drop_queued_keys();
+        draw_again();
+        return GetTickCount64() - start;
+    }
+
+    // The screen as drawn since its clear, in place of the notice.
+    void draw_again()
+    {
+        notice_shown_ = false;
+        blank(out_, clear_attr_);
+        for (const ScreenLog::Piece& piece : screen_.pieces()) {
+            SetConsoleTextAttribute(out_, piece.attr);
+            write_wide(out_, piece.text);
+        }
+        SetConsoleTextAttribute(out_, attr_);
     }
 
     void drop_queued_keys()
@@ -453,6 +504,13 @@ private:
     std::unique_ptr<TypedAnswers> answers_;
     std::istream typed_{nullptr};
     bool hinted_ = false;
+    ScreenLog screen_;
+    WORD attr_ = 7;
+    WORD clear_attr_ = 7;
+    bool notice_shown_ = false;
+    int notice_columns_ = 0;
+    int notice_rows_ = 0;
+    Reach notice_need_;
     bool pad_symbols_ = false;
     GbkDecoder decoder_;
     std::vector<int> byte_keys_;

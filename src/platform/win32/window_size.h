@@ -26,10 +26,8 @@ struct ConsoleLayout {
 // screen allows (`largest`) nor than the buffer; nothing shrinks.
 ConsoleLayout grown(const ConsoleLayout& now, int largest_columns, int largest_rows);
 
-// Is a window of this size large enough for every screen of the game?
-bool fits(int columns, int rows);
-// The notice shown instead of the game while the window is too small (the
-// terminal edition's own words), in UTF-8.
-std::string size_notice(int columns, int rows);
+// The notice shown instead of a screen while the window is too small for
+// it (the terminal edition's own words), in UTF-8.
+std::string size_notice(int need_columns, int need_rows, int columns, int rows);
 
 }  // namespace liguang::platform

@@ -449,22 +449,45 @@ TEST_F(NativeConsoleTest, WindowsTerminalIsNotResizedAndTheGameHoldsUnderTheSize
         console_ = open_windows_console(from_a_shell);
         EXPECT_EQ(window(), c.window);
     }
-    // The window is too small: the clear holds under the notice, drops the
-    // keys pressed meanwhile, and goes on once the window is large enough.
-    console_->write("old screen");
-    std::thread screen([this] { console_->clear(); });
-    const std::wstring notice = L"本画面需要 80 列 32 行,当前窗口只有 80 列 25 行。";
-    int looks = 0;
-    while (row(1) != notice && ++looks < 200000) std::this_thread::yield();
+    // A screen that fits shows as drawn.
+    console_->clear();
+    for (int line = 1; line <= 20; ++line) console_->write("line " + std::to_string(line) + "\n");
+    EXPECT_EQ(row(0), L"line 1");
+    EXPECT_EQ(row(19), L"line 20");
+}
+
+TEST_F(NativeConsoleTest, AScreenLargerThanTheWindowShowsTheSizeNoticeAndHoldsUntilItFits)
+{
+    console_.reset();
+    set_window(80, 25);
+    SetEnvironmentVariableW(L"WT_SESSION", L"5f0d2c1e-0000-4000-8000-000000000000");
+    console_ = open_windows_console(from_a_shell);
+    console_->clear();
+    // The screen is drawn until it would run past the window's last row.
+    for (int line = 1; line <= 30; ++line) {
+        console_->set_attr(line == 1 ? 14 : 7);
+        console_->write("line " + std::to_string(line) + "\n");
+    }
+    const std::wstring notice = L"本画面需要 7 列 31 行,当前窗口只有 80 列 25 行。";
     EXPECT_EQ(row(0), L"窗口太小,画面显示不下。");
     EXPECT_EQ(row(1), notice);
     EXPECT_EQ(row(2), L"请把窗口调大,画面随即显示。");
-    queue({key_record('D', true)});
+    EXPECT_EQ(row(24), L"") << "the screen did not scroll the notice away";
+
+    // The next wait holds under the notice; a key pressed meanwhile is
+    // dropped; the screen comes back as soon as the window is large enough.
+    std::thread game([this] { console_->wait_key(); });
+    queue({key_record('A', true)});
     set_window(80, 32);
-    screen.join();
-    EXPECT_EQ(row(0), L"");
-    EXPECT_EQ(row(1), L"");
-    EXPECT_TRUE(queued().empty()) << "a key pressed under the notice is dropped";
+    int looks = 0;
+    while (row(0) != L"line 1" && ++looks < 200000) std::this_thread::yield();
+    EXPECT_EQ(row(0), L"line 1");
+    EXPECT_EQ(row(29), L"line 30");
+    EXPECT_EQ(attr_at(0, 0), 14);
+    EXPECT_EQ(attr_at(1, 0), 7);
+    queue({key_record('D', true)});
+    game.join();
+    EXPECT_TRUE(queued().empty()) << "the wait took D, the key pressed after the screen came back";
 }
 
 // liguang.exe, two folders up from this test program.
