@@ -259,8 +259,11 @@ public:
         screen_.add(attr_, wide);
         // Text that would run past the window is kept for later: the notice
         // shows instead, before the console scrolls the screen away.
-        if (notice_shown_ || !screen_fits()) return show_notice();
-        write_wide(out_, wide);
+        if (!screen_fits()) return show_notice();
+        if (!notice_shown_) return write_wide(out_, wide);
+        // A new screen that fits takes the notice's place.
+        if (in_is_console_) drop_queued_keys();
+        draw_again();
     }
 
     void set_attr(std::uint16_t attr) override

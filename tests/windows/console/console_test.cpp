@@ -480,7 +480,7 @@ TEST_F(NativeConsoleTest, AScreenLargerThanTheWindowShowsTheSizeNoticeAndHoldsUn
     queue({key_record('A', true)});
     set_window(80, 32);
     int looks = 0;
-    while (row(0) != L"line 1" && ++looks < 200000) std::this_thread::yield();
+    while (row(29) != L"line 30" && ++looks < 200000) std::this_thread::yield();
     EXPECT_EQ(row(0), L"line 1");
     EXPECT_EQ(row(29), L"line 30");
     EXPECT_EQ(attr_at(0, 0), 14);
