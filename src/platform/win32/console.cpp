@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <ctime>
 #include <iostream>
 #include <memory>
@@ -208,6 +209,13 @@ BOOL WINAPI on_console_close(DWORD)
     return FALSE;  // the default handler ends the program
 }
 
+// A fault that ends the program still gives the player's console back.
+[[noreturn]] void on_terminate()
+{
+    player.put_back();
+    std::abort();
+}
+
 class WindowsConsole final : public Console {
 public:
     WindowsConsole(ConsoleProcesses processes, const ColourTables& tables)
@@ -219,6 +227,7 @@ public:
     {
         player.save(in_, out_, tables);
         SetConsoleCtrlHandler(on_console_close, TRUE);
+        std::set_terminate(on_terminate);
         if (out_is_console_) {
             // The game's own colours from the first clear on, whatever the
             // shell before it used.
