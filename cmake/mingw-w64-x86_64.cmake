@@ -15,8 +15,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The test programs run under Wine on the build machine, when it is there.
+# The test programs run under Wine on the build machine, when it is there,
+# each with its output in a file and within a time limit (see the script).
 find_program(wine_loader NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(wine_loader)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${wine_loader})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/run-under-wine ${wine_loader})
 endif()

@@ -6,11 +6,35 @@
 
 #include "menus/home.h"
 #include "platform/console.h"
+#ifdef _WIN32
+#include "platform/win32/text_out.h"
+#endif
 
 namespace {
 
 constexpr const char* version = "v" LIGUANG_VERSION;
 
+#ifdef _WIN32
+constexpr const char* help =
+    "Usage: liguang [-h | --help | -V | --version]\n"
+    "\n"
+    "Liguang (砾光迷阵记), a text-mode puzzle adventure. Run it without\n"
+    "arguments, or double-click it, to play in a console window of at least\n"
+    "80 columns and 32 lines. The window grows to that size where it can;\n"
+    "Windows Terminal shows what size it needs until it is made that large.\n"
+    "A Chinese input method must be in English mode while you play.\n"
+    "The save code is written to userdata.txt in the working directory.\n"
+    "To quit, close the game's window or press Ctrl+C.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     show this help and exit\n"
+    "  -V, --version  show the version and exit\n"
+    "\n"
+    "Settings read from the environment:\n"
+    "  LIGUANG_HOST   web host of the version file and the download page:\n"
+    "                 a plain host name with an optional :port; any other\n"
+    "                 value turns the network features off\n";
+#else
 constexpr const char* help =
     "Usage: liguang [-h | --help | -V | --version]\n"
     "\n"
@@ -31,15 +55,21 @@ constexpr const char* help =
     "  LC_ALL, LC_CTYPE, LANG\n"
     "                 the locale, whose character set the terminal shows:\n"
     "                 UTF-8, GBK or GB18030\n";
+#endif
 
 // Writes the text to standard output: 0, or 1 with the reason when it could
 // not be written (a full disk, a closed pipe).
 int show(const std::string& text)
 {
+#ifdef _WIN32
+    // The console shows the text whatever its code page.
+    if (liguang::platform::write_text(text)) return 0;
+#else
 #ifdef SIGPIPE
     std::signal(SIGPIPE, SIG_IGN);
 #endif
     if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+#endif
     std::fprintf(stderr, "liguang: cannot write to standard output: %s\n", std::strerror(errno));
     return 1;
 }
@@ -56,7 +86,12 @@ int main(int argc, char** argv)
     if (argc > 1) {
         if (is_option(argv[1], "-h", "--help")) return show(help);
         if (is_option(argv[1], "-V", "--version")) return show(std::string(version) + "\n");
+#ifdef _WIN32
+        liguang::platform::write_text(std::string("liguang: unknown option ") + argv[1] + "\n" + help,
+                                      liguang::platform::Stream::errors);
+#else
         std::fprintf(stderr, "liguang: unknown option %s\n%s", argv[1], help);
+#endif
         return 2;
     }
     auto console = liguang::platform::open_native_console();

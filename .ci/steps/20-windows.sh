@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds liguang.exe and the test suites with MinGW-w64 and runs them
-# under Wine, in a fresh Wine prefix and without a display.
+# under Wine, in a fresh Wine prefix and without a display. Every Wine run
+# has a time limit, writes its output to a file (which this step prints)
+# rather than to a pipe that Wine's console host could hold open, and the
+# Wine server is stopped at the end.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 scripts/deps scripts/packages/optional-windows.txt
@@ -11,11 +14,20 @@ cmake --build --preset windows -j "$(nproc)"
 wine_loader=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wine_server=$(command -v wineserver || echo "$(dirname "$wine_loader")/wineserver")
 prefix=$(mktemp -d)
-trap '"$wine_server" -k >/dev/null 2>&1 || true; rm -rf "$prefix"' EXIT
+trap 'timeout 30 "$wine_server" -k >/dev/null 2>&1 || true; rm -rf "$prefix"' EXIT
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
-"$wine_loader" wineboot --init >/dev/null 2>&1
+timeout 300 "$wine_loader" wineboot --init </dev/null >"$prefix/wineboot.log" 2>&1
 
-ctest --preset windows
+# The suites' output, one file a program (see cmake/run-under-wine).
+export LIGUANG_WINE_LOGS=$prefix/logs LIGUANG_WINE_TEST_LIMIT=600
+status=0
+ctest --preset windows --timeout 660 || status=$?
+for log in "$LIGUANG_WINE_LOGS"/*.log; do
+  [ -e "$log" ] || continue
+  echo "-- $(basename "$log")"
+  tail -n 40 "$log"
+done
+[ "$status" -eq 0 ] || { echo "the Windows suites failed" >&2; exit 1; }
 
 # The native console's own tests need a console: Wine makes one of a
 # terminal, here the pseudo-terminal of script(1). Its input is a FIFO held
@@ -24,19 +36,20 @@ rm -f build-windows/console_tests.xml
 mkfifo "$prefix/no-keys"
 exec 3<>"$prefix/no-keys"
 if ! timeout 300 script -qec "'$wine_loader' build-windows/tests/windows/liguang_console_tests.exe \
-       --gtest_output=xml:build-windows/console_tests.xml" /dev/null <&3 >/dev/null 2>&1; then
+       --gtest_output=xml:build-windows/console_tests.xml" /dev/null <&3 >"$prefix/console-tests.log" 2>&1; then
   echo "the Windows console tests failed:" >&2
   grep -A4 '<failure' build-windows/console_tests.xml >&2 || true
   exit 1
 fi
 exec 3<&-
+grep -o 'tests="[0-9]*" failures="0"' build-windows/console_tests.xml | head -n 1
 echo "the Windows console tests passed"
 
 # The program itself, its input and output redirected: sign in, decline the
 # network, save with key 0; the end of the input ends the game.
 play=$(mktemp -d -p "$prefix")
 cp -r build-windows/liguang.exe build-windows/strings "$play"
-(cd "$play" && printf 'Qc43\n0\n0' | timeout 120 "$wine_loader" liguang.exe >screen.gbk)
+(cd "$play" && printf 'Qc43\n0\n0' | timeout 120 "$wine_loader" liguang.exe >screen.gbk 2>"$prefix/play.log")
 [ "$(cat "$play/userdata.txt")" = "Qc43" ] || { echo "liguang.exe did not save the code" >&2; exit 1; }
 grep -qF "$(printf '当前版本:v1.0.1' | iconv -f UTF-8 -t GBK)" "$play/screen.gbk" ||
   { echo "liguang.exe did not show its GBK text" >&2; exit 1; }

@@ -113,10 +113,28 @@ libraries=$(x86_64-w64-mingw32-objdump -p "$game/liguang.exe" | sed -n 's/^\s*DL
 others=$(grep -vxE 'kernel32\.dll|user32\.dll|shell32\.dll|msvcrt\.dll' <<<"$libraries" || true)
 [ -z "$others" ] || fail "liguang.exe needs libraries Windows lacks: $others"
 
+# What Explorer and SmartScreen read of it: the icon at four sizes, the
+# version details (the product name and this version) and the manifest.
+wrestool -x -t 14 "$game/liguang.exe" >"$scratch/liguang.ico" || fail "liguang.exe has no icon"
+for size in 16 32 48 256; do
+  icotool -l "$scratch/liguang.ico" | grep -q -- "--width=$size --height=$size " ||
+    fail "liguang.exe's icon has no $size-pixel image"
+done
+details=$(wrestool -x --raw -t 16 "$game/liguang.exe" | iconv -f UTF-16LE -t UTF-8 | tr -d '\0')
+for detail in "ProductName砾光迷阵记" "ProductVersion$version" "FileVersion$version" "OriginalFilenameliguang.exe"; do
+  grep -qF "$detail" <<<"$details" || fail "liguang.exe's version details lack $detail"
+done
+manifest=$(wrestool -x --raw -t 24 "$game/liguang.exe")
+for setting in 'level="asInvoker"' '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}' 'PerMonitorV2' '>UTF-8</activeCodePage>' \
+  "version=\"$version.0\""; do
+  grep -qF "$setting" <<<"$manifest" || fail "liguang.exe's manifest lacks $setting"
+done
+echo "liguang.exe has its icon, version details and manifest"
+
 wine_loader=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wine_server=$(command -v wineserver || echo "$(dirname "$wine_loader")/wineserver")
 export WINEPREFIX=$scratch/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
-"$wine_loader" wineboot --init >/dev/null 2>&1
+timeout 300 "$wine_loader" wineboot --init </dev/null >/dev/null 2>&1
 # Sign in, decline the network, save with key 0; the end of input ends it.
 (cd "$game" && printf 'Qc43\n0\n0' | timeout 120 "$wine_loader" liguang.exe >"$scratch/screen.gbk")
 [ "$(cat "$game/userdata.txt")" = "Qc43" ] || fail "the zip's liguang.exe did not save the code"

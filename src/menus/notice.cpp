@@ -106,7 +106,7 @@ private:
 };
 
 // Where announcement file n is read from.
-std::string notice_file(int n)
+std::filesystem::path notice_file(int n)
 {
     return platform::data_path(n == 1 ? "./strings/notice1.qmz" : "./strings/notice2.qmz");
 }
@@ -143,7 +143,7 @@ void show_page(Console& handle, const std::string& text)
 
 // The start of an announcement file, at most notice_byte_limit bytes; empty
 // when it is no regular file (a pipe would never end, a device never stop).
-std::string bounded_read(const std::string& path)
+std::string bounded_read(const std::filesystem::path& path)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return std::string();

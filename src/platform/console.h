@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <istream>
 #include <memory>
 #include <string>
@@ -90,9 +91,11 @@ bool save_file(const std::string& path, std::string_view bytes);
 
 // A data file of the game ("./strings/notice1.qmz"): the path as given when
 // it exists from the working directory, else the file beside the program or
-// in the data folder it was installed with, else the path as given.
-std::string data_path(const std::string& relative);
+// in the data folder it was installed with, else the path as given. Paths
+// stay std::filesystem::path (wide characters on Windows) from start to
+// end, so a folder of any name works.
+std::filesystem::path data_path(const std::string& relative);
 // The folder the running program lives in; empty when it cannot be told.
-std::string program_folder();
+std::filesystem::path program_folder();
 
 }  // namespace liguang::platform

@@ -17,7 +17,7 @@ constexpr const char* data_from_program = LIGUANG_DATA_FROM_PROGRAM;
 
 }  // namespace
 
-std::string data_path(const std::string& relative)
+std::filesystem::path data_path(const std::string& relative)
 {
     std::error_code error;
     if (std::filesystem::exists(relative, error)) return relative;
@@ -25,7 +25,7 @@ std::string data_path(const std::string& relative)
     if (folder.empty()) return relative;
     const std::filesystem::path inside = std::filesystem::path(relative).lexically_normal();
     for (const std::filesystem::path& candidate : {folder / inside, folder / data_from_program / inside})
-        if (std::filesystem::exists(candidate, error)) return candidate.lexically_normal().string();
+        if (std::filesystem::exists(candidate, error)) return candidate.lexically_normal();
     return relative;
 }
 

@@ -13,7 +13,7 @@
 
 namespace liguang::platform {
 
-std::string program_folder()
+std::filesystem::path program_folder()
 {
     char path[PATH_MAX] = {};
 #ifdef __APPLE__
@@ -24,7 +24,7 @@ std::string program_folder()
 #endif
     std::error_code error;
     std::filesystem::path program = std::filesystem::canonical(path, error);
-    return error ? std::string() : program.parent_path().string();
+    return error ? std::filesystem::path() : program.parent_path();
 }
 
 }  // namespace liguang::platform

@@ -4,6 +4,6 @@
 
 namespace liguang::platform {
 
-std::string program_folder() { return "/game"; }
+std::filesystem::path program_folder() { return "/game"; }
 
 }  // namespace liguang::platform

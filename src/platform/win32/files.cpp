@@ -45,11 +45,11 @@ int write_whole(HANDLE file, std::string_view bytes)
 }  // namespace
 
 // CREATE_NEW never opens an existing file or follows a link; MoveFileEx
-// swaps the new file in for the old one in one step. Paths are in the ANSI
-// code page, as the C runtime's file functions take them.
+// swaps the new file in for the old one in one step. The game's paths are
+// UTF-8, as its sources are; the file functions get them as wide text.
 bool save_file(const std::string& path, std::string_view bytes)
 {
-    const std::wstring target = widen(path, CP_ACP);
+    const std::wstring target = widen(path, utf8_code_page);
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         const std::wstring temporary = unique_name(target, attempt);
         HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);

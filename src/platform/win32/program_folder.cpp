@@ -3,17 +3,27 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <string>
 
 #include "platform/console.h"
 
 namespace liguang::platform {
+namespace {
 
-std::string program_folder()
+// Far beyond the longest path Windows gives a program.
+constexpr DWORD longest_path = 32768;
+
+}  // namespace
+
+std::filesystem::path program_folder()
 {
-    wchar_t path[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    if (length == 0 || length == MAX_PATH) return {};
-    return std::filesystem::path(path).parent_path().string();
+    for (DWORD size = MAX_PATH; size <= longest_path; size *= 2) {
+        std::wstring path(size, L'\0');
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), size);
+        if (length == 0) return {};
+        if (length < size) return std::filesystem::path(path.substr(0, length)).parent_path();
+    }
+    return {};
 }
 
 }  // namespace liguang::platform

@@ -1,19 +1,27 @@
 // The Windows console backend on a real console: what a write leaves in the
-// screen buffer, the clear, the cursor, and which input records end a wait.
-// It needs a console of its own (under Wine: a terminal to run in).
+// screen buffer, the clear, the cursor, which input records end a wait, the
+// input modes, the player's console put back at the end, the fatal end's
+// wait and the size notice. It needs a console of its own (under Wine: a
+// terminal to run in).
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/typed.h"
 #include "platform/console.h"
+#include "platform/win32/closing_wait.h"
+#include "platform/win32/input_mode.h"
+#include "platform/win32/palette.h"
 #include "platform/win32/wide.h"
+#include "platform/win32/windows_console.h"
 
 namespace liguang::platform {
 namespace {
@@ -39,6 +47,26 @@ std::vector<INPUT_RECORD> typed_line(const std::string& text)
     return records;
 }
 
+INPUT_RECORD ctrl_c() { return key_record('C', true, LEFT_CTRL_PRESSED, 0x03); }
+
+// The console of a player: cmd's input mode, PowerShell 5.1's colour table
+// (dark magenta and dark yellow changed), a blue page, a title of its own.
+constexpr DWORD player_mode = 0x1f7;
+constexpr WORD player_attr = 0x1F;
+const wchar_t* const player_title = L"命令提示符";
+ColourTable player_colours()
+{
+    ColourTable table = standard_colours;
+    table[5] = RGB(1, 36, 86);
+    table[6] = RGB(238, 237, 240);
+    return table;
+}
+
+// The game started from a shell, and the game double-clicked: alone in its
+// console.
+std::vector<DWORD> from_a_shell() { return {GetCurrentProcessId(), 4}; }
+std::vector<DWORD> double_clicked() { return {GetCurrentProcessId()}; }
+
 // The game's console drawing into a screen buffer of its own, so that the
 // test program's own output does not mix with it.
 class NativeConsoleTest : public ::testing::Test {
@@ -54,7 +82,12 @@ protected:
         ASSERT_NE(buffer_, INVALID_HANDLE_VALUE);
         SetStdHandle(STD_OUTPUT_HANDLE, buffer_);
         FlushConsoleInputBuffer(input_);
-        console_ = open_native_console();
+        SetConsoleMode(input_, player_mode);
+        write_colours(buffer_, player_colours());
+        SetConsoleTextAttribute(buffer_, player_attr);
+        SetConsoleTitleW(player_title);
+        SetEnvironmentVariableW(L"WT_SESSION", nullptr);
+        console_ = open_windows_console(from_a_shell);
     }
 
     void TearDown() override
@@ -87,6 +120,48 @@ protected:
         DWORD read = 0;
         ReadConsoleOutputAttribute(buffer_, &attr, 1, COORD{c, r}, &read);
         return attr;
+    }
+
+    DWORD mode() const
+    {
+        DWORD mode = 0;
+        GetConsoleMode(input_, &mode);
+        return mode;
+    }
+
+    WORD attribute() const
+    {
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        GetConsoleScreenBufferInfo(buffer_, &info);
+        return info.wAttributes;
+    }
+
+    ColourTable colours() const
+    {
+        ColourTable table{};
+        read_colours(buffer_, table);
+        return table;
+    }
+
+    static std::wstring title()
+    {
+        wchar_t title[256] = {};
+        GetConsoleTitleW(title, 256);
+        return title;
+    }
+
+    // The visible part of the buffer: columns and rows.
+    std::pair<int, int> window() const
+    {
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        GetConsoleScreenBufferInfo(buffer_, &info);
+        return {info.srWindow.Right - info.srWindow.Left + 1, info.srWindow.Bottom - info.srWindow.Top + 1};
+    }
+
+    void set_window(SHORT columns, SHORT rows)
+    {
+        const SMALL_RECT area{0, 0, static_cast<SHORT>(columns - 1), static_cast<SHORT>(rows - 1)};
+        SetConsoleWindowInfo(buffer_, TRUE, &area);
     }
 
     COORD cursor() const
@@ -217,6 +292,22 @@ TEST_F(NativeConsoleTest, AWaitTakesOneKeyPressAndLeavesTheNext)
     EXPECT_EQ(row(0), L"") << "a wait shows nothing";
 }
 
+TEST_F(NativeConsoleTest, TheFirstKeyWaitSaysOnceOnTheLastRowThatTheInputMethodMustBeInEnglishMode)
+{
+    set_window(80, 32);
+    console_->write(utf8_to_gbk("按任意键继续游戏"));
+    queue({key_record('D', true), key_record('D', true)});
+    const COORD after_prompt = cursor();
+    console_->wait_key();
+    EXPECT_EQ(row(31), L"提示:请把中文输入法切换到英文模式,否则游戏收不到按键。");
+    EXPECT_EQ(row(0), L"按任意键继续游戏");
+    EXPECT_EQ(cursor().X, after_prompt.X) << "the cursor stays after the prompt";
+    EXPECT_EQ(cursor().Y, after_prompt.Y);
+    console_->clear();
+    console_->wait_key();
+    EXPECT_EQ(row(31), L"") << "said once";
+}
+
 TEST_F(NativeConsoleTest, ACtrlZTypedDuringANarrationSkipsItAndEndsNoLaterWait)
 {
     queue({key_record('D', true), key_record('Z', true, LEFT_CTRL_PRESSED), key_record('Z', false, LEFT_CTRL_PRESSED),
@@ -241,6 +332,288 @@ TEST_F(NativeConsoleTest, ACtrlZTypedAtThePromptIsDroppedFromTheAnswer)
     for (const INPUT_RECORD& record : typed_line("Q000")) records.push_back(record);
     queue(records);
     EXPECT_EQ(read_word(*console_), "Q000");
+}
+
+TEST_F(NativeConsoleTest, KeysAreReadWithNoLineInputProcessedInputOrQuickEdit)
+{
+    EXPECT_EQ(mode(), key_mode(player_mode));
+    // Ctrl+S and Ctrl+A are the game's shots and Ctrl+S opens the shop: each
+    // ends a wait as the key it is.
+    queue({key_record('S', true, LEFT_CTRL_PRESSED, 0x13), key_record('A', true, LEFT_CTRL_PRESSED, 0x01)});
+    console_->wait_key();
+    console_->wait_key();
+    EXPECT_TRUE(queued().empty());
+    EXPECT_EQ(mode(), key_mode(player_mode));
+}
+
+TEST_F(NativeConsoleTest, AnAnswerIsTypedWithTheConsolesEchoAndTheKeyModeComesBack)
+{
+    // The console echoes into the buffer it shows.
+    SetConsoleActiveScreenBuffer(buffer_);
+    queue(typed_line("Q000"));
+    EXPECT_EQ(read_word(*console_), "Q000");
+    SetConsoleActiveScreenBuffer(previous_output_);
+    EXPECT_EQ(row(0), L"Q000") << "the console echoed the answer as it was typed";
+    EXPECT_EQ(mode(), key_mode(player_mode));
+}
+
+// Does this console keep the colour table it is given? (Wine's does not.)
+bool keeps_colour_tables(HANDLE buffer)
+{
+    ColourTable table = standard_colours;
+    table[3] = RGB(1, 2, 3);
+    ColourTable seen{};
+    return write_colours(buffer, table) && read_colours(buffer, seen) && seen == table;
+}
+
+TEST_F(NativeConsoleTest, TheGameRunsInItsOwnColoursAndTitleAndPutsThePlayersBack)
+{
+    if (keeps_colour_tables(buffer_)) {
+        console_.reset();
+        write_colours(buffer_, player_colours());
+        console_ = open_windows_console(from_a_shell);
+        EXPECT_EQ(colours(), standard_colours);
+    }
+    EXPECT_EQ(attribute(), 7) << "the game's own attribute before its first clear";
+    EXPECT_EQ(title(), L"砾光迷阵记");
+    console_->clear();
+    EXPECT_EQ(attr_at(0, 0), 7);
+    EXPECT_EQ(attr_at(20, 70), 7);
+
+    console_->set_attr(12);
+    console_->show_cursor(false);
+    console_.reset();
+    EXPECT_EQ(mode(), player_mode);
+    if (keeps_colour_tables(buffer_)) {
+        EXPECT_EQ(colours(), player_colours());
+    }
+    EXPECT_EQ(attribute(), player_attr);
+    EXPECT_EQ(title(), player_title);
+    CONSOLE_CURSOR_INFO cursor{};
+    GetConsoleCursorInfo(buffer_, &cursor);
+    EXPECT_TRUE(cursor.bVisible);
+}
+
+TEST_F(NativeConsoleTest, TheStandardColourTableIsSetForTheRunAndThePlayersPutBack)
+{
+    // A stand-in table that the test can read whatever the console keeps.
+    ColourTable shown = player_colours();
+    std::vector<HANDLE> written_to;
+    ColourTables tables;
+    tables.read = [&](HANDLE, ColourTable& table) {
+        table = shown;
+        return true;
+    };
+    tables.write = [&](HANDLE out, const ColourTable& table) {
+        shown = table;
+        written_to.push_back(out);
+        return true;
+    };
+    console_.reset();
+    console_ = open_windows_console(from_a_shell, tables);
+    EXPECT_EQ(shown, standard_colours);
+    console_->set_attr(110);
+    console_->write(utf8_to_gbk("◎迷"));
+    console_.reset();
+    EXPECT_EQ(shown, player_colours());
+    EXPECT_EQ(written_to, std::vector<HANDLE>(2, buffer_)) << "the game's screen buffer, once each way";
+}
+
+TEST_F(NativeConsoleTest, TheClosingWaitSaysSoOnItsOwnLineAndTakesOneKeyPress)
+{
+    console_->set_attr(12);
+    console_->write(utf8_to_gbk("读入存档码错误,代码:0x01"));
+    queue({key_record(VK_SHIFT, true), key_record('Q', false), key_record('Q', true), key_record('W', true)});
+    wait_before_closing(input_, buffer_);
+    EXPECT_EQ(row(0), L"读入存档码错误,代码:0x01");
+    EXPECT_EQ(row(1), L"按任意键退出");
+    EXPECT_EQ(attr_at(1, 0), 7);
+    const std::vector<INPUT_RECORD> left = queued();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].Event.KeyEvent.wVirtualKeyCode, 'W');
+}
+
+TEST_F(NativeConsoleTest, WindowsTerminalIsNotResizedAndTheGameHoldsUnderTheSizeNotice)
+{
+    struct Case {
+        const wchar_t* terminal_session;
+        std::pair<int, int> window;
+    };
+    const Case cases[] = {{nullptr, {80, 32}}, {L"5f0d2c1e-0000-4000-8000-000000000000", {80, 25}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.terminal_session ? "Windows Terminal" : "the console's own window");
+        console_.reset();
+        set_window(80, 25);
+        ASSERT_EQ(window(), std::make_pair(80, 25));
+        SetEnvironmentVariableW(L"WT_SESSION", c.terminal_session);
+        console_ = open_windows_console(from_a_shell);
+        EXPECT_EQ(window(), c.window);
+    }
+    // A screen that fits shows as drawn.
+    console_->clear();
+    for (int line = 1; line <= 20; ++line) console_->write("line " + std::to_string(line) + "\n");
+    EXPECT_EQ(row(0), L"line 1");
+    EXPECT_EQ(row(19), L"line 20");
+}
+
+TEST_F(NativeConsoleTest, AScreenLargerThanTheWindowShowsTheSizeNoticeAndHoldsUntilItFits)
+{
+    console_.reset();
+    set_window(80, 25);
+    SetEnvironmentVariableW(L"WT_SESSION", L"5f0d2c1e-0000-4000-8000-000000000000");
+    console_ = open_windows_console(from_a_shell);
+    console_->clear();
+    // The screen is drawn until it would run past the window's last row.
+    for (int line = 1; line <= 30; ++line) {
+        console_->set_attr(line == 1 ? 14 : 7);
+        console_->write("line " + std::to_string(line) + "\n");
+    }
+    const std::wstring notice = L"本画面需要 7 列 31 行,当前窗口只有 80 列 25 行。";
+    EXPECT_EQ(row(0), L"窗口太小,画面显示不下。");
+    EXPECT_EQ(row(1), notice);
+    EXPECT_EQ(row(2), L"请把窗口调大,画面随即显示。");
+    EXPECT_EQ(row(24), L"") << "the screen did not scroll the notice away";
+
+    // The next wait holds under the notice; a key pressed meanwhile is
+    // dropped; the screen comes back as soon as the window is large enough.
+    std::thread game([this] { console_->wait_key(); });
+    queue({key_record('A', true)});
+    set_window(80, 32);
+    int looks = 0;
+    while (row(29) != L"line 30" && ++looks < 200000) std::this_thread::yield();
+    EXPECT_EQ(row(0), L"line 1");
+    EXPECT_EQ(row(29), L"line 30");
+    EXPECT_EQ(attr_at(0, 0), 14);
+    EXPECT_EQ(attr_at(1, 0), 7);
+    queue({key_record('D', true)});
+    game.join();
+    EXPECT_TRUE(queued().empty()) << "the wait took D, the key pressed after the screen came back";
+}
+
+// liguang.exe, two folders up from this test program.
+std::wstring game_program()
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path);
+    for (int up = 0; up < 3; ++up) folder.resize(folder.find_last_of(L"\\/"));
+    return folder + L"\\liguang.exe";
+}
+
+// Runs liguang.exe with one argument, its output going to `output`; its
+// exit status.
+DWORD run_game(const std::wstring& argument, HANDLE output)
+{
+    SetHandleInformation(output, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = output;
+    startup.hStdError = output;
+    std::wstring line = L"\"" + game_program() + L"\" " + argument;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+        return 0xFFFFFFFF;
+    WaitForSingleObject(process.hProcess, 60000);
+    DWORD status = 0xFFFFFFFF;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return status;
+}
+
+TEST_F(NativeConsoleTest, HelpAndVersionShowAsWideTextInTheConsoleAndInItsCodePageElsewhere)
+{
+    ASSERT_EQ(run_game(L"--help", buffer_), 0u);
+    EXPECT_EQ(row(0), L"Usage: liguang [-h | --help | -V | --version]");
+    EXPECT_EQ(row(2), L"Liguang (砾光迷阵记), a text-mode puzzle adventure. Run it without");
+    std::wstring all;
+    for (SHORT r = 0; r < 20; ++r) all += row(r) + L"\n";
+    EXPECT_NE(all.find(L"80 columns and 32 lines"), std::wstring::npos) << "the window size it needs";
+    EXPECT_EQ(all.find(L"LC_ALL"), std::wstring::npos) << "no locale on Windows";
+    EXPECT_EQ(all.find(L"LANG"), std::wstring::npos);
+    console_->clear();
+    ASSERT_EQ(run_game(L"--version", buffer_), 0u);
+    EXPECT_EQ(row(0), L"v" LIGUANG_VERSION_WIDE);
+    console_->clear();
+    ASSERT_EQ(run_game(L"--bogus", buffer_), 2u);
+    EXPECT_EQ(row(0), L"liguang: unknown option --bogus");
+    EXPECT_EQ(row(3), L"Liguang (砾光迷阵记), a text-mode puzzle adventure. Run it without");
+
+    // To a file: the console's code page, with the console's line ends.
+    wchar_t folder[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH + 1, folder);
+    const std::wstring name = std::wstring(folder) + L"liguang-help-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+    SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              &inherited, CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    ASSERT_EQ(run_game(L"--help", file), 0u);
+    std::string bytes(8192, '\0');
+    DWORD got = 0;
+    SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+    CloseHandle(file);
+    bytes.resize(got);
+    const std::string title_line =
+        narrow(L"Liguang (砾光迷阵记), a text-mode puzzle adventure. Run it without\r\n", GetConsoleOutputCP());
+    EXPECT_NE(bytes.find(title_line), std::string::npos) << bytes;
+}
+
+using NativeConsoleDeathTest = NativeConsoleTest;
+
+TEST_F(NativeConsoleDeathTest, CtrlCIsAKeyThatEndsTheGameAtOnceAndPutsTheConsoleBack)
+{
+    struct Case {
+        const char* when;
+        std::function<void(Console&)> play;
+    };
+    const Case cases[] = {
+        {"at a key wait", [](Console& game) { game.wait_key(); }},
+        {"during a narration", [](Console& game) { game.poll_skip(); }},
+        {"during an animation of ten minutes", [](Console& game) { game.sleep_ms(600000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        EXPECT_EXIT(
+            {
+                queue({ctrl_c()});
+                c.play(*console_);
+            },
+            ::testing::ExitedWithCode(static_cast<int>(STATUS_CONTROL_C_EXIT)), "");
+        EXPECT_EQ(mode(), player_mode) << "the ended game put the player's mode back";
+        SetConsoleMode(input_, key_mode(player_mode));
+    }
+}
+
+TEST_F(NativeConsoleDeathTest, AFatalEndWaitsForAKeyOnlyWhenTheGameOwnsItsConsole)
+{
+    struct Case {
+        const char* what;
+        std::vector<DWORD> (*processes)();
+        int status;
+        bool waits;
+    };
+    const Case cases[] = {
+        {"double-clicked, status 1", double_clicked, 1, true},
+        {"from a shell, status 1", from_a_shell, 1, false},
+        {"double-clicked, status 0", double_clicked, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FlushConsoleInputBuffer(input_);
+        EXPECT_EXIT(
+            {
+                console_.reset();
+                auto game = open_windows_console(c.processes);
+                queue({key_record('X', true)});
+                game->end(c.status);
+            },
+            ::testing::ExitedWithCode(c.status), "");
+        EXPECT_EQ(queued().size(), c.waits ? 0u : 1u) << (c.waits ? "no key was taken" : "a key was taken");
+        EXPECT_EQ(mode(), player_mode);
+    }
 }
 
 }  // namespace

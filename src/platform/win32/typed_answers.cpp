@@ -1,0 +1,28 @@
+#include "platform/win32/typed_answers.h"
+
+#include "platform/win32/wide.h"
+
+namespace liguang::platform {
+namespace {
+
+// The most characters one read takes; a longer line comes in pieces.
+constexpr DWORD read_limit = 256;
+
+}  // namespace
+
+TypedAnswers::int_type TypedAnswers::underflow()
+{
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    wchar_t typed[read_limit];
+    DWORD count = 0;
+    SetConsoleMode(in_, typed_mode_);
+    const BOOL read = ReadConsoleW(in_, typed, read_limit, &count, nullptr);
+    SetConsoleMode(in_, key_mode_);
+    if (!read || count == 0) return traits_type::eof();
+    line_ = narrow(std::wstring_view(typed, count), gbk_code_page);
+    if (line_.empty()) return traits_type::eof();
+    setg(line_.data(), line_.data(), line_.data() + line_.size());
+    return traits_type::to_int_type(*gptr());
+}
+
+}  // namespace liguang::platform

@@ -1,0 +1,27 @@
+// The player's typed answers from the console: each line is read with line
+// input and echo on, and the key mode comes back as soon as the line is in.
+#pragma once
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <streambuf>
+#include <string>
+
+namespace liguang::platform {
+
+class TypedAnswers final : public std::streambuf {
+public:
+    TypedAnswers(HANDLE in, DWORD key_mode, DWORD typed_mode) : in_(in), key_mode_(key_mode), typed_mode_(typed_mode) {}
+
+protected:
+    int_type underflow() override;
+
+private:
+    HANDLE in_;
+    DWORD key_mode_;
+    DWORD typed_mode_;
+    std::string line_;  // GBK, as the game reads its answers
+};
+
+}  // namespace liguang::platform

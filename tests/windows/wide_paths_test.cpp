@@ -1,0 +1,92 @@
+// liguang.exe in a folder with Chinese characters, started from another
+// such folder: the announcements are found beside the program and the save
+// is written in the working folder. Its input and output are files here.
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/console.h"
+
+namespace liguang::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path this_program()
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return fs::path(path);
+}
+
+// The build's liguang.exe and strings folder, two folders up from here.
+fs::path built_game_folder() { return this_program().parent_path().parent_path().parent_path(); }
+
+std::string contents(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs the program in `working` with its input and output in files there;
+// its exit status.
+DWORD play(const fs::path& program, const fs::path& working, const std::string& typed)
+{
+    std::ofstream(working / L"按键.txt", std::ios::binary) << typed;
+    SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
+    HANDLE in = CreateFileW((working / L"按键.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, &inherited, OPEN_EXISTING,
+                            0, nullptr);
+    HANDLE out = CreateFileW((working / L"画面.gbk").c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                             CREATE_ALWAYS, 0, nullptr);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = out;
+    std::wstring line = L"\"" + program.wstring() + L"\"";
+    PROCESS_INFORMATION process{};
+    DWORD status = 0xFFFFFFFF;
+    if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, working.c_str(), &startup,
+                       &process)) {
+        WaitForSingleObject(process.hProcess, 120000);
+        GetExitCodeProcess(process.hProcess, &status);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    CloseHandle(in);
+    CloseHandle(out);
+    return status;
+}
+
+TEST(WidePaths, AGameFolderWithChineseCharactersWorksFromAnyWorkingFolder)
+{
+    const fs::path scratch = fs::temp_directory_path() / (L"砾光迷阵记 测试-" + std::to_wstring(GetCurrentProcessId()));
+    const fs::path game = scratch / L"游戏 文件夹";
+    const fs::path working = scratch / L"存档目录";
+    fs::create_directories(game);
+    fs::create_directories(working);
+    fs::copy_file(built_game_folder() / "liguang.exe", game / "liguang.exe");
+    fs::copy(built_game_folder() / "strings", game / "strings", fs::copy_options::recursive);
+    EXPECT_EQ(program_folder(), this_program().parent_path());
+
+    // Sign in, decline the network, open the announcements (Ctrl+Z), leave
+    // them, save with key 0; the end of the input ends the game.
+    EXPECT_EQ(play(game / "liguang.exe", working, "Qc43\n0\n\x1a" "x0"), 0u);
+    const std::string screen = contents(working / L"画面.gbk");
+    const std::string header = contents(game / "strings" / "notice1.qmz").substr(0, 17);
+    EXPECT_EQ(gbk_to_utf8(header), "砾光迷阵记公告1/2");
+    EXPECT_NE(screen.find(header), std::string::npos) << "the announcement was read beside the program:\n" << gbk_to_utf8(screen);
+    EXPECT_EQ(contents(working / "userdata.txt"), "Qc43");
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+}
+
+}  // namespace
+}  // namespace liguang::platform
