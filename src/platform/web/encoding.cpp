@@ -1,4 +1,5 @@
 // GBK <-> UTF-8 by the build's table, for the browser build.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,6 +28,42 @@ char32_t next_utf8(std::string_view in, size_t& at)
     return point;
 }
 
+// The code point of every cell, lead bytes by trail bytes; 0 for none.
+struct GbkTable {
+    char16_t points[gbk_cells] = {};
+
+    GbkTable()
+    {
+        size_t at = 0;
+        const auto next = [&at] {
+            std::uint32_t number = 0;
+            for (int shift = 0; at < gbk_packed_size && shift < 32; shift += 7) {
+                const unsigned char byte = gbk_packed[at++];
+                number |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
+                if (byte < 0x80) break;
+            }
+            return number;
+        };
+        std::int32_t point = 0;
+        for (std::uint32_t cell = 0; at < gbk_packed_size && cell < gbk_cells;) {
+            const std::uint32_t token = next();
+            if (token == 0) {
+                cell += next();
+                continue;
+            }
+            const std::uint32_t zigzag = token - 1;
+            point += (zigzag & 1) ? -static_cast<std::int32_t>((zigzag + 1) >> 1) : static_cast<std::int32_t>(zigzag >> 1);
+            points[cell++] = static_cast<char16_t>(point);
+        }
+    }
+};
+
+const char16_t* gbk_points()
+{
+    static const GbkTable table;
+    return table.points;
+}
+
 }  // namespace
 
 bool is_gbk_lead(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
@@ -35,7 +72,7 @@ bool is_gbk_trail(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && b
 char32_t gbk_pair(unsigned char lead, unsigned char trail)
 {
     if (!is_gbk_lead(lead) || !is_gbk_trail(trail)) return 0;
-    return gbk_table[(lead - gbk_first_lead) * gbk_trails + (trail - gbk_first_trail)];
+    return gbk_points()[(lead - gbk_first_lead) * gbk_trails + (trail - gbk_first_trail)];
 }
 
 std::string gbk_of(char32_t point)
@@ -43,9 +80,10 @@ std::string gbk_of(char32_t point)
     if (point < 0x80) return std::string(1, static_cast<char>(point));
     static const auto* reverse = [] {
         auto* table = new std::unordered_map<char32_t, std::string>;
+        const char16_t* points = gbk_points();
         for (int lead = 0; lead < gbk_leads; ++lead)
             for (int trail = 0; trail < gbk_trails; ++trail) {
-                const char32_t p = gbk_table[lead * gbk_trails + trail];
+                const char32_t p = points[lead * gbk_trails + trail];
                 if (p != 0 && !table->count(p))
                     (*table)[p] = {static_cast<char>(lead + gbk_first_lead), static_cast<char>(trail + gbk_first_trail)};
             }
