@@ -16,7 +16,7 @@ const named = readFileSync(join(build, "named", wasmFile));
 const libraryFolder = "/usr/share/emscripten/cache/sysroot/lib/wasm32-emscripten";
 const llvmNm = process.env.LLVM_NM || "/usr/bin/llvm-nm";
 // The libraries emcc links a program of ours with (as `emcc -v` lists them).
-const linked = /^lib(c|c\+\+-noexcept|c\+\+abi-noexcept|compiler_rt|dlmalloc|emmalloc|html5|stubs|noexit|sockets|GL|al)\.a$/;
+const linked = /^lib(c|c\+\+-noexcept|c\+\+abi-noexcept|compiler_rt|emmalloc|html5|stubs|noexit|sockets|GL|al)\.a$/;
 // The C and C++ libraries' functions that serve iostreams and their locales.
 const streams = /locale|facet|stream|ios_base|basic_ios|num_get|num_put|money|time_get|time_put|ctype|codecvt|collate|messages|numpunct|__num|scanf|printf|fmt_|floatscan|intscan|strto|wcs|wctomb|mbrtowc|mbsrtowcs|__stdio|__fwritex|__towrite|__toread|f(read|write|flush|seek|tell|close|open)/;
 const sectionNames = ["custom", "type", "import", "function", "table", "memory", "global", "export", "start", "element", "code", "data", "data count"];
@@ -105,12 +105,12 @@ function originsOf() {
   const add = (file, origin) => {
     const listing = execFileSync(llvmNm, ["--defined-only", "--demangle", file], { encoding: "utf8", maxBuffer: 1 << 28, stdio: ["ignore", "pipe", "ignore"] });
     for (const line of listing.split("\n")) {
-      const symbol = /^(?:[0-9a-f]+ )?[A-Za-z] (.+)$/.exec(line.trim());
+      const symbol = /^(?:[0-9a-f-]+ )?[A-Za-z] (.+)$/.exec(line.trim());
       if (symbol && !origins.has(symbol[1])) origins.set(symbol[1], origin);
     }
   };
   for (const object of objects) {
-    const source = relative(join(build, "CMakeFiles"), object).replace(/^[^/]+\.dir\//, "");
+    const source = relative(join(build, "CMakeFiles"), object).replace(/^[^/]+\.dir\//, "").replace(/\.o$/, "");
     const folder = source.startsWith("src/") ? source.split("/").slice(0, source.startsWith("src/platform/") ? 3 : 2).join("/") : basename(source, ".cpp.o");
     add(object, folder);
   }
