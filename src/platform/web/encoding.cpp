@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/utf8.h"
@@ -29,31 +30,62 @@ char32_t next_utf8(std::string_view in, size_t& at)
 }
 
 // The code point of every cell, lead bytes by trail bytes; 0 for none.
-struct GbkTable {
+class GbkTable {
+public:
     char16_t points[gbk_cells] = {};
 
     GbkTable()
     {
-        size_t at = 0;
-        const auto next = [&at] {
-            std::uint32_t number = 0;
-            for (int shift = 0; at < gbk_packed_size && shift < 32; shift += 7) {
-                const unsigned char byte = gbk_packed[at++];
-                number |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
-                if (byte < 0x80) break;
-            }
-            return number;
-        };
+        unpack_listed();
+        fill_rest();
+    }
+
+private:
+    static constexpr char16_t first_ideograph = 0x4E00;
+    static constexpr char16_t last_ideograph = 0x9FA5;
+    // Marks a cell of the rest's ideographs until fill_rest gives it one.
+    static constexpr char16_t rest = 0xFFFF;
+
+    size_t at_ = 0;
+
+    std::uint32_t next()
+    {
+        std::uint32_t number = 0;
+        for (int shift = 0; at_ < gbk_packed_size && shift < 32; shift += 7) {
+            const unsigned char byte = gbk_packed[at_++];
+            number |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
+            if (byte < 0x80) break;
+        }
+        return number;
+    }
+
+    void unpack_listed()
+    {
         std::int32_t point = 0;
-        for (std::uint32_t cell = 0; at < gbk_packed_size && cell < gbk_cells;) {
+        for (std::uint32_t cell = 0; at_ < gbk_packed_size && cell < gbk_cells;) {
             const std::uint32_t token = next();
-            if (token == 0) {
-                cell += next();
+            if (token < 2) {
+                for (std::uint32_t count = next(); count > 0 && cell < gbk_cells; --count)
+                    points[cell++] = token == 1 ? rest : 0;
                 continue;
             }
-            const std::uint32_t zigzag = token - 1;
+            const std::uint32_t zigzag = token - 2;
             point += (zigzag & 1) ? -static_cast<std::int32_t>((zigzag + 1) >> 1) : static_cast<std::int32_t>(zigzag >> 1);
             points[cell++] = static_cast<char16_t>(point);
+        }
+    }
+
+    // The cells of the rest take, in order, the ideographs no listed cell holds.
+    void fill_rest()
+    {
+        std::vector<bool> held(last_ideograph - first_ideograph + 1);
+        for (const char16_t point : points)
+            if (point >= first_ideograph && point <= last_ideograph) held[point - first_ideograph] = true;
+        char16_t ideograph = first_ideograph;
+        for (char16_t& point : points) {
+            if (point != rest) continue;
+            while (ideograph <= last_ideograph && held[ideograph - first_ideograph]) ++ideograph;
+            point = ideograph <= last_ideograph ? ideograph++ : char16_t{0};
         }
     }
 };

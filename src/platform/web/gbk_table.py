@@ -2,12 +2,15 @@
 """Writes the C++ table of every GBK double-byte character's Unicode code
 point, from Python's GBK codec, for the browser build, whose C library has
 no GBK converter. The cells, lead bytes 0x81..0xFE by trail bytes
-0x40..0xFE, are packed for the download: each character as the difference
-from the one before it (most of GBK's extensions follow Unicode's order, so
-most differences fit one byte), each run of cells without a character as
-its length. Every number is a varint, seven bits a byte, low bits first:
-0 then a count is a run of empty cells; any other n is a character whose
-code point is the last one's plus the zigzag-decoded n - 1."""
+0x40..0xFE, are packed for the download. GBK's extensions outside GB2312
+hold the rest of the ideographs U+4E00..U+9FA5, in order: those cells are
+only counted, and take at unpacking, in cell order, the ideographs that no
+other cell holds. Every other character is the difference from the one
+before it, and each run of cells without a character its length. Every
+number is a varint, seven bits a byte, low bits first: 0 then a count is a
+run of empty cells, 1 then a count a run of the rest's ideographs; any
+other n is a character whose code point is the last one's plus the
+zigzag-decoded n - 2."""
 import sys
 
 
@@ -34,20 +37,38 @@ def varint(number):
         out.append(low | 0x80)
 
 
+first_ideograph, last_ideograph = 0x4E00, 0x9FA5
+
+
+def in_gb2312_hanzi(cell):
+    lead, trail = 0x81 + cell // 0xBF, 0x40 + cell % 0xBF
+    return 0xB0 <= lead <= 0xF7 and 0xA1 <= trail <= 0xFE
+
+
+def is_rest(cell, point):
+    """A cell whose character is one of the rest's ideographs."""
+    return first_ideograph <= point <= last_ideograph and not in_gb2312_hanzi(cell)
+
+
+def kind(cell, point):
+    return 0 if point == 0 else 1 if is_rest(cell, point) else 2
+
+
 def packed(points):
     out = bytearray()
     last = 0
     at = 0
     while at < len(points):
-        if points[at] == 0:
+        run = kind(at, points[at])
+        if run < 2:
             end = at
-            while end < len(points) and points[end] == 0:
+            while end < len(points) and kind(end, points[end]) == run:
                 end += 1
-            out += varint(0) + varint(end - at)
+            out += varint(run) + varint(end - at)
             at = end
             continue
         step = points[at] - last
-        out += varint((step << 1 if step >= 0 else (-step << 1) - 1) + 1)
+        out += varint((step << 1 if step >= 0 else (-step << 1) - 1) + 2)
         last = points[at]
         at += 1
     return bytes(out)
@@ -55,6 +76,7 @@ def packed(points):
 
 def unpacked(data, cells):
     """The table back from its packed form, as the game unpacks it."""
+    rest = -1
     points = [0] * cells
     numbers = []
     value, shift = 0, 0
@@ -68,15 +90,19 @@ def unpacked(data, cells):
     while at < len(numbers):
         token = numbers[at]
         at += 1
-        if token == 0:
-            cell += numbers[at]
+        if token < 2:
+            for _ in range(numbers[at]):
+                points[cell] = rest if token == 1 else 0
+                cell += 1
             at += 1
             continue
-        zigzag = token - 1
+        zigzag = token - 2
         last += -((zigzag + 1) >> 1) if zigzag & 1 else zigzag >> 1
         points[cell] = last
         cell += 1
-    return points
+    held = set(points)
+    ideographs = (point for point in range(first_ideograph, last_ideograph + 1) if point not in held)
+    return [next(ideographs) if point == rest else point for point in points]
 
 
 points = table()
