@@ -1,8 +1,9 @@
 // GBK <-> UTF-8 by the build's table, for the browser build.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/console.h"
@@ -110,19 +111,21 @@ char32_t gbk_pair(unsigned char lead, unsigned char trail)
 std::string gbk_of(char32_t point)
 {
     if (point < 0x80) return std::string(1, static_cast<char>(point));
-    static const auto* reverse = [] {
-        auto* table = new std::unordered_map<char32_t, std::string>;
+    // Every character's code point and cell, by code point, then by cell:
+    // a code point that two cells hold is written as the first.
+    using Entry = std::pair<char16_t, std::uint16_t>;
+    static const auto* by_point = [] {
+        auto* entries = new std::vector<Entry>;
         const char16_t* points = gbk_points();
-        for (int lead = 0; lead < gbk_leads; ++lead)
-            for (int trail = 0; trail < gbk_trails; ++trail) {
-                const char32_t p = points[lead * gbk_trails + trail];
-                if (p != 0 && !table->count(p))
-                    (*table)[p] = {static_cast<char>(lead + gbk_first_lead), static_cast<char>(trail + gbk_first_trail)};
-            }
-        return table;
+        for (std::uint16_t cell = 0; cell < gbk_cells; ++cell)
+            if (points[cell] != 0) entries->emplace_back(points[cell], cell);
+        std::sort(entries->begin(), entries->end());
+        return entries;
     }();
-    auto found = reverse->find(point);
-    return found == reverse->end() ? std::string() : found->second;
+    if (point > 0xFFFF) return std::string();
+    const auto found = std::lower_bound(by_point->begin(), by_point->end(), Entry{static_cast<char16_t>(point), 0});
+    if (found == by_point->end() || found->first != point) return std::string();
+    return {static_cast<char>(found->second / gbk_trails + gbk_first_lead), static_cast<char>(found->second % gbk_trails + gbk_first_trail)};
 }
 
 std::string utf8_to_gbk(std::string_view utf8)
