@@ -1,9 +1,7 @@
 // GBK <-> UTF-8 by the build's table, for the browser build.
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "platform/console.h"
@@ -91,6 +89,8 @@ private:
     }
 };
 
+constexpr std::uint16_t no_cell = 0xFFFF;
+
 const char16_t* gbk_points()
 {
     static const GbkTable table;
@@ -111,21 +111,19 @@ char32_t gbk_pair(unsigned char lead, unsigned char trail)
 std::string gbk_of(char32_t point)
 {
     if (point < 0x80) return std::string(1, static_cast<char>(point));
-    // Every character's code point and cell, by code point, then by cell:
-    // a code point that two cells hold is written as the first.
-    using Entry = std::pair<char16_t, std::uint16_t>;
-    static const auto* by_point = [] {
-        auto* entries = new std::vector<Entry>;
-        const char16_t* points = gbk_points();
-        for (std::uint16_t cell = 0; cell < gbk_cells; ++cell)
-            if (points[cell] != 0) entries->emplace_back(points[cell], cell);
-        std::sort(entries->begin(), entries->end());
-        return entries;
-    }();
     if (point > 0xFFFF) return std::string();
-    const auto found = std::lower_bound(by_point->begin(), by_point->end(), Entry{static_cast<char16_t>(point), 0});
-    if (found == by_point->end() || found->first != point) return std::string();
-    return {static_cast<char>(found->second / gbk_trails + gbk_first_lead), static_cast<char>(found->second % gbk_trails + gbk_first_trail)};
+    // The cell of every code point, made once; a code point that two cells
+    // hold is written as the first.
+    static const auto* cell_of = [] {
+        auto* cells = new std::vector<std::uint16_t>(0x10000, no_cell);
+        const char16_t* points = gbk_points();
+        for (std::uint16_t cell = gbk_cells; cell-- > 0;)
+            if (points[cell] != 0) (*cells)[points[cell]] = cell;
+        return cells;
+    }();
+    const std::uint16_t cell = (*cell_of)[point];
+    if (cell == no_cell) return std::string();
+    return {static_cast<char>(cell / gbk_trails + gbk_first_lead), static_cast<char>(cell % gbk_trails + gbk_first_trail)};
 }
 
 std::string utf8_to_gbk(std::string_view utf8)
