@@ -1,6 +1,9 @@
-// The web edition in headless Chromium: the page's load to the sign-in
-// screen, a key event to its frame, drawn and painted, over 100 steps in level 1,
-// and the size of the site's files.
+// The web edition in headless Chromium: a key event to its frame, drawn and
+// painted, over 100 steps in level 1, and the size of the site's files.
+// The page keeps no timings of its own: the benchmark puts its watch in
+// before the page's scripts run, a key's time from the first listener of
+// keydown, its frame from the page's show() (LiguangPage, which the game's
+// script calls).
 import { readdirSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { Game, openSite, siteFolder } from "../tests/browser/site.mjs";
@@ -16,20 +19,47 @@ function sizeOf(folder) {
   return bytes;
 }
 
+// In the page, before its scripts: the times from each key to the frame it
+// changed, drawn and on the screen (the next paint).
+function watchKeyToFrame() {
+  const watch = { drawn: [], shown: [], pressedAt: null };
+  window.keyToFrame = watch;
+  window.addEventListener("keydown", () => (watch.pressedAt = performance.now()), { capture: true });
+  let page;
+  Object.defineProperty(window, "LiguangPage", {
+    configurable: true,
+    get: () => page,
+    set(value) {
+      page = value;
+      const show = page.show;
+      page.show = function (...frame) {
+        const before = window.liguang ? window.liguang.frames() : 0;
+        show.apply(this, frame);
+        if (watch.pressedAt === null || window.liguang.frames() === before) return;
+        const pressedAt = watch.pressedAt;
+        watch.drawn.push(performance.now() - pressedAt);
+        requestAnimationFrame(() => watch.shown.push(performance.now() - pressedAt));
+        watch.pressedAt = null;
+      };
+    },
+  });
+}
+
 const site = await openSite();
 try {
-  const game = await Game.open(site);
-  await game.waitFor("初始存档码");
-  const loadMs = await game.page.evaluate(() => performance.now());
-  console.log(`web: load to the sign-in screen: ${loadMs.toFixed(0)} ms`);
+  const context = await site.browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(watchKeyToFrame);
+  const game = new Game(page);
+  await page.goto(site.address);
   await game.signIn("Q000");
   await game.step("Digit1");
   await game.press("Digit4");
   await game.waitFor("按任意键继续游戏", 30000);
   await game.step("Enter");
   await game.waitFor("我");
-  const read = () => game.page.evaluate(() => ({ drawn: window.liguang.keyToDrawn(), shown: window.liguang.keyToFrame() }));
-  const painted = () => window.liguang.keyToFrame().length === window.liguang.keyToDrawn().length;
+  const read = () => game.page.evaluate(() => ({ drawn: [...window.keyToFrame.drawn], shown: [...window.keyToFrame.shown] }));
+  const painted = () => window.keyToFrame.shown.length === window.keyToFrame.drawn.length;
   await game.page.waitForFunction(painted);
   const start = await read();
   for (let n = 0; n < keys; ++n) await game.step(n % 2 ? "KeyA" : "KeyD");

@@ -2,6 +2,7 @@
 // from a table made at build time, and the way back.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace liguang::platform {
@@ -10,7 +11,10 @@ constexpr int gbk_first_lead = 0x81;
 constexpr int gbk_leads = 0xFE - 0x81 + 1;
 constexpr int gbk_first_trail = 0x40;
 constexpr int gbk_trails = 0xFE - 0x40 + 1;
-extern const char16_t gbk_table[gbk_leads * gbk_trails];
+constexpr int gbk_cells = gbk_leads * gbk_trails;
+// The table as gbk_table.py packs it for the download; unpacked on first use.
+extern const unsigned char gbk_packed[];
+extern const std::size_t gbk_packed_size;
 
 bool is_gbk_lead(unsigned char byte);
 bool is_gbk_trail(unsigned char byte);

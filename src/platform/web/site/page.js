@@ -112,7 +112,7 @@ function vkOfCode(code) {
   return namedKeys[code] || 0;
 }
 
-const keys = { held: new Map(), presses: [], waiter: null, pressedAt: null };
+const keys = { held: new Map(), presses: [], waiter: null };
 
 function isHeld(vk) {
   for (const held of keys.held.values()) if (held === vk) return true;
@@ -129,7 +129,6 @@ function onKeyDown(event) {
   if (modifierVks.has(vk) || modifierNames.has(event.key)) return;
   const printable = event.key.length === 1 && event.key >= " " && event.key <= "~" && !event.ctrlKey;
   const press = vk | (event.ctrlKey ? 0x100 : 0) | ((printable ? event.key.charCodeAt(0) : 0) << 16);
-  keys.pressedAt = performance.now();
   if (keys.waiter) {
     const waiter = keys.waiter;
     keys.waiter = null;
@@ -192,8 +191,6 @@ const page = {
   ended: false,
   frames: 0,
   waits: 0,
-  keyToDrawn: [],
-  keyToFrame: [],
 
   show(cells, rows, cols, cursorRow, cursorCol, cursorVisible) {
     const resized = rows !== screen.rows || cols !== screen.cols;
@@ -212,13 +209,6 @@ const page = {
     }
     if (!changed) return;
     ++page.frames;
-    if (keys.pressedAt !== null) {
-      // Drawn now; on the screen when the browser next paints.
-      const pressedAt = keys.pressedAt;
-      page.keyToDrawn.push(performance.now() - pressedAt);
-      requestAnimationFrame(() => page.keyToFrame.push(performance.now() - pressedAt));
-      keys.pressedAt = null;
-    }
     const text = screenRows().map((row) => row.text).join("\n").replace(/\n+$/, "");
     if ($("screen-text").textContent !== text) $("screen-text").textContent = text;
   },
@@ -297,8 +287,6 @@ window.liguang = {
   held: () => [...new Set(keys.held.values())].sort((a, b) => a - b),
   frames: () => page.frames,
   waits: () => page.waits,
-  keyToDrawn: () => page.keyToDrawn.slice(),
-  keyToFrame: () => page.keyToFrame.slice(),
 };
 
 // ---- the page ----
