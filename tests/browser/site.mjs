@@ -59,6 +59,12 @@ export async function openSite() {
   return {
     address,
     browser,
+    // The site's server goes away: the network is gone for the page.
+    async stopServing() {
+      if (server.exitCode !== null || server.signalCode !== null) return;
+      server.kill();
+      await once(server, "exit");
+    },
     async close() {
       await browser.close();
       server.kill();
@@ -74,13 +80,36 @@ export class Game {
     page.on("dialog", (dialog) => dialog.accept());
   }
 
-  // A page in a browser context of its own: its own IndexedDB.
-  static async open(site) {
-    const context = await site.browser.createBrowserContext();
-    const page = await context.newPage();
+  // A page in a browser context of its own (its own IndexedDB), or in the
+  // one given; `beforeLoad` runs in the page before any of its scripts.
+  static async open(site, { context, beforeLoad } = {}) {
+    const own = context || (await site.browser.createBrowserContext());
+    const page = await own.newPage();
+    if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
     const game = new Game(page);
     await page.goto(site.address);
     return game;
+  }
+
+  status() {
+    return this.page.evaluate(() => window.liguang.status());
+  }
+
+  codes() {
+    return this.page.evaluate(() => window.liguang.codes());
+  }
+
+  // The page's text outside the game's screen, as the player reads it.
+  pageText(selector) {
+    return this.page.$eval(selector, (element) => element.innerText);
+  }
+
+  isShown(selector) {
+    return this.page.$eval(selector, (element) => element.checkVisibility());
+  }
+
+  storedRecords() {
+    return storedRecords(this.page);
   }
 
   screen() {
@@ -207,4 +236,69 @@ function keyOf(code) {
   const digit = /^Digit([0-9])$/.exec(code);
   if (digit) return digit[1];
   return code;
+}
+
+// What this site's IndexedDB holds: the kept codes by key, and the records
+// set aside.
+export function storedRecords(page) {
+  return page.evaluate(async () => {
+    const database = await new Promise((done, fail) => {
+      const request = indexedDB.open("liguang");
+      request.onsuccess = () => done(request.result);
+      request.onerror = () => fail(request.error);
+    });
+    const all = (store, what) =>
+      new Promise((done, fail) => {
+        const request = database.transaction(store).objectStore(store)[what]();
+        request.onsuccess = () => done(request.result);
+        request.onerror = () => fail(request.error);
+      });
+    const result = { codes: {}, setAside: [] };
+    if (database.objectStoreNames.contains("codes")) {
+      const keys = await all("codes", "getAllKeys");
+      const values = await all("codes", "getAll");
+      keys.forEach((key, at) => (result.codes[key] = values[at]));
+      result.setAside = await all("set-aside", "getAll");
+    }
+    database.close();
+    return result;
+  });
+}
+
+// Puts records into the site's IndexedDB before the game's page opens, on a
+// page of the site that is not the game: `codes` into the page's store of
+// codes (key and value as given), `earlier` as the file of the page's
+// earlier save (emscripten's IDBFS).
+export async function seedStorage(site, context, { codes = [], earlier = null }) {
+  const page = await context.newPage();
+  await page.goto(new URL("version.js", site.address).href);
+  await page.evaluate(async (records, earlierFile) => {
+    const opened = (request, upgrade) =>
+      new Promise((done, fail) => {
+        request.onupgradeneeded = () => upgrade(request.result);
+        request.onsuccess = () => done(request.result);
+        request.onerror = () => fail(request.error);
+      });
+    const written = (transaction) =>
+      new Promise((done, fail) => {
+        transaction.oncomplete = () => done();
+        transaction.onerror = () => fail(transaction.error);
+      });
+    const database = await opened(indexedDB.open("liguang", 1), (db) => {
+      db.createObjectStore("codes");
+      db.createObjectStore("set-aside", { autoIncrement: true });
+    });
+    const transaction = database.transaction("codes", "readwrite");
+    for (const [key, value] of records) transaction.objectStore("codes").put(value, key);
+    await written(transaction);
+    database.close();
+    if (!earlierFile) return;
+    const old = await opened(indexedDB.open("/save", 21), (db) => db.createObjectStore("FILE_DATA"));
+    const oldWrite = old.transaction("FILE_DATA", "readwrite");
+    const timestamp = earlierFile.time === null ? "damaged" : new Date(earlierFile.time);
+    oldWrite.objectStore("FILE_DATA").put({ timestamp, mode: 33206, contents: new TextEncoder().encode(earlierFile.text) }, "/save/userdata.txt");
+    await written(oldWrite);
+    old.close();
+  }, codes, earlier);
+  await page.close();
 }

@@ -30,13 +30,17 @@ EM_JS(void, page_show, (const void* cells, int rows, int cols, int cursor_row, i
 EM_ASYNC_JS(int, page_next_press, (), { return await LiguangPage.nextPress(); });
 EM_JS(bool, page_held, (int vk), { return LiguangPage.isHeld(vk); });
 EM_JS(bool, page_take_skip, (), { return LiguangPage.takeSkip(); });
-EM_ASYNC_JS(void, page_sleep, (int ms), { await new Promise(done => setTimeout(done, ms)); });
+EM_ASYNC_JS(void, page_sleep, (int ms), { await LiguangPage.sleep(ms); });
 EM_ASYNC_JS(void, page_message_box, (const char* caption, const char* text), {
     await LiguangPage.messageBox(UTF8ToString(caption), UTF8ToString(text));
 });
 EM_ASYNC_JS(void, page_fetch, (const char* path, const char* file, int limit_ms), {
     await LiguangPage.fetchToFile(UTF8ToString(path), UTF8ToString(file), limit_ms);
 });
+// While the game waits for a typed answer the page offers its text field
+// (and, at the sign-in, the stored codes); the answer is told once, ended.
+EM_JS(void, page_typing, (bool typing), { LiguangPage.typing(typing); });
+EM_JS(void, page_typed, (const char* answer), { LiguangPage.typed(UTF8ToString(answer)); });
 EM_JS(void, page_open, (const char* url), { LiguangPage.open(UTF8ToString(url)); });
 EM_ASYNC_JS(void, page_end, (int status), { await LiguangPage.end(status); });
 EM_ASYNC_JS(void, page_forever, (), { await new Promise(() => {}); });
@@ -135,6 +139,7 @@ public:
     std::string read_line()
     {
         std::string typed;
+        page_typing(true);
         for (;;) {
             show();
             const int press = page_next_press();
@@ -150,6 +155,8 @@ public:
                 screen_.write(std::string(1, typed_char));
             }
         }
+        page_typing(false);
+        page_typed(typed.c_str());
         screen_.write("\n");
         return typed + '\n';
     }
