@@ -128,13 +128,14 @@ function screenShows(text) {
 
 // ---- what a screen reader is told: the rows that changed, not the screen ----
 
-const spoken = { rows: [], pending: [], lastAt: -Infinity, pressedSince: false, timer: null, count: 0 };
+// Pending: the newest text of each changed row, and typed answers.
+const spoken = { rows: [], pending: new Map(), lastAt: -Infinity, pressedSince: false, timer: null, count: 0 };
 
 function speak() {
   spoken.timer = null;
-  if (!spoken.pending.length) return;
-  $("screen-text").textContent = spoken.pending.join("\n");
-  spoken.pending = [];
+  if (!spoken.pending.size) return;
+  $("screen-text").textContent = [...spoken.pending.values()].join("\n");
+  spoken.pending.clear();
   spoken.lastAt = performance.now();
   spoken.pressedSince = false;
   ++spoken.count;
@@ -142,7 +143,7 @@ function speak() {
 
 // At most one announcement a second, and one more for each key press.
 function speakSoon() {
-  if (spoken.timer !== null || !spoken.pending.length) return;
+  if (spoken.timer !== null || !spoken.pending.size) return;
   const wait = spoken.pressedSince ? 0 : Math.max(0, spoken.lastAt + 1000 - performance.now());
   spoken.timer = setTimeout(speak, wait);
 }
@@ -151,7 +152,7 @@ function noteChangedRows() {
   const rows = screenRows().map((row) => row.text);
   const typingRow = typing.active && screen.cursor ? screen.cursor.row : -1;
   rows.forEach((text, row) => {
-    if (row !== typingRow && text.trim() && text !== spoken.rows[row]) spoken.pending.push(text);
+    if (row !== typingRow && text.trim() && text !== spoken.rows[row]) spoken.pending.set(row, text);
   });
   spoken.rows = rows;
   if (typingRow >= 0) spoken.rows[typingRow] = undefined;
@@ -476,7 +477,7 @@ const page = {
   },
 
   typed(answer) {
-    if (answer) spoken.pending.push(answer);
+    if (answer) spoken.pending.set(`typed ${performance.now()}`, answer);
     speakSoon();
   },
 
@@ -645,8 +646,10 @@ function keepOffline() {
 var Module = {
   preRun: [prepareSaveFolder, loadAnnouncements, waitForTheGame],
   printErr: (text) => console.error(text),
-  onAbort: () => showTrouble("游戏没能启动:请刷新页面再试;如果一直这样,请换用较新的浏览器。"),
+  onAbort: () => showTrouble(notStarted),
 };
+
+const notStarted = "游戏没能启动:请刷新页面再试;如果一直这样,请换用较新的浏览器。";
 
 function loadGame() {
   if (location.protocol === "file:") {
@@ -657,6 +660,8 @@ function loadGame() {
     progress.storage = false;
   }
   keepOffline();
+  // The loader leaves a failed download of the .wasm unhandled.
+  window.addEventListener("unhandledrejection", () => state.status === "loading" && showTrouble(notStarted));
   const script = document.createElement("script");
   script.src = "game.js";
   script.onerror = () => showTrouble("游戏文件没能载入:请检查网络连接后刷新页面。");
