@@ -149,8 +149,10 @@ describe("keyboard and screen readers", () => {
     await game.page.waitForFunction(() => window.told.some((text) => text.includes("我")));
     const told = await game.page.evaluate(() => window.told);
     assert.ok(told.length >= 1 && told.length <= 10, `${told.length} announcements`);
-    for (const text of told) assert.ok(text.split("\n").length <= 2, `the whole map was told again:\n${text}`);
-    assert.ok(mapRows > 4, "the map has more rows than a step changes");
+    // A step changes two rows (the one left, the one reached); two steps
+    // may be told together.
+    for (const text of told) assert.ok(text.split("\n").length <= 4, `the map's unchanged rows were told again:\n${text}`);
+    assert.ok(mapRows > 8, `the map has ${mapRows} rows, more than steps change`);
   });
 
   test("a typed answer is told once, when it is submitted", async () => {
