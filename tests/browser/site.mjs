@@ -14,6 +14,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 export const siteFolder = process.env.LIGUANG_SITE || join(here, "..", "..", "build-web", "site");
 const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
 const waitLimitMs = 15000;
+export const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 async function freePort() {
   const probe = createServer();
@@ -91,8 +92,100 @@ export class Game {
     return game;
   }
 
+  // A page as a phone opens it: 390 x 844, touch, no keyboard.
+  static async openPhone(site) {
+    const context = await site.browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport(phone);
+    const game = new Game(page);
+    await page.goto(site.address);
+    return game;
+  }
+
   status() {
     return this.page.evaluate(() => window.liguang.status());
+  }
+
+  view() {
+    return this.page.evaluate(() => window.liguang.view());
+  }
+
+  async touchSession() {
+    if (!this.cdp) {
+      this.cdp = await this.page.createCDPSession();
+      this.fingers = new Map();
+    }
+    return this.cdp;
+  }
+
+  // Where a finger goes on an element: its middle.
+  async middleOf(selector) {
+    const box = await this.page.$eval(selector, (element) => {
+      const { x, y, width, height } = element.getBoundingClientRect();
+      return { x: x + width / 2, y: y + height / 2 };
+    });
+    return box;
+  }
+
+  // Touch events as CDP takes them: touchStart with every finger down,
+  // touchEnd with the finger lifted.
+  static touchPoint([id, at]) {
+    return { ...at, id, radiusX: 4, radiusY: 4, force: 1 };
+  }
+
+  async fingerDown(selector, finger = 1) {
+    const cdp = await this.touchSession();
+    this.fingers.set(finger, await this.middleOf(selector));
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [...this.fingers].map(Game.touchPoint) });
+  }
+
+  async fingerUp(finger = 1) {
+    const cdp = await this.touchSession();
+    const lifted = [finger, this.fingers.get(finger)];
+    this.fingers.delete(finger);
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [Game.touchPoint(lifted)] });
+  }
+
+  async tap(selector) {
+    await this.fingerDown(selector, 1);
+    await this.fingerUp(1);
+  }
+
+  // The on-screen key that holds these keys ("KeyD KeyS", "Digit1").
+  static key(codes) {
+    return `#pad button[data-keys="${codes}"]`;
+  }
+
+  // Taps an on-screen key and waits until the game has taken the press.
+  async tapStep(codes) {
+    const before = await this.waits();
+    await this.tap(Game.key(codes));
+    await this.page.waitForFunction((count) => window.liguang.waits() > count, { timeout: waitLimitMs }, before);
+  }
+
+  async tapSteps(script) {
+    for (const token of script.split(" ").filter(Boolean)) {
+      const [name, times] = token.split("*");
+      for (let n = 0; n < Number(times || 1); ++n) await this.tapStep(name.split("+").map(codeOf).join(" "));
+    }
+  }
+
+  // Types into the page's text field as the phone's keyboard does, and
+  // submits with its 确定 button.
+  async typeOnPhone(text) {
+    await this.page.waitForSelector("#answer", { visible: true });
+    await this.tap("#answer");
+    const cdp = await this.touchSession();
+    await cdp.send("Input.insertText", { text });
+  }
+
+  async submitOnPhone() {
+    await this.tap("#typing button[type=submit]");
+  }
+
+  async answerOnPhone(text) {
+    await this.typeOnPhone(text);
+    await this.submitOnPhone();
   }
 
   codes() {

@@ -20,9 +20,11 @@ constexpr int vk_backspace = 8;
 constexpr int vk_enter = 13;
 constexpr int longest_answer = 64;
 
-EM_JS(void, page_show, (const void* cells, int rows, int cols, int cursor_row, int cursor_col, bool cursor_visible), {
+// `clears` counts the clears of the screen: a phone's page fits its scale to
+// what was drawn since the last one.
+EM_JS(void, page_show, (const void* cells, int rows, int cols, int cursor_row, int cursor_col, bool cursor_visible, int clears), {
     LiguangPage.show(HEAPU32.subarray(cells >> 2, (cells >> 2) + rows * cols * 2), rows, cols,
-                     cursor_row, cursor_col, cursor_visible);
+                     cursor_row, cursor_col, cursor_visible, clears);
 });
 
 // The next press: its key code, bit 8 for Ctrl, and its typed ASCII
@@ -76,7 +78,11 @@ public:
 
     void write(std::string_view gbk) override { screen_.write(gbk); }
     void set_attr(std::uint16_t attr) override { screen_.attr(attr); }
-    void clear() override { screen_.clear(); }
+    void clear() override
+    {
+        screen_.clear();
+        ++clears_;
+    }
     void show_cursor(bool visible) override { screen_.cursor(visible); }
 
     void wait_key() override
@@ -165,10 +171,11 @@ private:
     void show()
     {
         page_show(screen_.cells().data(), screen_.rows(), CellScreen::cols, screen_.cursor_row(), screen_.cursor_col(),
-                  screen_.cursor_visible());
+                  screen_.cursor_visible(), clears_);
     }
 
     CellScreen screen_;
+    int clears_ = 0;
     TypedLine typed_buffer_;
     std::istream typed_;
     std::minstd_rand dice_{static_cast<std::minstd_rand::result_type>(std::time(nullptr))};

@@ -46,26 +46,112 @@ function note(text) {
 
 // ---- the screen ----
 
-const screen = { cells: new Uint32Array(0), rows: 0, cols: 0, cursor: null, drawn: [], cellWidth: 0 };
+const screen = {
+  cells: new Uint32Array(0), rows: 0, cols: 0, cursor: null, drawn: [],
+  // Device pixels of one cell, and its CSS pixels.
+  cellWidth: 0, cellHeight: 0, cssCell: 0,
+  // The part of the grid on view, and the cells drawn since the last clear.
+  view: { firstRow: 0, firstCol: 0, rows: 0, cols: 0 }, clears: -1, extent: null,
+};
+
+// On a touch screen the view is the part of the grid the screen uses
+// (touch.js sets it on); elsewhere the whole grid.
+const fit = { touch: false, margin: 1, fewestCols: 24, largestCell: 28 };
 
 function layout() {
   const area = $("game");
   const ratio = window.devicePixelRatio || 1;
+  const { rows, cols } = screen.view;
+  const fitting = Math.min(area.clientWidth / cols, area.clientHeight / (rows * 2));
   // Below 6 pixels a Chinese character can no longer be read: the screen
-  // then scrolls.
-  const cssCell = Math.max(6, Math.min(area.clientWidth / screen.cols, area.clientHeight / (screen.rows * 2)));
-  canvas.style.width = `${cssCell * screen.cols}px`;
-  canvas.style.height = `${cssCell * 2 * screen.rows}px`;
-  canvas.width = Math.round(cssCell * screen.cols * ratio);
-  canvas.height = Math.round(cssCell * 2 * screen.rows * ratio);
-  screen.cellWidth = canvas.width / screen.cols;
+  // then scrolls. A phone's view is chosen so that it never has to.
+  const cssCell = fit.touch ? Math.min(fitting, fit.largestCell) : Math.max(6, fitting);
+  canvas.style.width = `${cssCell * cols}px`;
+  canvas.style.height = `${cssCell * 2 * rows}px`;
+  canvas.width = Math.round(cssCell * cols * ratio);
+  canvas.height = Math.round(cssCell * 2 * rows * ratio);
+  screen.cellWidth = canvas.width / cols;
+  screen.cellHeight = canvas.height / rows;
+  screen.cssCell = cssCell;
   screen.drawn = [];
 }
 
+// The cells that show something (a character, or a background colour),
+// and the cursor: first and last row and column, or null.
+function drawnExtent() {
+  const { cells, rows, cols, cursor } = screen;
+  let top = Infinity, bottom = -1, left = Infinity, right = -1;
+  for (let row = 0; row < rows; ++row) {
+    for (let col = 0; col < cols; ++col) {
+      const at = (row * cols + col) * 2;
+      const part = cells[at + 1] >>> 16;
+      if (part === 0 || (cells[at] === 32 && (cells[at + 1] & 0xf0) === 0)) continue;
+      top = Math.min(top, row);
+      bottom = row;
+      left = Math.min(left, col);
+      right = Math.max(right, col + part - 1);
+    }
+  }
+  if (cursor.visible) {
+    top = Math.min(top, cursor.row);
+    bottom = Math.max(bottom, cursor.row);
+    left = Math.min(left, cursor.col);
+    right = Math.max(right, cursor.col);
+  }
+  return bottom < 0 ? null : { top, bottom, left, right };
+}
+
+function joined(a, b) {
+  if (!a || !b) return a || b;
+  return { top: Math.min(a.top, b.top), bottom: Math.max(a.bottom, b.bottom), left: Math.min(a.left, b.left), right: Math.max(a.right, b.right) };
+}
+
+function wantedView() {
+  const whole = { firstRow: 0, firstCol: 0, rows: screen.rows, cols: screen.cols };
+  const extent = screen.extent;
+  if (!fit.touch || !extent) return whole;
+  let firstCol = Math.max(0, extent.left - fit.margin);
+  let lastCol = Math.min(screen.cols - 1, extent.right + fit.margin);
+  while (lastCol - firstCol + 1 < Math.min(fit.fewestCols, screen.cols)) {
+    if (lastCol < screen.cols - 1) ++lastCol;
+    else --firstCol;
+  }
+  const firstRow = Math.max(0, extent.top - fit.margin);
+  const lastRow = Math.min(screen.rows - 1, extent.bottom + fit.margin);
+  return { firstRow, firstCol, rows: lastRow - firstRow + 1, cols: lastCol - firstCol + 1 };
+}
+
+function viewHolds(view, extent) {
+  return !extent || (extent.top >= view.firstRow && extent.bottom < view.firstRow + view.rows &&
+    extent.left >= view.firstCol && extent.right < view.firstCol + view.cols);
+}
+
+const sameView = (a, b) => a.firstRow === b.firstRow && a.firstCol === b.firstCol && a.rows === b.rows && a.cols === b.cols;
+
+// The scale changes only when the screen was cleared or has grown past the
+// view, never while a level's passes redraw the same cells.
+function followExtent(cleared, resized) {
+  const extent = drawnExtent();
+  screen.extent = cleared ? extent : joined(screen.extent, extent);
+  const wanted = wantedView();
+  if (!resized && sameView(wanted, screen.view)) return;
+  if (!resized && !cleared && viewHolds(screen.view, screen.extent)) return;
+  screen.view = wanted;
+  layout();
+}
+
+// Fits the view again (the window turned, or touch was found).
+function refit() {
+  if (!screen.rows) return;
+  screen.view = wantedView();
+  layout();
+  page.show(screen.cells, screen.rows, screen.cols, screen.cursor.row, screen.cursor.col, screen.cursor.visible, screen.clears);
+}
+
 function drawRow(row) {
-  const { cells, cols, cellWidth } = screen;
-  const cellHeight = canvas.height / screen.rows;
-  const top = row * cellHeight;
+  const { cells, cols, cellWidth, cellHeight, view } = screen;
+  if (row < view.firstRow || row >= view.firstRow + view.rows) return;
+  const top = (row - view.firstRow) * cellHeight;
   // Whole device pixels, each edge shared with the neighbour: no gaps, and
   // a row drawn again never paints over the next one.
   const rowTop = Math.round(top);
@@ -75,10 +161,10 @@ function drawRow(row) {
   for (let col = 0; col < cols; ++col) {
     const at = (row * cols + col) * 2;
     const part = cells[at + 1] >>> 16;
-    if (part === 0) continue;
+    if (part === 0 || col + part <= view.firstCol || col >= view.firstCol + view.cols) continue;
     const attr = cells[at + 1] & 0xff;
     const slot = cellWidth * part;
-    const left = col * cellWidth;
+    const left = (col - view.firstCol) * cellWidth;
     context.fillStyle = palette[attr >> 4];
     context.fillRect(Math.round(left), rowTop, Math.round(left + slot) - Math.round(left), rowHeight);
     const point = cells[at];
@@ -92,7 +178,7 @@ function drawRow(row) {
   if (cursor.visible && cursor.row === row) {
     const attr = cells[(row * cols + cursor.col) * 2 + 1] & 0xff;
     context.fillStyle = palette[attr & 15];
-    context.fillRect(cursor.col * cellWidth, top + cellHeight * 0.85, cellWidth, Math.max(1, cellHeight * 0.1));
+    context.fillRect((cursor.col - view.firstCol) * cellWidth, top + cellHeight * 0.85, cellWidth, Math.max(1, cellHeight * 0.1));
   }
 }
 
@@ -372,6 +458,7 @@ function stopHere() {
   $("elsewhere-text").textContent = "游戏已转到本网站的另一个标签页,这里的游戏已停止。";
   $("elsewhere").hidden = false;
   $("stored").hidden = true;
+  touch.showField(false);
 }
 
 // Holds the game's lock for the page's life; a tab that takes it over
@@ -416,15 +503,17 @@ const page = {
   keyToDrawn: [],
   keyToFrame: [],
 
-  show(cells, rows, cols, cursorRow, cursorCol, cursorVisible) {
+  show(cells, rows, cols, cursorRow, cursorCol, cursorVisible, clears) {
     if (state.frozen) return;
     if (state.status === "loading") started();
     const resized = rows !== screen.rows || cols !== screen.cols;
-    screen.cells = cells.slice();
+    const cleared = clears !== screen.clears;
+    screen.cells = cells === screen.cells ? cells : cells.slice();
     screen.rows = rows;
     screen.cols = cols;
+    screen.clears = clears;
     screen.cursor = { row: cursorRow, col: cursorCol, visible: cursorVisible };
-    if (resized) layout();
+    followExtent(cleared, resized);
     let changed = false;
     for (let row = 0; row < rows; ++row) {
       const key = rowKey(row);
@@ -474,6 +563,7 @@ const page = {
   typing(active) {
     typing.active = active;
     showStoredCodeOffer();
+    touch.showField(active);
   },
 
   typed(answer) {
@@ -525,6 +615,7 @@ const page = {
     $("last-message").textContent = lastRows.slice(-6).join("\n");
     $("status").value = String(status);
     $("stored").hidden = true;
+    touch.showField(false);
     $("closing").hidden = false;
     $("again").focus();
     return Promise.resolve();
@@ -546,6 +637,8 @@ window.liguang = {
   held: () => [...new Set(keys.held.values())].sort((a, b) => a - b),
   codes: () => progress.codes.map(({ code }) => code),
   status: () => state.status,
+  // The CSS size of one cell as drawn, and the part of the grid on view.
+  view: () => ({ cellWidth: screen.cssCell, cellHeight: screen.cssCell * 2, ...screen.view }),
   frames: () => page.frames,
   waits: () => page.waits,
   keyToDrawn: () => page.keyToDrawn.slice(),
@@ -579,11 +672,7 @@ $("paused").addEventListener("click", () => {
   canvas.focus();
 });
 document.addEventListener("visibilitychange", () => document.hidden && releaseAll());
-window.addEventListener("resize", () => {
-  if (!screen.rows) return;
-  layout();
-  page.show(screen.cells, screen.rows, screen.cols, screen.cursor.row, screen.cursor.col, screen.cursor.visible);
-});
+window.addEventListener("resize", refit);
 // Asked only where leaving loses something: a level or a screen left
 // unsaved, or a save that failed.
 window.addEventListener("beforeunload", (event) => {
@@ -597,6 +686,7 @@ const windowedHint = $("hint").textContent;
 document.addEventListener("fullscreenchange", () => {
   const locked = document.fullscreenElement && navigator.keyboard && navigator.keyboard.lock;
   $("hint").textContent = locked ? "全屏中:Ctrl+W 向上射击;按住 Esc 退出全屏。" : windowedHint;
+  $("hint").hidden = fit.touch;
 });
 $("full").addEventListener("click", () => {
   enterFullScreen();
@@ -668,4 +758,6 @@ function loadGame() {
   document.body.append(script);
 }
 
-loadGame();
+// The page's scripts all run first (touch.js after this one).
+if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", loadGame);
+else loadGame();
