@@ -159,6 +159,44 @@ describe("a phone", () => {
     assert.deepEqual(await game.page.evaluate(() => window.liguang.held()), []);
   });
 
+  test("level 6 on normal is walked to the elevator with letters held together by two fingers", async () => {
+    const game = await Game.openPhone(site);
+    await signInByTouch(game, "Qe00");
+    await game.tapStep("Digit1");
+    await game.tap(Game.key("Digit9"));
+    await game.waitFor("游戏将在3秒后开始");
+    await game.page.waitForFunction(() => window.liguang.screen()[0].text !== "" && !window.liguang.screen().some((row) => row.text.includes("游戏将在3秒后开始")), { timeout: 15000 });
+    await game.tap(Game.key("ControlLeft KeyZ"));
+    await game.waitFor("按任意键继续游戏");
+    await game.tapStep("Enter");
+    await game.waitFor("我");
+    // A finger put down while another still holds its key: both keys act
+    // in the pass that the new press starts.
+    const hold = async (codes, finger) => {
+      const before = await game.waits();
+      await game.fingerDown(Game.key(codes), finger);
+      await game.page.waitForFunction((count) => window.liguang.waits() > count, {}, before);
+    };
+    const start = await game.player();
+    await game.tapSteps("D*2");
+    await hold("KeyD", 1);
+    await hold("KeyW", 2);
+    assert.deepEqual(await game.player(), { row: start.row - 1, col: start.col + 8 }, "D and W together: right, then up into the hidden gap");
+    await game.fingerUp(2);
+    await game.fingerUp(1);
+    await game.tapSteps("D*2");
+    await hold("KeyD", 1);
+    await hold("KeyS", 2);
+    await game.fingerUp(2);
+    await game.fingerUp(1);
+    await hold("KeyS", 1);
+    await hold("KeyA", 2);
+    await game.fingerUp(2);
+    await game.fingerUp(1);
+    await game.waitFor("恭喜获得:[金币]x10", 20000);
+    assert.match((await game.codes())[0], /^.f/, "level 6 cleared: the progress is saved");
+  });
+
   test("the window turns to landscape in the middle of a level and the game goes on", async () => {
     const game = await Game.openPhone(site);
     await signInByTouch(game, "Q000");
