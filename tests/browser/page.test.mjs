@@ -2,7 +2,8 @@
 // ready or when it cannot start, the focus notice, the keyboard's way to the
 // page's controls, what a screen reader is told, copying, and offline play.
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { after, before, describe, test } from "node:test";
@@ -199,6 +200,31 @@ describe("copying", () => {
 });
 
 describe("offline", () => {
+  test("a new version of the site is fetched on the next visit and offered with a reload", async () => {
+    const folder = mkdtempSync(join(tmpdir(), "liguang-site-"));
+    cpSync(siteFolder, folder, { recursive: true });
+    const own = await openSite({ folder });
+    try {
+      const game = await Game.open(own);
+      await game.waitFor("初始存档码");
+      await game.page.evaluate(() => navigator.serviceWorker.ready);
+      const cached = () => game.page.evaluate(() => caches.keys());
+      const version = /"(.*)"/.exec(readFileSync(join(folder, "version.js"), "utf8"))[1];
+      assert.deepEqual(await cached(), [`liguang-${version}`], "the site is kept under the game's version");
+      writeFileSync(join(folder, "version.js"), 'self.liguangVersion = "99.0.0";\n');
+      await game.page.reload();
+      await game.waitFor("初始存档码");
+      await game.page.waitForSelector("#update", { visible: true, timeout: 15000 });
+      assert.match(await game.pageText("#update"), /新版本已就绪/);
+      await game.page.click("#reload");
+      await game.page.waitForFunction(async () => (await caches.keys()).join() === "liguang-99.0.0", { timeout: 15000 });
+      await game.waitFor("初始存档码");
+    } finally {
+      await own.close();
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
   test("after one visit the page loads and plays with no network, and the version check has no answer", async () => {
     const own = await openSite();
     try {

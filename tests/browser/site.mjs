@@ -28,9 +28,9 @@ async function freePort() {
 
 // The server answers once it prints its first request line; until then the
 // page is asked again.
-async function serve() {
+async function serve(folder) {
   const port = await freePort();
-  const server = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", siteFolder], {
+  const server = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", folder], {
     stdio: ["ignore", "ignore", "pipe"],
   });
   server.stderr.resume();
@@ -48,8 +48,9 @@ async function serve() {
   return { server, address };
 }
 
-export async function openSite() {
-  const { server, address } = await serve();
+// The built site, or a copy of it in `folder`.
+export async function openSite({ folder = siteFolder } = {}) {
+  const { server, address } = await serve(folder);
   const profile = mkdtempSync(join(tmpdir(), "liguang-chromium-"));
   const args = [
     "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",

@@ -688,13 +688,17 @@ document.addEventListener("fullscreenchange", () => {
   $("hint").textContent = locked ? "全屏中:Ctrl+W 向上射击;按住 Esc 退出全屏。" : windowedHint;
   $("hint").hidden = fit.touch;
 });
-$("full").addEventListener("click", () => {
+// After a click or tap the keys go back to the game; a control reached by
+// the keyboard keeps the focus.
+const backToTheGame = (event) => event.detail > 0 && !fit.touch && canvas.focus();
+$("full").addEventListener("click", (event) => {
   enterFullScreen();
-  canvas.focus();
+  backToTheGame(event);
 });
-$("copy").addEventListener("click", () => {
+$("copy").addEventListener("click", (event) => {
   const newest = progress.codes[0];
   if (newest) copyCode(newest.code, $("copy"), $("code"));
+  backToTheGame(event);
 });
 $("use-newest").addEventListener("click", () => {
   const newest = progress.codes[0];
