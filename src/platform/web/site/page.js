@@ -611,8 +611,7 @@ const page = {
     setStatus("ended");
     state.frozen = true;
     releaseAll();
-    const lastRows = screenRows().map((row) => row.text).filter((text) => text.trim());
-    $("last-message").textContent = lastRows.slice(-6).join("\n");
+    $("last-message").replaceChildren(...lastWords());
     $("status").value = String(status);
     $("stored").hidden = true;
     touch.showField(false);
@@ -622,6 +621,25 @@ const page = {
   },
 };
 window.LiguangPage = page;
+
+// The last lines on the screen, in their colours.
+function lastWords() {
+  const rows = screenRows().filter((row) => row.text.trim()).slice(-6);
+  return rows.map((row) => {
+    const line = document.createElement("div");
+    const characters = [...row.text];
+    for (let at = 0; at < characters.length; ) {
+      let end = at;
+      while (end < characters.length && row.attrs[end] === row.attrs[at]) ++end;
+      const part = document.createElement("span");
+      part.style.color = palette[row.attrs[at] & 15];
+      part.textContent = characters.slice(at, end).join("");
+      line.append(part);
+      at = end;
+    }
+    return line;
+  });
+}
 
 function started() {
   setStatus("running");
