@@ -159,6 +159,23 @@ describe("a phone", () => {
     assert.deepEqual(await game.page.evaluate(() => window.liguang.held()), []);
   });
 
+  test("a finger that slides off its key lets it go; one still on its key holds it", async () => {
+    const game = await Game.openPhone(site);
+    await signInByTouch(game, "Q000");
+    const held = () => game.page.evaluate(() => window.liguang.held());
+    await game.fingerDown(Game.key("KeyW"), 1);
+    await game.fingerDown(Game.key("ControlLeft"), 2);
+    assert.deepEqual(await held(), [17, 87]);
+    const beside = await game.middleOf(Game.key("KeyW"));
+    await game.fingerMove(1, { x: beside.x + 4, y: beside.y + 3 });
+    assert.deepEqual(await held(), [17, 87], "a finger moving on its key still holds it");
+    await game.fingerMove(1, { x: 195, y: 100 });
+    assert.deepEqual(await held(), [17], "off the key, W is let go");
+    await game.fingerUp(1);
+    await game.fingerUp(2);
+    assert.deepEqual(await held(), []);
+  });
+
   test("level 6 on normal is walked to the elevator with letters held together by two fingers", async () => {
     const game = await Game.openPhone(site);
     await signInByTouch(game, "Qe00");

@@ -140,6 +140,12 @@ export class Game {
     await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [...this.fingers].map(Game.touchPoint) });
   }
 
+  async fingerMove(finger, to) {
+    const cdp = await this.touchSession();
+    this.fingers.set(finger, to);
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [...this.fingers].map(Game.touchPoint) });
+  }
+
   async fingerUp(finger = 1) {
     const cdp = await this.touchSession();
     const lifted = [finger, this.fingers.get(finger)];

@@ -131,6 +131,13 @@ const sameView = (a, b) => a.firstRow === b.firstRow && a.firstCol === b.firstCo
 // The scale changes only when the screen was cleared or has grown past the
 // view, never while a level's passes redraw the same cells.
 function followExtent(cleared, resized) {
+  if (!fit.touch) {
+    if (resized) {
+      screen.view = wantedView();
+      layout();
+    }
+    return;
+  }
   const extent = drawnExtent();
   screen.extent = cleared ? extent : joined(screen.extent, extent);
   const wanted = wantedView();
@@ -143,6 +150,7 @@ function followExtent(cleared, resized) {
 // Fits the view again (the window turned, or touch was found).
 function refit() {
   if (!screen.rows) return;
+  screen.extent = fit.touch ? drawnExtent() : null;
   screen.view = wantedView();
   layout();
   page.show(screen.cells, screen.rows, screen.cols, screen.cursor.row, screen.cursor.col, screen.cursor.visible, screen.clears);
