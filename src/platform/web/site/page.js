@@ -283,7 +283,7 @@ function givePress(vk, ctrl, typedChar) {
   const press = vk | (ctrl ? 0x100 : 0) | ((typedChar ? typedChar.charCodeAt(0) : 0) << 16);
   keys.pressedAt = performance.now();
   spoken.pressedSince = true;
-  if (!screenShows("初始存档码") && !screenShows("请选择想要游玩的章节")) progress.unsaved = true;
+  if (leavesProgress()) progress.unsaved = true;
   if (keys.waiter) {
     const waiter = keys.waiter;
     keys.waiter = null;
@@ -291,6 +291,13 @@ function givePress(vk, ctrl, typedChar) {
   } else if (keys.presses.length < longestQueue) {
     keys.presses.push(press);
   }
+}
+
+// A press may change progress anywhere but at the sign-in, on the home
+// screen and on the screen where the game has just saved.
+function leavesProgress() {
+  if (screen.clears === progress.savedOnClear) return false;
+  return !screenShows("初始存档码") && !screenShows("请选择想要游玩的章节");
 }
 
 // Keys typed into the page's own controls stay theirs; Tab moves between
@@ -350,7 +357,7 @@ function showStoredCodeOffer() {
 
 // ---- the save ----
 
-const progress = { codes: [], storage: true, lastSaveFailed: false, unsaved: false };
+const progress = { codes: [], storage: true, lastSaveFailed: false, unsaved: false, savedOnClear: -1 };
 
 function showCodes() {
   const newest = progress.codes[0];
@@ -414,6 +421,7 @@ async function storeSave(path) {
   }
   progress.lastSaveFailed = false;
   progress.unsaved = false;
+  progress.savedOnClear = screen.clears;
   progress.codes = [{ code, savedAt: Date.now() }, ...progress.codes.filter((kept) => kept.code !== code)];
   showCodes();
   return 0;
