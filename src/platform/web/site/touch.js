@@ -115,7 +115,7 @@ const touch = (() => {
     let same = 0;
     while (same < now.length && same < answer.sent.length && now[same] === answer.sent[same]) ++same;
     for (let n = answer.sent.length; n > same; --n) givePress(vkOfCode("Backspace"), false, "");
-    for (const character of now.slice(same)) givePress(0, false, character);
+    for (const character of now.slice(same)) givePress(vkOfCharacter(character), false, character);
     answer.sent = now;
   }
 
