@@ -106,6 +106,10 @@ describe("a phone", () => {
     await cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", key: "Backspace", code: "Backspace", windowsVirtualKeyCode: 8 });
     await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", key: "Backspace", code: "Backspace", windowsVirtualKeyCode: 8 });
     await game.waitFor(/\nQ$/m);
+    // What an input method composes goes to the line as it is composed,
+    // and is replaced by what it commits.
+    await cdp.send("Input.imeSetComposition", { text: "0o", selectionStart: 2, selectionEnd: 2 });
+    await game.waitFor(/\nQ0o$/m);
     await cdp.send("Input.insertText", { text: "000" });
     await game.waitFor(/\nQ000$/m);
     await game.submitOnPhone();
