@@ -156,6 +156,27 @@ describe("keyboard and screen readers", () => {
     assert.ok(mapRows > 8, `the map has ${mapRows} rows, more than steps change`);
   });
 
+  test("a story told letter by letter is announced at most once a second", async () => {
+    const game = await Game.open(site);
+    await game.signIn("Q000");
+    await game.page.evaluate(() => {
+      window.told = [];
+      new MutationObserver(() => window.told.push({ at: performance.now(), text: document.getElementById("screen-text").textContent })).observe(
+        document.getElementById("screen-text"), { childList: true, characterData: true, subtree: true });
+    });
+    await game.step("Digit1");
+    await game.press("Digit4");
+    await game.waitFor("游戏将在3秒后开始");
+    await game.waitFor("按任意键继续游戏", 30000);
+    const told = await game.page.evaluate(() => window.told);
+    const seconds = (told.at(-1).at - told[0].at) / 1000;
+    assert.ok(told.length >= 3, `the story was told (${told.length} announcements)`);
+    // The two presses may each bring one more.
+    assert.ok(told.length <= Math.floor(seconds) + 1 + 2, `${told.length} announcements in ${seconds.toFixed(1)} s`);
+    // The story's last line is told too, at the latest a second later.
+    await game.page.waitForFunction(() => window.told.some((entry) => entry.text.includes("按任意键继续游戏")));
+  });
+
   test("a typed answer is told once, when it is submitted", async () => {
     const game = await Game.open(site);
     await game.waitFor("初始存档码");
