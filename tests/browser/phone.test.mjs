@@ -218,6 +218,32 @@ describe("a phone", () => {
     assert.match((await game.codes())[0], /^.f/, "level 6 cleared: the progress is saved");
   });
 
+  test("the message box and the closing screen fit the phone's window and are used by touch", async () => {
+    const game = await Game.openPhone(site);
+    await signInByTouch(game, "Q000");
+    await game.tap("#pad [data-opens=more-keys]");
+    await game.tap(Game.key("ControlLeft KeyE"));
+    await game.waitFor("温馨提示:如果想重新输入存档码,请按下字符T");
+    await game.tap(Game.key("Digit4"));
+    await game.page.waitForSelector("#box[open]", { timeout: 15000 });
+    const inside = (selector) => game.page.$eval(selector, (element) => {
+      const box = element.getBoundingClientRect();
+      return box.left >= 0 && box.right <= innerWidth && box.top >= 0 && box.bottom <= innerHeight && element.scrollWidth <= element.clientWidth + 1;
+    });
+    assert.equal(await inside("#box"), true, "the message box fits");
+    const before = await game.waits();
+    await game.tap("#box-ok");
+    await game.page.waitForFunction((count) => !document.getElementById("box").open && window.liguang.waits() > count, { timeout: 15000 }, before);
+    await game.fingerDown(Game.key("KeyT"));
+    await game.waitFor("请输入读档码");
+    await game.fingerUp();
+    await game.answerOnPhone("Qz00");
+    await game.page.waitForSelector("#closing", { visible: true, timeout: 15000 });
+    assert.equal(await inside("#closing"), true, "the closing screen fits");
+    assert.equal(await inside("#last-message"), true, "the game's last words fit");
+    assert.equal(await game.isShown("#typing"), false);
+  });
+
   test("the window turns to landscape in the middle of a level and the game goes on", async () => {
     const game = await Game.openPhone(site);
     await signInByTouch(game, "Q000");
