@@ -481,6 +481,8 @@ function lastWords() {
 
 function started() {
   setStatus("running");
+  // Only now, so that keeping the site never slows its first load.
+  keepOffline();
   $("loading").hidden = true;
   canvas.hidden = false;
   if (!document.activeElement || document.activeElement === document.body) canvas.focus();
@@ -609,7 +611,6 @@ function loadGame() {
   if (!window.indexedDB) {
     progress.storage = false;
   }
-  keepOffline();
   // The loader leaves a failed download of the .wasm unhandled.
   window.addEventListener("unhandledrejection", () => state.status === "loading" && showTrouble(notStarted));
   const script = document.createElement("script");

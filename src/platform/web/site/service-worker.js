@@ -11,8 +11,10 @@ const siteFiles = [
   "manifest.webmanifest", "icon.svg", "version.js", "strings/notice1.qmz", "strings/notice2.qmz",
 ];
 
+// Each file is confirmed with the server ("no-cache"), so a version is never
+// kept with a stale file from the browser's own cache.
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(siteFiles.map((file) => new Request(file, { cache: "reload" })))));
+  event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(siteFiles.map((file) => new Request(file, { cache: "no-cache" })))));
 });
 
 self.addEventListener("activate", (event) => {
