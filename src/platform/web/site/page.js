@@ -309,7 +309,7 @@ function claimGame(steal) {
         granted(Boolean(lock));
         return lock ? new Promise(() => {}) : undefined;
       })
-      .catch(() => state.status === "running" && stopHere());
+      .catch(() => (state.status === "running" || state.status === "loading") && stopHere());
   });
 }
 
