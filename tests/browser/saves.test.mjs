@@ -185,12 +185,16 @@ describe("saves", () => {
 });
 
 describe("one tab plays", () => {
-  test("a second tab waits, and playing there ends the game in the first", async () => {
+  const ways = [
+    ["by Web Locks", undefined],
+    ["by asking the other tabs, where the browser has no Web Locks", () => delete Navigator.prototype.locks],
+  ];
+  for (const [how, beforeLoad] of ways) test(`a second tab waits, and playing there ends the game in the first (${how})`, async () => {
     const context = await site.browser.createBrowserContext();
-    const first = await Game.open(site, { context });
+    const first = await Game.open(site, { context, beforeLoad });
     await first.signIn("ma00");
     assert.equal(await first.status(), "running");
-    const second = await Game.open(site, { context });
+    const second = await Game.open(site, { context, beforeLoad });
     await second.page.waitForSelector("#elsewhere", { visible: true });
     assert.equal(await second.status(), "elsewhere");
     assert.match(await second.pageText("#elsewhere"), /另一个标签页/);

@@ -313,8 +313,45 @@ function claimGame(steal) {
   });
 }
 
+// Without Web Locks (a site not served over HTTPS) the tabs ask each other:
+// a tab that holds the game answers every new tab, and stops when one
+// takes it over.
+const channelClaim = { holding: false, channel: null };
+
+function claimByChannel(steal) {
+  if (!channelClaim.channel) {
+    channelClaim.channel = new BroadcastChannel(lockName);
+    channelClaim.channel.addEventListener("message", ({ data }) => {
+      if (!channelClaim.holding) return;
+      if (data === "who plays") channelClaim.channel.postMessage("playing");
+      if (data === "take over" && (state.status === "running" || state.status === "loading")) {
+        channelClaim.holding = false;
+        stopHere();
+      }
+    });
+  }
+  const channel = channelClaim.channel;
+  if (steal) {
+    channel.postMessage("take over");
+    channelClaim.holding = true;
+    return Promise.resolve(true);
+  }
+  return new Promise((granted) => {
+    let answered = false;
+    const listen = ({ data }) => data === "playing" && (answered = true);
+    channel.addEventListener("message", listen);
+    channel.postMessage("who plays");
+    setTimeout(() => {
+      channel.removeEventListener("message", listen);
+      channelClaim.holding = !answered;
+      granted(!answered);
+    }, 300);
+  });
+}
+
 function waitForTheGame() {
-  if (!navigator.locks) return;
+  const claim = navigator.locks ? claimGame : typeof BroadcastChannel === "function" ? claimByChannel : null;
+  if (!claim) return;
   addRunDependency("one tab");
   const start = () => {
     $("elsewhere").hidden = true;
@@ -322,11 +359,11 @@ function waitForTheGame() {
   };
   const takeOver = location.hash === "#play-here";
   if (takeOver) history.replaceState(null, "", location.pathname + location.search);
-  claimGame(takeOver).then((granted) => {
+  claim(takeOver).then((granted) => {
     if (granted) return start();
     setStatus("elsewhere");
     $("elsewhere").hidden = false;
-    $("play-here").onclick = () => claimGame(true).then(() => {
+    $("play-here").onclick = () => claim(true).then(() => {
       setStatus("loading");
       start();
     });
