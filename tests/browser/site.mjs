@@ -14,6 +14,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 export const siteFolder = process.env.LIGUANG_SITE || join(here, "..", "..", "build-web", "site");
 const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
 const waitLimitMs = 15000;
+export const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 async function freePort() {
   const probe = createServer();
@@ -27,9 +28,9 @@ async function freePort() {
 
 // The server answers once it prints its first request line; until then the
 // page is asked again.
-async function serve() {
+async function serve(folder) {
   const port = await freePort();
-  const server = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", siteFolder], {
+  const server = spawn("python3", ["-m", "http.server", String(port), "--bind", "127.0.0.1", "--directory", folder], {
     stdio: ["ignore", "ignore", "pipe"],
   });
   server.stderr.resume();
@@ -51,8 +52,9 @@ async function serve() {
   return { server, address };
 }
 
-export async function openSite() {
-  const { server, address } = await serve();
+// The built site, or a copy of it in `folder`.
+export async function openSite({ folder = siteFolder } = {}) {
+  const { server, address } = await serve(folder);
   const profile = mkdtempSync(join(tmpdir(), "liguang-chromium-"));
   const args = [
     "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
@@ -70,6 +72,12 @@ export async function openSite() {
   return {
     address,
     browser,
+    // The site's server goes away: the network is gone for the page.
+    async stopServing() {
+      if (server.exitCode !== null || server.signalCode !== null) return;
+      server.kill();
+      await once(server, "exit");
+    },
     async close() {
       try {
         await browser.close();
@@ -88,13 +96,135 @@ export class Game {
     page.on("dialog", (dialog) => dialog.accept());
   }
 
-  // A page in a browser context of its own: its own IndexedDB.
-  static async open(site) {
-    const context = await site.browser.createBrowserContext();
-    const page = await context.newPage();
+  // A page in a browser context of its own (its own IndexedDB), or in the
+  // one given; `beforeLoad` runs in the page before any of its scripts.
+  static async open(site, { context, beforeLoad } = {}) {
+    const own = context || (await site.browser.createBrowserContext());
+    const page = await own.newPage();
+    if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
     const game = new Game(page);
     await page.goto(site.address);
     return game;
+  }
+
+  // A page as a phone opens it: 390 x 844, touch, no keyboard.
+  static async openPhone(site, { beforeLoad } = {}) {
+    const context = await site.browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport(phone);
+    if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
+    const game = new Game(page);
+    await page.goto(site.address);
+    return game;
+  }
+
+  status() {
+    return this.page.evaluate(() => window.liguang.status());
+  }
+
+  view() {
+    return this.page.evaluate(() => window.liguang.view());
+  }
+
+  async touchSession() {
+    if (!this.cdp) {
+      this.cdp = await this.page.createCDPSession();
+      this.fingers = new Map();
+    }
+    return this.cdp;
+  }
+
+  // Where a finger goes on an element: its middle.
+  async middleOf(selector) {
+    const box = await this.page.$eval(selector, (element) => {
+      const { x, y, width, height } = element.getBoundingClientRect();
+      return { x: x + width / 2, y: y + height / 2 };
+    });
+    return box;
+  }
+
+  // Touch events as CDP takes them: touchStart with every finger down,
+  // touchEnd with the finger lifted.
+  static touchPoint([id, at]) {
+    return { ...at, id, radiusX: 4, radiusY: 4, force: 1 };
+  }
+
+  async fingerDown(selector, finger = 1) {
+    const cdp = await this.touchSession();
+    this.fingers.set(finger, await this.middleOf(selector));
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [...this.fingers].map(Game.touchPoint) });
+  }
+
+  async fingerMove(finger, to) {
+    const cdp = await this.touchSession();
+    this.fingers.set(finger, to);
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [...this.fingers].map(Game.touchPoint) });
+  }
+
+  async fingerUp(finger = 1) {
+    const cdp = await this.touchSession();
+    const lifted = [finger, this.fingers.get(finger)];
+    this.fingers.delete(finger);
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [Game.touchPoint(lifted)] });
+  }
+
+  async tap(selector) {
+    await this.fingerDown(selector, 1);
+    await this.fingerUp(1);
+  }
+
+  // The on-screen key that holds these keys ("KeyD KeyS", "Digit1").
+  static key(codes) {
+    return `#pad button[data-keys="${codes}"]`;
+  }
+
+  // Taps an on-screen key and waits until the game has taken the press.
+  async tapStep(codes) {
+    const before = await this.waits();
+    await this.tap(Game.key(codes));
+    await this.page.waitForFunction((count) => window.liguang.waits() > count, { timeout: waitLimitMs }, before);
+  }
+
+  async tapSteps(script) {
+    for (const token of script.split(" ").filter(Boolean)) {
+      const [name, times] = token.split("*");
+      for (let n = 0; n < Number(times || 1); ++n) await this.tapStep(name.split("+").map(codeOf).join(" "));
+    }
+  }
+
+  // Types into the page's text field as the phone's keyboard does, and
+  // submits with its 确定 button.
+  async typeOnPhone(text) {
+    await this.page.waitForSelector("#answer", { visible: true });
+    await this.tap("#answer");
+    const cdp = await this.touchSession();
+    await cdp.send("Input.insertText", { text });
+  }
+
+  async submitOnPhone() {
+    await this.tap("#typing button[type=submit]");
+  }
+
+  async answerOnPhone(text) {
+    await this.typeOnPhone(text);
+    await this.submitOnPhone();
+  }
+
+  codes() {
+    return this.page.evaluate(() => window.liguang.codes());
+  }
+
+  // The page's text outside the game's screen, as the player reads it.
+  pageText(selector) {
+    return this.page.$eval(selector, (element) => element.innerText);
+  }
+
+  isShown(selector) {
+    return this.page.$eval(selector, (element) => element.checkVisibility());
+  }
+
+  storedRecords() {
+    return storedRecords(this.page);
   }
 
   screen() {
@@ -221,4 +351,69 @@ function keyOf(code) {
   const digit = /^Digit([0-9])$/.exec(code);
   if (digit) return digit[1];
   return code;
+}
+
+// What this site's IndexedDB holds: the kept codes by key, and the records
+// set aside.
+export function storedRecords(page) {
+  return page.evaluate(async () => {
+    const database = await new Promise((done, fail) => {
+      const request = indexedDB.open("liguang");
+      request.onsuccess = () => done(request.result);
+      request.onerror = () => fail(request.error);
+    });
+    const all = (store, what) =>
+      new Promise((done, fail) => {
+        const request = database.transaction(store).objectStore(store)[what]();
+        request.onsuccess = () => done(request.result);
+        request.onerror = () => fail(request.error);
+      });
+    const result = { codes: {}, setAside: [] };
+    if (database.objectStoreNames.contains("codes")) {
+      const keys = await all("codes", "getAllKeys");
+      const values = await all("codes", "getAll");
+      keys.forEach((key, at) => (result.codes[key] = values[at]));
+      result.setAside = await all("set-aside", "getAll");
+    }
+    database.close();
+    return result;
+  });
+}
+
+// Puts records into the site's IndexedDB before the game's page opens, on a
+// page of the site that is not the game: `codes` into the page's store of
+// codes (key and value as given), `earlier` as the file of the page's
+// earlier save (emscripten's IDBFS).
+export async function seedStorage(site, context, { codes = [], earlier = null }) {
+  const page = await context.newPage();
+  await page.goto(new URL("version.js", site.address).href);
+  await page.evaluate(async (records, earlierFile) => {
+    const opened = (request, upgrade) =>
+      new Promise((done, fail) => {
+        request.onupgradeneeded = () => upgrade(request.result);
+        request.onsuccess = () => done(request.result);
+        request.onerror = () => fail(request.error);
+      });
+    const written = (transaction) =>
+      new Promise((done, fail) => {
+        transaction.oncomplete = () => done();
+        transaction.onerror = () => fail(transaction.error);
+      });
+    const database = await opened(indexedDB.open("liguang", 1), (db) => {
+      db.createObjectStore("codes");
+      db.createObjectStore("set-aside", { autoIncrement: true });
+    });
+    const transaction = database.transaction("codes", "readwrite");
+    for (const [key, value] of records) transaction.objectStore("codes").put(value, key);
+    await written(transaction);
+    database.close();
+    if (!earlierFile) return;
+    const old = await opened(indexedDB.open("/save", 21), (db) => db.createObjectStore("FILE_DATA"));
+    const oldWrite = old.transaction("FILE_DATA", "readwrite");
+    const timestamp = earlierFile.time === null ? "damaged" : new Date(earlierFile.time);
+    oldWrite.objectStore("FILE_DATA").put({ timestamp, mode: 33206, contents: new TextEncoder().encode(earlierFile.text) }, "/save/userdata.txt");
+    await written(oldWrite);
+    old.close();
+  }, codes, earlier);
+  await page.close();
 }

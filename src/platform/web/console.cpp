@@ -19,9 +19,11 @@ constexpr int vk_backspace = 8;
 constexpr int vk_enter = 13;
 constexpr int longest_answer = 64;
 
-EM_JS(void, page_show, (const void* cells, int rows, int cols, int cursor_row, int cursor_col, bool cursor_visible), {
+// `clears` counts the clears of the screen: a phone's page fits its scale to
+// what was drawn since the last one.
+EM_JS(void, page_show, (const void* cells, int rows, int cols, int cursor_row, int cursor_col, bool cursor_visible, int clears), {
     LiguangPage.show(HEAPU32.subarray(cells >> 2, (cells >> 2) + rows * cols * 2), rows, cols,
-                     cursor_row, cursor_col, cursor_visible);
+                     cursor_row, cursor_col, cursor_visible, clears);
 });
 
 // The next press: its key code, bit 8 for Ctrl, and its typed ASCII
@@ -29,13 +31,17 @@ EM_JS(void, page_show, (const void* cells, int rows, int cols, int cursor_row, i
 EM_ASYNC_JS(int, page_next_press, (), { return await LiguangPage.nextPress(); });
 EM_JS(bool, page_held, (int vk), { return LiguangPage.isHeld(vk); });
 EM_JS(bool, page_take_skip, (), { return LiguangPage.takeSkip(); });
-EM_ASYNC_JS(void, page_sleep, (int ms), { await new Promise(done => setTimeout(done, ms)); });
+EM_ASYNC_JS(void, page_sleep, (int ms), { await LiguangPage.sleep(ms); });
 EM_ASYNC_JS(void, page_message_box, (const char* caption, const char* text), {
     await LiguangPage.messageBox(UTF8ToString(caption), UTF8ToString(text));
 });
 EM_ASYNC_JS(void, page_fetch, (const char* path, const char* file, int limit_ms), {
     await LiguangPage.fetchToFile(UTF8ToString(path), UTF8ToString(file), limit_ms);
 });
+// While the game waits for a typed answer the page offers its text field
+// (and, at the sign-in, the stored codes); the answer is told once, ended.
+EM_JS(void, page_typing, (bool typing), { LiguangPage.typing(typing); });
+EM_JS(void, page_typed, (const char* answer), { LiguangPage.typed(UTF8ToString(answer)); });
 EM_JS(void, page_open, (const char* url), { LiguangPage.open(UTF8ToString(url)); });
 EM_ASYNC_JS(void, page_end, (int status), { await LiguangPage.end(status); });
 EM_ASYNC_JS(void, page_forever, (), { await new Promise(() => {}); });
@@ -71,7 +77,11 @@ public:
 
     void write(std::string_view gbk) override { screen_.write(gbk); }
     void set_attr(std::uint16_t attr) override { screen_.attr(attr); }
-    void clear() override { screen_.clear(); }
+    void clear() override
+    {
+        screen_.clear();
+        ++clears_;
+    }
     void show_cursor(bool visible) override { screen_.cursor(visible); }
 
     void wait_key() override
@@ -134,6 +144,7 @@ public:
     std::string read_line()
     {
         std::string typed;
+        page_typing(true);
         for (;;) {
             show();
             const int press = page_next_press();
@@ -149,6 +160,8 @@ public:
                 screen_.write(std::string(1, typed_char));
             }
         }
+        page_typing(false);
+        page_typed(typed.c_str());
         screen_.write("\n");
         return typed + '\n';
     }
@@ -157,10 +170,11 @@ private:
     void show()
     {
         page_show(screen_.cells().data(), screen_.rows(), CellScreen::cols, screen_.cursor_row(), screen_.cursor_col(),
-                  screen_.cursor_visible());
+                  screen_.cursor_visible(), clears_);
     }
 
     CellScreen screen_;
+    int clears_ = 0;
     TypedLine typed_buffer_;
     std::istream typed_;
     Dice dice_;

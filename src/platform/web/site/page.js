@@ -1,110 +1,82 @@
-// The page around the game: draws the console's cells, keeps the keys held
-// and the presses not yet taken, shows the message box and the closing
-// screen, keeps the save in IndexedDB. The game (game.js) calls LiguangPage.
+// The page around the game: keeps the keys held and the presses not yet
+// taken, tells a screen reader what changed, shows the message box and the
+// closing screen, keeps the save (saves.js), lets one tab play at a time and
+// tells the player what state the page is in. The screen is drawn by
+// screen.js, the touch keys are touch.js's. The game (game.js) calls
+// LiguangPage.
 "use strict";
 
-// The Windows console's palette (Campbell), by attribute colour number.
-const palette = [
-  "#0c0c0c", "#0037da", "#13a10e", "#3a96dd", "#c50f1f", "#881798", "#c19c00", "#cccccc",
-  "#767676", "#3b78ff", "#16c60c", "#61d6d6", "#e74856", "#b4009e", "#f9f1a5", "#f2f2f2",
-];
-const fontFamily = '"Noto Sans Mono CJK SC", "WenQuanYi Zen Hei Mono", "SimSun", monospace';
 const announcementFiles = ["notice1.qmz", "notice2.qmz"];
 const saveFolder = "/save";
-const saveFile = saveFolder + "/userdata.txt";
 const longestQueue = 32;
 const longestFetch = 65536;
+const longestSaveFile = 64;
 
-const $ = (id) => document.getElementById(id);
-const canvas = $("screen");
-const context = canvas.getContext("2d", { alpha: false });
+// ---- the page's state: "loading", "running", "elsewhere", "ended", "failed" ----
 
-// ---- the screen ----
+const state = { status: "loading", frozen: false };
 
-const screen = { cells: new Uint32Array(0), rows: 0, cols: 0, cursor: null, drawn: [], cellWidth: 0 };
-
-function layout() {
-  const area = $("game");
-  const ratio = window.devicePixelRatio || 1;
-  // Below 6 pixels a Chinese character can no longer be read: the screen
-  // then scrolls.
-  const cssCell = Math.max(6, Math.min(area.clientWidth / screen.cols, area.clientHeight / (screen.rows * 2)));
-  canvas.style.width = `${cssCell * screen.cols}px`;
-  canvas.style.height = `${cssCell * 2 * screen.rows}px`;
-  canvas.width = Math.round(cssCell * screen.cols * ratio);
-  canvas.height = Math.round(cssCell * 2 * screen.rows * ratio);
-  screen.cellWidth = canvas.width / screen.cols;
-  screen.drawn = [];
+function setStatus(status) {
+  state.status = status;
+  document.body.dataset.status = status;
 }
 
-function drawRow(row) {
-  const { cells, cols, cellWidth } = screen;
-  const cellHeight = canvas.height / screen.rows;
-  const top = row * cellHeight;
-  // Whole device pixels, each edge shared with the neighbour: no gaps, and
-  // a row drawn again never paints over the next one.
-  const rowTop = Math.round(top);
-  const rowHeight = Math.round(top + cellHeight) - rowTop;
-  context.font = `${Math.floor(cellHeight * 0.8)}px ${fontFamily}`;
-  context.textBaseline = "middle";
-  for (let col = 0; col < cols; ++col) {
-    const at = (row * cols + col) * 2;
-    const part = cells[at + 1] >>> 16;
-    if (part === 0) continue;
-    const attr = cells[at + 1] & 0xff;
-    const slot = cellWidth * part;
-    const left = col * cellWidth;
-    context.fillStyle = palette[attr >> 4];
-    context.fillRect(Math.round(left), rowTop, Math.round(left + slot) - Math.round(left), rowHeight);
-    const point = cells[at];
-    if (point === 32) continue;
-    const glyph = String.fromCodePoint(point);
-    const width = Math.min(context.measureText(glyph).width, slot);
-    context.fillStyle = palette[attr & 15];
-    context.fillText(glyph, left + (slot - width) / 2, top + cellHeight / 2, slot);
-  }
-  const cursor = screen.cursor;
-  if (cursor.visible && cursor.row === row) {
-    const attr = cells[(row * cols + cursor.col) * 2 + 1] & 0xff;
-    context.fillStyle = palette[attr & 15];
-    context.fillRect(cursor.col * cellWidth, top + cellHeight * 0.85, cellWidth, Math.max(1, cellHeight * 0.1));
-  }
+function showTrouble(text) {
+  setStatus("failed");
+  const line = $("loading-line");
+  line.textContent = text;
+  line.classList.add("trouble");
+  $("loading").hidden = false;
+  canvas.hidden = true;
 }
 
-function rowKey(row) {
-  const { cells, cols, cursor } = screen;
-  const part = cells.subarray(row * cols * 2, (row + 1) * cols * 2);
-  const mark = cursor.visible && cursor.row === row ? cursor.col : -1;
-  return mark + ":" + part.join(",");
+function note(text) {
+  const line = $("note");
+  line.textContent = line.textContent ? `${line.textContent} ${text}` : text;
+  line.hidden = false;
 }
 
-// What the screen shows, row by row, as the player reads it.
-function screenRows() {
-  const { cells, rows, cols } = screen;
-  const result = [];
-  for (let row = 0; row < rows; ++row) {
-    let text = "";
-    const attrs = [];
-    for (let col = 0; col < cols; ++col) {
-      const at = (row * cols + col) * 2;
-      if (cells[at + 1] >>> 16 === 0) continue;
-      text += String.fromCodePoint(cells[at]);
-      attrs.push(cells[at + 1] & 0xff);
-    }
-    const kept = text.replace(/ +$/, "");
-    result.push({ text: kept, attrs: attrs.slice(0, kept.length) });
-  }
-  return result;
+// ---- what a screen reader is told: the rows that changed, not the screen ----
+
+// Pending: the newest text of each changed row, and typed answers.
+const spoken = { rows: [], pending: new Map(), lastAt: -Infinity, pressedSince: false, timer: null };
+
+function speak() {
+  spoken.timer = null;
+  if (!spoken.pending.size) return;
+  $("screen-text").textContent = [...spoken.pending.values()].join("\n");
+  spoken.pending.clear();
+  spoken.lastAt = performance.now();
+  spoken.pressedSince = false;
+}
+
+// At most one announcement a second, and one more for each key press.
+function speakSoon() {
+  if (spoken.timer !== null || !spoken.pending.size) return;
+  const wait = spoken.pressedSince ? 0 : Math.max(0, spoken.lastAt + 1000 - performance.now());
+  spoken.timer = setTimeout(speak, wait);
+}
+
+function noteChangedRows() {
+  const rows = screenRows().map((row) => row.text);
+  const typingRow = typing.active && screen.cursor ? screen.cursor.row : -1;
+  rows.forEach((text, row) => {
+    if (row !== typingRow && text.trim() && text !== spoken.rows[row]) spoken.pending.set(row, text);
+  });
+  spoken.rows = rows;
+  if (typingRow >= 0) spoken.rows[typingRow] = undefined;
+  speakSoon();
 }
 
 // ---- the keys ----
 
 const namedKeys = {
   ControlLeft: 17, ControlRight: 17, ShiftLeft: 16, ShiftRight: 16, AltLeft: 18, AltRight: 18,
-  Enter: 13, NumpadEnter: 13, Backspace: 8, Tab: 9, Escape: 27, Space: 32,
+  Enter: 13, NumpadEnter: 13, Backspace: 8, Escape: 27, Space: 32,
 };
 const modifierVks = new Set([16, 17, 18]);
 const modifierNames = new Set(["Control", "Shift", "Alt", "AltGraph", "Meta", "OS", "CapsLock", "NumLock", "ScrollLock", "Fn"]);
+const vkEnter = 13;
 
 function vkOfCode(code) {
   if (/^Key[A-Z]$/.test(code)) return code.charCodeAt(3);
@@ -119,16 +91,13 @@ function isHeld(vk) {
   return false;
 }
 
-function onKeyDown(event) {
-  if ($("box").open || page.ended) return;
-  // The browser's own keys stay the browser's: F1..F12 (reload, full screen,
-  // the developer tools).
-  if (!/^F\d+$/.test(event.code)) event.preventDefault();
-  const vk = vkOfCode(event.code);
-  if (vk) keys.held.set(event.code, vk);
-  if (modifierVks.has(vk) || modifierNames.has(event.key)) return;
-  const printable = event.key.length === 1 && event.key >= " " && event.key <= "~" && !event.ctrlKey;
-  const press = vk | (event.ctrlKey ? 0x100 : 0) | ((printable ? event.key.charCodeAt(0) : 0) << 16);
+// A press for the game: its key code, bit 8 for Ctrl, its typed ASCII
+// character from bit 16.
+function givePress(vk, ctrl, typedChar) {
+  if (state.frozen) return;
+  const press = vk | (ctrl ? 0x100 : 0) | ((typedChar ? typedChar.charCodeAt(0) : 0) << 16);
+  spoken.pressedSince = true;
+  if (leavesProgress()) progress.unsaved = true;
   if (keys.waiter) {
     const waiter = keys.waiter;
     keys.waiter = null;
@@ -136,6 +105,31 @@ function onKeyDown(event) {
   } else if (keys.presses.length < longestQueue) {
     keys.presses.push(press);
   }
+}
+
+// A press may change progress anywhere but at the sign-in, on the home
+// screen and on the screen where the game has just saved.
+function leavesProgress() {
+  if (screen.clears === progress.savedOnClear) return false;
+  return !screenShows("初始存档码") && !screenShows("请选择想要游玩的章节");
+}
+
+// Keys typed into the page's own controls stay theirs; Tab moves between
+// the screen and the controls (the game reads no Tab).
+function forTheGame(event) {
+  if (event.code === "Tab" || /^F\d+$/.test(event.code)) return false;
+  const target = event.target;
+  return !(target instanceof Element && target.closest("button, input, textarea, select, summary, a, dialog"));
+}
+
+function onKeyDown(event) {
+  if ($("box").open || state.status !== "running" || !forTheGame(event)) return;
+  event.preventDefault();
+  const vk = vkOfCode(event.code);
+  if (vk) keys.held.set(event.code, vk);
+  if (modifierVks.has(vk) || modifierNames.has(event.key)) return;
+  const printable = event.key.length === 1 && event.key >= " " && event.key <= "~" && !event.ctrlKey;
+  givePress(vk, event.ctrlKey, printable ? event.key : "");
 }
 
 function onKeyUp(event) {
@@ -146,33 +140,130 @@ function releaseAll() {
   keys.held.clear();
 }
 
+// ---- typed answers, and the stored code at the sign-in ----
+
+const typing = { active: false };
+
+// The sign-in's prompt: the stored codes can be used there.
+function atSignIn() {
+  if (!typing.active || !screen.cursor) return false;
+  const rows = screenRows();
+  for (let row = screen.cursor.row - 1; row >= 0; --row) {
+    if (rows[row].text.trim()) return rows[row].text.includes("初始存档码");
+  }
+  return false;
+}
+
+// Types a code into the game's line and ends it, as the player would.
+// The key that types a character: a letter's or a digit's, else none.
+function vkOfCharacter(character) {
+  if (/^[a-z]$/i.test(character)) return character.toUpperCase().charCodeAt(0);
+  if (/^[0-9]$/.test(character)) return character.charCodeAt(0);
+  return 0;
+}
+
+function typeAnswer(text) {
+  for (const character of text) givePress(vkOfCharacter(character), false, character);
+  givePress(vkEnter, false, "");
+  canvas.focus();
+}
+
+function showStoredCodeOffer() {
+  const newest = progress.codes[0];
+  const offered = atSignIn() && newest && state.status === "running";
+  $("stored").hidden = !offered;
+  if (offered) $("newest-code").textContent = newest.code;
+  for (const use of document.querySelectorAll("#code-list .use")) use.disabled = !atSignIn();
+}
+
 // ---- the save ----
 
-function currentCode() {
+const progress = { codes: [], storage: true, lastSaveFailed: false, unsaved: false, savedOnClear: -1 };
+
+function showCodes() {
+  const newest = progress.codes[0];
+  $("code").value = newest ? newest.code : "无";
+  const list = $("code-list");
+  list.replaceChildren(
+    ...progress.codes.map(({ code, savedAt }) => {
+      const item = document.createElement("li");
+      const shown = document.createElement("code");
+      shown.textContent = code;
+      const when = document.createElement("time");
+      when.dateTime = new Date(savedAt).toISOString();
+      when.textContent = new Date(savedAt).toLocaleString("zh-CN");
+      const use = document.createElement("button");
+      use.type = "button";
+      use.className = "use";
+      use.textContent = "用这个码登录";
+      use.addEventListener("click", () => atSignIn() && typeAnswer(code));
+      const copy = document.createElement("button");
+      copy.type = "button";
+      copy.textContent = "复制";
+      copy.addEventListener("click", () => copyCode(code, copy, shown));
+      item.append(shown, " ", when, " ", use, " ", copy);
+      return item;
+    }),
+  );
+  $("codes").hidden = progress.codes.length === 0;
+  showStoredCodeOffer();
+}
+
+const storageRefusedNote = "这个浏览器不保存存档(存储被拒绝):每次存档后请记下存档码。";
+
+async function loadCodes() {
   try {
-    return FS.readFile(saveFile, { encoding: "utf8" }).split(/\r?\n/)[0].slice(0, 16);
+    const { codes, setAside } = await saves.load();
+    progress.codes = codes;
+    if (setAside) note(`浏览器里有 ${setAside} 条存档记录已损坏,已搁置不用。`);
   } catch {
-    return "";
+    progress.storage = false;
+    note(storageRefusedNote);
   }
+  showCodes();
 }
 
-function showCode() {
-  $("code").value = currentCode() || "无";
+// The game's save file has just been written: it is kept in IndexedDB and
+// only then shown. Answers 0, or why it failed.
+async function storeSave(path) {
+  let code = "";
+  try {
+    const bytes = FS.readFile(path);
+    code = String.fromCharCode(...bytes.subarray(0, longestSaveFile)).split(/\r?\n/)[0];
+  } catch {
+    return 3;
+  }
+  try {
+    await saves.keep(code);
+  } catch (error) {
+    progress.lastSaveFailed = true;
+    if (!progress.storage) return saves.refused;
+    return saves.failureOf(error);
+  }
+  progress.lastSaveFailed = false;
+  progress.unsaved = false;
+  progress.savedOnClear = screen.clears;
+  progress.codes = [{ code, savedAt: Date.now() }, ...progress.codes.filter((kept) => kept.code !== code)];
+  showCodes();
+  return 0;
 }
 
-function writeThrough() {
-  return new Promise((done) => FS.syncfs(false, () => done()));
-}
-
-function mountSave() {
-  FS.mkdir(saveFolder);
-  FS.mount(IDBFS, {}, saveFolder);
-  addRunDependency("save");
-  FS.syncfs(true, () => {
-    FS.chdir(saveFolder);
-    showCode();
-    removeRunDependency("save");
-  });
+// "已复制" once copied; where the clipboard cannot be used, the code is
+// selected for the player to copy by hand.
+async function copyCode(code, button, shown) {
+  const label = button.textContent;
+  try {
+    if (!navigator.clipboard || !window.isSecureContext) throw new Error("no clipboard");
+    await navigator.clipboard.writeText(code);
+    button.textContent = "已复制";
+  } catch {
+    const range = document.createRange();
+    range.selectNodeContents(shown);
+    getSelection().removeAllRanges();
+    getSelection().addRange(range);
+    button.textContent = "已选中,请手动复制";
+  }
+  setTimeout(() => (button.textContent = label), 2000);
 }
 
 function loadAnnouncements() {
@@ -185,20 +276,116 @@ function loadAnnouncements() {
   Promise.allSettled(loads).then(() => removeRunDependency("announcements"));
 }
 
+function prepareSaveFolder() {
+  FS.mkdir(saveFolder);
+  FS.chdir(saveFolder);
+  addRunDependency("save");
+  loadCodes().then(() => removeRunDependency("save"));
+}
+
+// ---- one tab plays ----
+
+const lockName = "liguang-game";
+
+function stopHere() {
+  state.frozen = true;
+  releaseAll();
+  keys.waiter = null;
+  setStatus("elsewhere");
+  $("elsewhere-text").textContent = "游戏已转到本网站的另一个标签页,这里的游戏已停止。";
+  $("elsewhere").hidden = false;
+  $("stored").hidden = true;
+  touch.showField(false);
+}
+
+// Holds the game's lock for the page's life; a tab that takes it over
+// (steal) ends the game here.
+function claimGame(steal) {
+  return new Promise((granted) => {
+    const how = steal ? { steal: true } : { ifAvailable: true };
+    navigator.locks
+      .request(lockName, how, (lock) => {
+        granted(Boolean(lock));
+        return lock ? new Promise(() => {}) : undefined;
+      })
+      .catch(() => (state.status === "running" || state.status === "loading") && stopHere());
+  });
+}
+
+// Without Web Locks (a site not served over HTTPS) the tabs ask each other:
+// a tab that holds the game answers every new tab, and stops when one
+// takes it over.
+const channelClaim = { holding: false, channel: null };
+
+function claimByChannel(steal) {
+  if (!channelClaim.channel) {
+    channelClaim.channel = new BroadcastChannel(lockName);
+    channelClaim.channel.addEventListener("message", ({ data }) => {
+      if (!channelClaim.holding) return;
+      if (data === "who plays") channelClaim.channel.postMessage("playing");
+      if (data === "take over" && (state.status === "running" || state.status === "loading")) {
+        channelClaim.holding = false;
+        stopHere();
+      }
+    });
+  }
+  const channel = channelClaim.channel;
+  if (steal) {
+    channel.postMessage("take over");
+    channelClaim.holding = true;
+    return Promise.resolve(true);
+  }
+  return new Promise((granted) => {
+    let answered = false;
+    const listen = ({ data }) => data === "playing" && (answered = true);
+    channel.addEventListener("message", listen);
+    channel.postMessage("who plays");
+    setTimeout(() => {
+      channel.removeEventListener("message", listen);
+      channelClaim.holding = !answered;
+      granted(!answered);
+    }, 300);
+  });
+}
+
+function waitForTheGame() {
+  const claim = navigator.locks ? claimGame : typeof BroadcastChannel === "function" ? claimByChannel : null;
+  if (!claim) return;
+  addRunDependency("one tab");
+  const start = () => {
+    $("elsewhere").hidden = true;
+    removeRunDependency("one tab");
+  };
+  const takeOver = location.hash === "#play-here";
+  if (takeOver) history.replaceState(null, "", location.pathname + location.search);
+  claim(takeOver).then((granted) => {
+    if (granted) return start();
+    setStatus("elsewhere");
+    $("elsewhere").hidden = false;
+    $("play-here").onclick = () => claim(true).then(() => {
+      setStatus("loading");
+      start();
+    });
+  });
+}
+
 // ---- what the game calls ----
 
 const page = {
-  ended: false,
   frames: 0,
   waits: 0,
 
-  show(cells, rows, cols, cursorRow, cursorCol, cursorVisible) {
+  show(cells, rows, cols, cursorRow, cursorCol, cursorVisible, clears) {
+    if (state.frozen) return;
+    if (state.status === "loading") started();
     const resized = rows !== screen.rows || cols !== screen.cols;
-    screen.cells = cells.slice();
+    const cleared = clears !== screen.clears;
+    screen.cells = cells === screen.cells ? cells : cells.slice();
     screen.rows = rows;
     screen.cols = cols;
+    screen.clears = clears;
     screen.cursor = { row: cursorRow, col: cursorCol, visible: cursorVisible };
-    if (resized) layout();
+    followExtent(cleared, resized);
     let changed = false;
     for (let row = 0; row < rows; ++row) {
       const key = rowKey(row);
@@ -209,11 +396,12 @@ const page = {
     }
     if (!changed) return;
     ++page.frames;
-    const text = screenRows().map((row) => row.text).join("\n").replace(/\n+$/, "");
-    if ($("screen-text").textContent !== text) $("screen-text").textContent = text;
+    noteChangedRows();
+    showStoredCodeOffer();
   },
 
   nextPress() {
+    if (state.frozen) return new Promise(() => {});
     ++page.waits;
     if (keys.presses.length) return Promise.resolve(keys.presses.shift());
     return new Promise((done) => (keys.waiter = done));
@@ -230,6 +418,22 @@ const page = {
       return true;
     }
     return isHeld(17) && isHeld(90);
+  },
+
+  sleep(ms) {
+    if (state.frozen) return new Promise(() => {});
+    return new Promise((done) => setTimeout(done, ms));
+  },
+
+  typing(active) {
+    typing.active = active;
+    showStoredCodeOffer();
+    touch.showField(active);
+  },
+
+  typed(answer) {
+    if (answer) spoken.pending.set(`typed ${performance.now()}`, answer);
+    speakSoon();
   },
 
   messageBox(caption, text) {
@@ -265,26 +469,61 @@ const page = {
     window.open(url, "_blank", "noopener");
   },
 
-  saved() {
-    showCode();
-    writeThrough();
-  },
+  storeSave,
 
-  async end(status) {
-    await writeThrough();
-    page.ended = true;
+  // The closing screen keeps the game's last words above its own.
+  end(status) {
+    setStatus("ended");
+    state.frozen = true;
     releaseAll();
+    $("last-message").replaceChildren(...lastWords());
     $("status").value = String(status);
+    $("stored").hidden = true;
+    touch.showField(false);
     $("closing").hidden = false;
     $("again").focus();
+    return Promise.resolve();
   },
 };
 window.LiguangPage = page;
 
-// For tests and screen readers: what the player sees, and the keys held.
+// The last lines on the screen, in their colours.
+function lastWords() {
+  const rows = screenRows().filter((row) => row.text.trim()).slice(-6);
+  return rows.map((row) => {
+    const line = document.createElement("div");
+    const characters = [...row.text];
+    for (let at = 0; at < characters.length; ) {
+      let end = at;
+      while (end < characters.length && row.attrs[end] === row.attrs[at]) ++end;
+      const part = document.createElement("span");
+      part.style.color = palette[row.attrs[at] & 15];
+      part.textContent = characters.slice(at, end).join("");
+      line.append(part);
+      at = end;
+    }
+    return line;
+  });
+}
+
+function started() {
+  setStatus("running");
+  // Only now, so that keeping the site never slows its first load.
+  keepOffline();
+  $("loading").hidden = true;
+  canvas.hidden = false;
+  if (!document.activeElement || document.activeElement === document.body) canvas.focus();
+}
+
+// For tests and assistive tools: what the player sees, the keys held, the
+// stored codes and the page's state.
 window.liguang = {
   screen: screenRows,
   held: () => [...new Set(keys.held.values())].sort((a, b) => a - b),
+  codes: () => progress.codes.map(({ code }) => code),
+  status: () => state.status,
+  // The CSS size of one cell as drawn, and the part of the grid on view.
+  view: () => ({ cellWidth: screen.cssCell, cellHeight: screen.cssCell * 2, ...screen.view }),
   frames: () => page.frames,
   waits: () => page.waits,
 };
@@ -300,17 +539,29 @@ async function enterFullScreen() {
   }
 }
 
+function setFocusNotice(away) {
+  $("paused").hidden = !away || state.status !== "running";
+}
+
 window.addEventListener("keydown", onKeyDown);
 window.addEventListener("keyup", onKeyUp);
-window.addEventListener("blur", releaseAll);
-document.addEventListener("visibilitychange", () => document.hidden && releaseAll());
-window.addEventListener("resize", () => {
-  if (!screen.rows) return;
-  layout();
-  page.show(screen.cells, screen.rows, screen.cols, screen.cursor.row, screen.cursor.col, screen.cursor.visible);
+window.addEventListener("blur", () => {
+  releaseAll();
+  setFocusNotice(true);
 });
+window.addEventListener("focus", () => setFocusNotice(false));
+$("paused").addEventListener("click", () => {
+  setFocusNotice(false);
+  canvas.focus();
+});
+document.addEventListener("visibilitychange", () => document.hidden && releaseAll());
+window.addEventListener("resize", refit);
+// Asked only where leaving loses something: a level or a screen left
+// unsaved, or a save that failed.
 window.addEventListener("beforeunload", (event) => {
-  if (page.ended) return;
+  if (state.status !== "running") return;
+  const atRest = screenShows("初始存档码") || screenShows("请选择想要游玩的章节");
+  if (atRest && !progress.unsaved && !progress.lastSaveFailed) return;
   event.preventDefault();
   event.returnValue = "";
 });
@@ -318,19 +569,81 @@ const windowedHint = $("hint").textContent;
 document.addEventListener("fullscreenchange", () => {
   const locked = document.fullscreenElement && navigator.keyboard && navigator.keyboard.lock;
   $("hint").textContent = locked ? "全屏中:Ctrl+W 向上射击;按住 Esc 退出全屏。" : windowedHint;
+  $("hint").hidden = fit.touch;
 });
-$("full").addEventListener("click", () => {
+// After a click or tap the keys go back to the game; a control reached by
+// the keyboard keeps the focus.
+const backToTheGame = (event) => event.detail > 0 && !fit.touch && canvas.focus();
+$("full").addEventListener("click", (event) => {
   enterFullScreen();
-  $("full").blur();
+  backToTheGame(event);
 });
-$("copy").addEventListener("click", () => {
-  const code = currentCode();
-  if (code && navigator.clipboard) navigator.clipboard.writeText(code);
-  $("copy").blur();
+$("copy").addEventListener("click", (event) => {
+  const newest = progress.codes[0];
+  if (newest) copyCode(newest.code, $("copy"), $("code"));
+  backToTheGame(event);
+});
+$("use-newest").addEventListener("click", () => {
+  const newest = progress.codes[0];
+  if (newest && atSignIn()) typeAnswer(newest.code);
 });
 $("again").addEventListener("click", () => location.reload());
+$("play-here").addEventListener("click", () => {
+  if (state.status === "elsewhere" && state.frozen) {
+    location.hash = "play-here";
+    location.reload();
+  }
+});
+
+// ---- offline, and the next version ----
+
+function offerNewVersion(worker) {
+  $("update").hidden = false;
+  $("reload").onclick = () => {
+    navigator.serviceWorker.addEventListener("controllerchange", () => location.reload(), { once: true });
+    worker.postMessage("take over");
+  };
+}
+
+function keepOffline() {
+  if (!("serviceWorker" in navigator)) return;
+  navigator.serviceWorker.register("service-worker.js").then((registration) => {
+    if (registration.waiting && navigator.serviceWorker.controller) offerNewVersion(registration.waiting);
+    registration.addEventListener("updatefound", () => {
+      const worker = registration.installing;
+      worker.addEventListener("statechange", () => {
+        if (worker.state === "installed" && navigator.serviceWorker.controller) offerNewVersion(worker);
+      });
+    });
+  }, () => {});
+}
+
+// ---- the start ----
 
 var Module = {
-  preRun: [mountSave, loadAnnouncements],
+  preRun: [prepareSaveFolder, loadAnnouncements, waitForTheGame],
   printErr: (text) => console.error(text),
+  onAbort: () => showTrouble(notStarted),
 };
+
+const notStarted = "游戏没能启动:请刷新页面再试;如果一直这样,请换用较新的浏览器。";
+
+function loadGame() {
+  if (location.protocol === "file:") {
+    showTrouble("这个页面不能直接从文件打开:请把整个文件夹放到网站上,或在游戏文件夹里运行 scripts/play --web,再用浏览器打开它给出的地址。");
+    return;
+  }
+  if (!window.indexedDB) {
+    progress.storage = false;
+  }
+  // The loader leaves a failed download of the .wasm unhandled.
+  window.addEventListener("unhandledrejection", () => state.status === "loading" && showTrouble(notStarted));
+  const script = document.createElement("script");
+  script.src = "game.js";
+  script.onerror = () => showTrouble("游戏文件没能载入:请检查网络连接后刷新页面。");
+  document.body.append(script);
+}
+
+// The page's scripts all run first (touch.js after this one).
+if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", loadGame);
+else loadGame();

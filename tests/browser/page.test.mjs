@@ -1,0 +1,278 @@
+// The page's own states and access: what the player sees before the game is
+// ready or when it cannot start, the focus notice, the keyboard's way to the
+// page's controls, what a screen reader is told, copying, and offline play.
+import assert from "node:assert/strict";
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { pathToFileURL } from "node:url";
+import { after, before, describe, test } from "node:test";
+import { Game, openSite, siteFolder } from "./site.mjs";
+
+let site;
+before(async () => {
+  site = await openSite();
+});
+after(async () => {
+  await site?.close();
+});
+
+async function blankPage() {
+  const context = await site.browser.createBrowserContext();
+  return context.newPage();
+}
+
+describe("states", () => {
+  test("the first paint, before any script, has the title and the loading line in the game's colours", async () => {
+    const page = await blankPage();
+    await page.setJavaScriptEnabled(false);
+    await page.goto(site.address);
+    const loading = await page.$eval("#loading", (element) => ({
+      text: element.innerText,
+      title: getComputedStyle(element.querySelector("h1")).color,
+      line: getComputedStyle(element.querySelector("p")).color,
+      background: getComputedStyle(document.body).backgroundColor,
+    }));
+    assert.match(loading.text, /砾光迷阵记/);
+    assert.match(loading.text, /正在载入…/);
+    assert.deepEqual([loading.title, loading.line, loading.background], ["rgb(249, 241, 165)", "rgb(97, 214, 214)", "rgb(12, 12, 12)"]);
+  });
+
+  const troubles = [
+    ["opened from a file", (page) => page.goto(pathToFileURL(join(siteFolder, "index.html")).href), /不能直接从文件打开[^]*scripts\/play --web/],
+    [
+      "its .wasm cannot be loaded",
+      async (page) => {
+        await page.setRequestInterception(true);
+        page.on("request", (request) => (request.url().endsWith("game.wasm") ? request.abort() : request.continue()));
+        await page.goto(site.address);
+      },
+      /游戏没能启动:请刷新页面再试/,
+    ],
+    [
+      "its script cannot be loaded",
+      async (page) => {
+        await page.setRequestInterception(true);
+        page.on("request", (request) => (request.url().endsWith("game.js") ? request.abort() : request.continue()));
+        await page.goto(site.address);
+      },
+      /游戏文件没能载入:请检查网络连接后刷新页面/,
+    ],
+  ];
+  for (const [how, open, told] of troubles) {
+    test(`a page ${how} says so, with what to do`, async () => {
+      const page = await blankPage();
+      await open(page);
+      await page.waitForFunction(() => window.liguang.status() === "failed", { timeout: 15000 });
+      assert.match(await page.$eval("#loading", (element) => element.innerText), told);
+    });
+  }
+
+  test("when the page loses focus a notice covers the screen until it has focus again", async () => {
+    const game = await Game.open(site);
+    await game.waitFor("初始存档码");
+    assert.equal(await game.isShown("#paused"), false);
+    await game.page.evaluate(() => window.dispatchEvent(new Event("blur")));
+    assert.equal(await game.isShown("#paused"), true);
+    assert.equal(await game.pageText("#paused"), "点击继续");
+    await game.page.evaluate(() => window.dispatchEvent(new Event("focus")));
+    assert.equal(await game.isShown("#paused"), false);
+  });
+
+  test("the question before leaving is asked in a level, not on the home screen after a save", async () => {
+    const game = await Game.open(site);
+    const asked = [];
+    game.page.on("dialog", (dialog) => asked.push(dialog.type()));
+    await game.signIn("Q000");
+    await game.press("Digit0");
+    await game.waitFor("修改已生效");
+    await game.page.waitForFunction(() => !window.liguang.screen().some((row) => row.text.includes("修改已生效")));
+    await game.page.reload();
+    await game.signIn("Q000");
+    assert.deepEqual(asked, [], "nothing to lose on the home screen");
+    await game.step("Digit1");
+    await game.press("Digit4");
+    await game.waitFor("游戏将在3秒后开始");
+    await game.page.reload();
+    await game.waitFor("初始存档码");
+    assert.deepEqual(asked, ["beforeunload"]);
+  });
+});
+
+describe("keyboard and screen readers", () => {
+  test("Tab and Shift+Tab move between the screen and the page's buttons; the game reads no Tab", async () => {
+    const game = await Game.open(site);
+    await game.waitFor("初始存档码");
+    const focused = () => game.page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+    assert.equal(await focused(), "screen");
+    const waits = await game.waits();
+    const reached = [];
+    for (let n = 0; n < 3; ++n) {
+      await game.press("Tab");
+      reached.push(await focused());
+    }
+    assert.ok(reached.includes("full") && reached.includes("copy"), `Tab reached ${reached}`);
+    for (let n = 0; n < 3; ++n) {
+      await game.page.keyboard.down("Shift");
+      await game.press("Tab");
+      await game.page.keyboard.up("Shift");
+    }
+    assert.equal(await focused(), "screen");
+    assert.equal(await game.waits(), waits, "no key reached the game");
+    const area = await game.page.$eval("#screen", (element) => ({
+      role: element.getAttribute("role"),
+      name: element.getAttribute("aria-label"),
+      description: document.getElementById(element.getAttribute("aria-describedby")).textContent,
+    }));
+    assert.equal(area.role, "application");
+    assert.match(area.name, /砾光迷阵记/);
+    assert.match(area.description, /W、A、S、D/);
+  });
+
+  test("over ten steps of level 1 the live region tells only what changed, at most once a step", async () => {
+    const game = await Game.open(site);
+    await game.signIn("Q000");
+    await game.step("Digit1");
+    await game.press("Digit4");
+    await game.waitFor("游戏将在3秒后开始");
+    await game.waitFor("按任意键继续游戏", 30000);
+    await game.step("Enter");
+    await game.waitFor("我");
+    // The level's first screen is told; what follows is counted.
+    await game.page.waitForFunction(() => document.getElementById("screen-text").textContent.includes("我"));
+    const mapRows = (await game.screen()).filter((row) => row.text.trim()).length;
+    await game.page.evaluate(() => {
+      window.told = [];
+      new MutationObserver(() => window.told.push(document.getElementById("screen-text").textContent)).observe(
+        document.getElementById("screen-text"), { childList: true, characterData: true, subtree: true });
+    });
+    await game.steps("S*3 D*5 S D");
+    await game.page.waitForFunction(() => window.told.some((text) => text.includes("我")));
+    const told = await game.page.evaluate(() => window.told);
+    assert.ok(told.length >= 1 && told.length <= 10, `${told.length} announcements`);
+    // A step changes two rows (the one left, the one reached); two steps
+    // may be told together.
+    for (const text of told) assert.ok(text.split("\n").length <= 4, `the map's unchanged rows were told again:\n${text}`);
+    assert.ok(mapRows > 8, `the map has ${mapRows} rows, more than steps change`);
+  });
+
+  test("a story told letter by letter is announced at most once a second", async () => {
+    const game = await Game.open(site);
+    await game.signIn("Q000");
+    await game.page.evaluate(() => {
+      window.told = [];
+      new MutationObserver(() => window.told.push({ at: performance.now(), text: document.getElementById("screen-text").textContent })).observe(
+        document.getElementById("screen-text"), { childList: true, characterData: true, subtree: true });
+    });
+    await game.step("Digit1");
+    await game.press("Digit4");
+    await game.waitFor("游戏将在3秒后开始");
+    await game.waitFor("按任意键继续游戏", 30000);
+    const told = await game.page.evaluate(() => window.told);
+    const seconds = (told.at(-1).at - told[0].at) / 1000;
+    assert.ok(told.length >= 3, `the story was told (${told.length} announcements)`);
+    // The two presses may each bring one more.
+    assert.ok(told.length <= Math.floor(seconds) + 1 + 2, `${told.length} announcements in ${seconds.toFixed(1)} s`);
+    // The story's last line is told too, at the latest a second later.
+    await game.page.waitForFunction(() => window.told.some((entry) => entry.text.includes("按任意键继续游戏")));
+  });
+
+  test("a typed answer is told once, when it is submitted", async () => {
+    const game = await Game.open(site);
+    await game.waitFor("初始存档码");
+    await game.page.evaluate(() => {
+      window.told = [];
+      new MutationObserver(() => window.told.push(document.getElementById("screen-text").textContent)).observe(
+        document.getElementById("screen-text"), { childList: true, characterData: true, subtree: true });
+    });
+    await game.answer("Q000");
+    await game.waitFor("是否允许游戏访问您的网络");
+    await game.page.waitForFunction(() => window.told.some((text) => text.includes("网络")));
+    const told = await game.page.evaluate(() => window.told);
+    assert.equal(told.filter((text) => /Q/.test(text)).length, 1, `told: ${JSON.stringify(told)}`);
+    assert.ok(told.some((text) => text.split("\n").includes("Q000")));
+  });
+});
+
+describe("copying", () => {
+  const cases = [
+    ["with a clipboard it says 已复制 and the clipboard holds the code", false, "已复制"],
+    ["without a clipboard it selects the code for the player", true, "已选中,请手动复制"],
+  ];
+  for (const [name, noClipboard, label] of cases) {
+    test(name, async () => {
+      const context = await site.browser.createBrowserContext();
+      await context.overridePermissions(new URL(site.address).origin, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
+      const game = await Game.open(site, {
+        context,
+        beforeLoad: noClipboard ? () => Object.defineProperty(Navigator.prototype, "clipboard", { get: () => undefined }) : undefined,
+      });
+      await game.signIn("ma00");
+      await game.press("Digit0");
+      await game.waitFor("修改已生效:ma00");
+      await game.page.click("#copy");
+      await game.page.waitForFunction((wanted) => document.getElementById("copy").textContent === wanted, {}, label);
+      const copied = noClipboard
+        ? await game.page.evaluate(() => getSelection().toString())
+        : await game.page.evaluate(() => navigator.clipboard.readText());
+      assert.equal(copied, "ma00");
+    });
+  }
+});
+
+describe("offline", () => {
+  test("a new version of the site is fetched on the next visit and offered with a reload", async () => {
+    const folder = mkdtempSync(join(tmpdir(), "liguang-site-"));
+    cpSync(siteFolder, folder, { recursive: true });
+    const own = await openSite({ folder });
+    try {
+      const game = await Game.open(own);
+      await game.waitFor("初始存档码");
+      await game.page.evaluate(() => navigator.serviceWorker.ready);
+      const cached = () => game.page.evaluate(() => caches.keys());
+      const version = /"(.*)"/.exec(readFileSync(join(folder, "version.js"), "utf8"))[1];
+      assert.deepEqual(await cached(), [`liguang-${version}`], "the site is kept under the game's version");
+      writeFileSync(join(folder, "version.js"), 'self.liguangVersion = "99.0.0";\n');
+      await game.page.reload();
+      await game.waitFor("初始存档码");
+      await game.page.waitForSelector("#update", { visible: true, timeout: 15000 });
+      assert.match(await game.pageText("#update"), /新版本已就绪/);
+      await game.page.click("#reload");
+      await game.page.waitForFunction(async () => (await caches.keys()).join() === "liguang-99.0.0", { timeout: 15000 });
+      await game.waitFor("初始存档码");
+    } finally {
+      await own.close();
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
+  test("after one visit the page loads and plays with no network, and the version check has no answer", async () => {
+    const own = await openSite();
+    try {
+      const context = await own.browser.createBrowserContext();
+      const game = await Game.open(own, { context });
+      await game.waitFor("初始存档码");
+      await game.page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        if (!navigator.serviceWorker.controller) {
+          await new Promise((done) => navigator.serviceWorker.addEventListener("controllerchange", done, { once: true }));
+        }
+      });
+      await own.stopServing();
+      await game.page.reload();
+      await game.waitFor("初始存档码");
+      assert.equal(await game.status(), "running");
+      await game.answer("Q000");
+      await game.waitFor("是否允许游戏访问您的网络");
+      await game.answer("1");
+      await game.waitFor("请选择想要游玩的章节");
+      assert.ok(!(await game.text()).includes("最新版本"));
+      const decoded = new TextDecoder("gbk").decode(readFileSync(join(siteFolder, "strings", "notice1.qmz")));
+      const sample = decoded.split(/\r?\n/).map((line) => line.replace(/[DEL ]/g, "").trim()).find((line) => line.length >= 4);
+      await game.press("ControlLeft", "KeyZ");
+      await game.waitFor(sample.slice(0, 4));
+    } finally {
+      await own.close();
+    }
+  });
+});
