@@ -39,9 +39,10 @@ const std::string& shown_as(const std::string& gbk)
     static std::map<std::string, std::string> shown;
     auto found = shown.find(gbk);
     if (found != shown.end()) return found->second;
-    platform::ScreenWriter writer(platform::Charset::utf8, platform::Drawing::full);
-    writer.text(gbk);
-    return shown[gbk] = writer.since_clear();
+    static platform::GlyphBytes glyphs(platform::Charset::utf8);
+    platform::Cells cells;
+    cells.write(gbk);
+    return shown[gbk] = std::string(glyphs(cells.at(0, 0).glyph));
 }
 
 }  // namespace

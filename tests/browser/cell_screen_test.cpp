@@ -19,7 +19,7 @@ struct Shown {
 
 Shown shown(const CellScreen& screen, int row, int col)
 {
-    const Cell& cell = screen.cells()[static_cast<size_t>(row * CellScreen::cols + col)];
+    const PageCell& cell = screen.cells()[static_cast<size_t>(row * CellScreen::cols + col)];
     return {cell.point, static_cast<int>(cell.attr_and_part & 0xFFFF), static_cast<int>(cell.attr_and_part >> 16)};
 }
 

@@ -82,6 +82,12 @@ std::string EmulatedTerminal::glyph(int r, int col) const
     return out.empty() ? " " : out;
 }
 
+char32_t EmulatedTerminal::point(int r, int col) const
+{
+    const uint32_t first = cell_at(screen_, r, col).chars[0];
+    return first == 0 ? U' ' : static_cast<char32_t>(first);
+}
+
 int EmulatedTerminal::width(int r, int col) const { return cell_at(screen_, r, col).width; }
 
 std::string EmulatedTerminal::row(int r) const

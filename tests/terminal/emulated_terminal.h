@@ -29,6 +29,9 @@ public:
     // one) and its width in columns.
     std::string glyph(int r, int col) const;
     int width(int r, int col) const;
+    // The first code point of a cell: ' ' for an empty one, 0xFFFFFFFF for
+    // the right half of a wide one.
+    char32_t point(int r, int col) const;
     // The colours of a cell as a console attribute: default colours read as
     // white on black (7).
     int attr(int r, int col) const;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/cells.h"
+
 namespace liguang::platform {
 
 constexpr int gbk_first_lead = 0x81;
@@ -12,8 +14,6 @@ constexpr int gbk_first_trail = 0x40;
 constexpr int gbk_trails = 0xFE - 0x40 + 1;
 extern const char16_t gbk_table[gbk_leads * gbk_trails];
 
-bool is_gbk_lead(unsigned char byte);
-bool is_gbk_trail(unsigned char byte);
 // The code point of a lead and trail byte; 0 when GBK has no such character.
 char32_t gbk_pair(unsigned char lead, unsigned char trail);
 // The GBK bytes of a code point; empty when GBK has no such character.

@@ -56,9 +56,10 @@ const std::string& terminal_bytes(const std::string& gbk)
     static std::map<std::string, std::string> sent;
     auto found = sent.find(gbk);
     if (found != sent.end()) return found->second;
-    platform::ScreenWriter writer(platform::Charset::utf8, platform::Drawing::full);
-    writer.text(gbk);
-    return sent[gbk] = writer.since_clear();
+    static platform::GlyphBytes glyphs(platform::Charset::utf8);
+    platform::Cells cells;
+    cells.write(gbk);
+    return sent[gbk] = std::string(glyphs(cells.at(0, 0).glyph));
 }
 
 int columns(const testing::Screen& screen, int r)
