@@ -147,6 +147,32 @@ std::string_view GlyphBytes::operator()(std::uint16_t glyph)
     return pairs_.emplace(glyph, std::move(shown)).first->second;
 }
 
+namespace {
+
+// The columns of a line of GBK text that fit from `left` to the window's
+// edge, and the lines that fit above its bottom: a terminal would wrap and
+// scroll the rest.
+void fit(Overlay& overlay, WindowSize window)
+{
+    if (window.rows > 0 && static_cast<int>(overlay.lines.size()) > window.rows - overlay.top)
+        overlay.lines.resize(static_cast<size_t>(std::max(1, window.rows - overlay.top)));
+    if (window.cols <= 0) return;
+    const int room = std::max(1, window.cols - overlay.left);
+    for (std::string& line : overlay.lines) {
+        Cells cells;
+        cells.write(line);
+        if (cells.cursor_col() <= room) continue;
+        std::string kept;
+        for (int col = 0; col < room; col += width_of(cells.at(0, col).glyph)) {
+            if (col + width_of(cells.at(0, col).glyph) > room) break;
+            kept += gbk_of_glyph(cells.at(0, col).glyph);
+        }
+        line = kept;
+    }
+}
+
+}  // namespace
+
 Overlay message_box_overlay(std::string_view caption_gbk, std::string_view text_gbk, WindowSize window)
 {
     const std::string ok = utf8_to_gbk("确定");
@@ -168,6 +194,7 @@ Overlay message_box_overlay(std::string_view caption_gbk, std::string_view text_
         edge, "|" + centred(caption_gbk) + "|", "|" + blank_line + "|", "|" + centred(text_gbk) + "|",
         "|" + blank_line + "|", "|" + centred("[ " + ok + " ]") + "|", edge,
     };
+    fit(box, window);
     return box;
 }
 
@@ -181,6 +208,7 @@ Overlay size_notice(WindowSize needed, WindowSize window)
                     " 行,当前窗口只有 " + std::to_string(window.cols) + " 列 " + std::to_string(window.rows) + " 行。"),
         utf8_to_gbk("请把窗口调大,画面随即显示。"),
     };
+    fit(notice, window);
     return notice;
 }
 
@@ -316,7 +344,13 @@ void ScreenWriter::box(std::string_view caption_gbk, std::string_view text_gbk, 
     box_ = BoxText{std::string(caption_gbk), std::string(text_gbk)};
 }
 
-void ScreenWriter::redraw() { box_.reset(); }
+// What the box hid is drawn again whole, as after anything the writer
+// drew outside the screen's own cells.
+void ScreenWriter::redraw()
+{
+    box_.reset();
+    shown_known_ = false;
+}
 
 void ScreenWriter::repaint()
 {
@@ -524,7 +558,7 @@ void ScreenWriter::draw_overlay(std::string& out, const Overlay& overlay, const 
 std::string ScreenWriter::whole(const Wanted& wanted, WindowSize window)
 {
     std::string out;
-    pen_ = -1;
+    // Erasing fills with the colour in force: the default one.
     use_pen(out, default_attr);
     out += clear_screen;
     at_ = {0, 0};

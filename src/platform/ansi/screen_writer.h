@@ -70,6 +70,7 @@ struct Overlay {
     bool hides_screen = false;
 };
 
+// Both are cut to the window, which would wrap and scroll what is beyond it.
 // The framed box over the middle of the window: caption, text, OK button.
 Overlay message_box_overlay(std::string_view caption_gbk, std::string_view text_gbk, WindowSize window);
 // The notice shown instead of a screen of size `needed` in a smaller window.
