@@ -61,6 +61,18 @@ TEST(CellScreen, ALeadByteWithoutATrailByteShowsAsOneUnknownCharacter)
     EXPECT_EQ(screen.cursor_col(), 0);
 }
 
+// An unassigned pair, then a letter: the letter stands in column 2, as on
+// the terminal and the scripted console.
+TEST(CellScreen, AnUnassignedPairTakesTwoColumnsAsOnEveryHome)
+{
+    CellScreen screen;
+    screen.write("\xA2\xE3" "X");
+    expect_cell(screen, 0, 0, '?', 7, 1);
+    expect_cell(screen, 0, 1, ' ', 7, 1);
+    expect_cell(screen, 0, 2, 'X', 7, 1);
+    EXPECT_EQ(screen.cursor_col(), 3);
+}
+
 TEST(CellScreen, AWideCharacterThatDoesNotFitTheRowGoesToTheNext)
 {
     CellScreen screen;
