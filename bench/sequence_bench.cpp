@@ -1,6 +1,6 @@
 // Recorded plays sent to a terminal frame by frame: through the game's
-// writer, which sends what changed; through the writer drawing every pass
-// whole, as the game did before; and through ncurses drawing the same
+// writer, which sends what changed; through a drawing of every pass whole
+// (the tests' yardstick, as the game drew before); and through ncurses drawing the same
 // screens. The sequence plays forwards and back again, so every frame is a
 // real step of the play. Time and CPU are per frame; the counters give the
 // bytes per frame, the least bytes the changed cells need, and the ratio of

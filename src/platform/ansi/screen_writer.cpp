@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::string_view begin_update = "\x1b[?2026h";
 constexpr std::string_view end_update = "\x1b[?2026l";
-constexpr std::string_view reset_colour = "\x1b[0m";
 constexpr std::string_view clear_screen = "\x1b[H\x1b[2J";
 constexpr std::uint16_t default_attr = 7;
 constexpr std::uint16_t box_attr = 0x1F;  // bright white on blue
