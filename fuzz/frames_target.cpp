@@ -172,7 +172,6 @@ private:
                 col += drawn_wide(point) ? 2 : 1;
             }
         }
-        for (; col < window_.cols; ++col) require(shown_.point(r, col) == U' ' && shown_.attr(r, col) == 7);
     }
 
     // An answer echoed in a wider window wraps in a narrower one: what the

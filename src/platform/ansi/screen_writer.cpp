@@ -568,7 +568,9 @@ std::string ScreenWriter::whole(const Wanted& wanted, WindowSize window)
         if (col != at_.col) out += col > at_.col ? step(col - at_.col, 'C') : step(at_.col - col, 'D');
         at_.col = col;
     }
-    if (wanted.overlay != nullptr) draw_overlay(out, *wanted.overlay, drawn_.rows());
+    static const Grid empty;
+    if (wanted.overlay != nullptr)
+        draw_overlay(out, *wanted.overlay, wanted.overlay->hides_screen ? empty : drawn_.rows());
     if (window.cols > 0) at_.col = std::min(at_.col, window.cols);
     use_pen(out, wanted.pen);
     return out;
