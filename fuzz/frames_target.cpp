@@ -41,7 +41,7 @@ char32_t decode(std::string_view utf8, size_t& length)
 }
 
 struct Expected {
-    Grid cells;
+    const Grid* cells;
     int cursor_row;
     int cursor_col;
     std::uint16_t pen;
@@ -49,7 +49,12 @@ struct Expected {
 
 class Play {
 public:
-    explicit Play(WindowSize window) : window_(window), shown_(window.rows, window.cols) {}
+    // One terminal serves every input, reset for each: making one costs
+    // more than most plays.
+    explicit Play(WindowSize window) : window_(window), shown_(terminal())
+    {
+        shown_.reset(window.rows, window.cols);
+    }
 
     void text(const std::string& gbk)
     {
@@ -126,24 +131,41 @@ private:
         return need.rows <= window_.rows && need.cols <= window_.cols;
     }
 
-    Expected expected() const
+    // The notice and the box for this window, made again only when it or
+    // the size the screen needs changes.
+    const Overlay& notice()
+    {
+        if (notice_window_ != window_ || notice_needed_ != needed()) {
+            notice_ = size_notice(needed(), window_);
+            notice_window_ = window_;
+            notice_needed_ = needed();
+        }
+        return notice_;
+    }
+    const Overlay& box()
+    {
+        if (box_window_ != window_) {
+            box_ = message_box_overlay("\xCC\xE1\xCA\xBE", "box", window_);
+            box_window_ = window_;
+        }
+        return box_;
+    }
+
+    Expected expected()
     {
         if (!fits()) {
-            const Overlay notice = size_notice(needed(), window_);
-            Expected shown{overlay_cells(notice), 0, 0, notice.attr};
-            shown.cursor_row = static_cast<int>(shown.cells.size()) - 1;
-            shown.cursor_col = static_cast<int>(shown.cells.back().size());
-            return shown;
+            const Overlay& notice = this->notice();
+            const Grid& lines = overlay_cells(notice);
+            return {&lines, static_cast<int>(lines.size()) - 1, static_cast<int>(lines.back().size()), notice.attr};
         }
-        Expected shown{Grid(drawn_.rows().begin(), drawn_.rows().begin() + drawn_.lines()), drawn_.cursor_row(),
-                       drawn_.cursor_col(), drawn_.last_attr()};
-        if (!box_open_) return shown;
-        const Overlay box = message_box_overlay("\xCC\xE1\xCA\xBE", "box", window_);
-        const Grid lines = overlay_cells(box);
+        if (!box_open_) return {&drawn_.rows(), drawn_.cursor_row(), drawn_.cursor_col(), drawn_.last_attr()};
+        const Overlay& box = this->box();
+        const Grid& lines = overlay_cells(box);
+        overlaid_.assign(drawn_.rows().begin(), drawn_.rows().end());
         for (size_t i = 0; i < lines.size(); ++i) {
             const size_t r = static_cast<size_t>(box.top) + i;
-            if (shown.cells.size() <= r) shown.cells.resize(r + 1);
-            Cells::Row& row = shown.cells[r];
+            if (overlaid_.size() <= r) overlaid_.resize(r + 1);
+            Cells::Row& row = overlaid_[r];
             const size_t left = static_cast<size_t>(box.left);
             const size_t end = left + lines[i].size();
             if (row.size() < end) row.resize(end);
@@ -151,10 +173,8 @@ private:
             if (end < row.size() && row[end].glyph == right_half) row[end].glyph = ' ';
             for (size_t col = 0; col < lines[i].size(); ++col) row[left + col] = lines[i][col];
         }
-        shown.cursor_row = box.top + static_cast<int>(lines.size()) - 1;
-        shown.cursor_col = box.left + static_cast<int>(lines.back().size());
-        shown.pen = box.attr;
-        return shown;
+        return {&overlaid_, box.top + static_cast<int>(lines.size()) - 1,
+                box.left + static_cast<int>(lines.back().size()), box.attr};
     }
 
     void check_row(const Cells::Row& cells, int r)
@@ -168,35 +188,58 @@ private:
                 const char32_t point = decode(bytes.substr(i), length);
                 i += length;
                 require(col < window_.cols);
-                require(shown_.point(r, col) == point && shown_.attr(r, col) == cells[at].attr);
+                require(shown_.shows(r, col, point, cells[at].attr));
                 col += drawn_wide(point) ? 2 : 1;
             }
         }
+        for (; col < window_.cols; ++col) require(shown_.shows(r, col, U' ', 7));
     }
 
     // An answer echoed in a wider window wraps in a narrower one: what the
     // terminal shows then is no longer a line of cells a line of the screen.
     bool echo_wraps(const Expected& wanted) const
     {
-        return std::any_of(wanted.cells.begin(), wanted.cells.end(),
+        return std::any_of(wanted.cells->begin(), wanted.cells->end(),
                            [this](const Cells::Row& row) { return static_cast<int>(row.size()) > window_.cols; });
     }
 
-    // A line drawn to the window's edge leaves the cursor on its last glyph.
-    int cursor_col(const Expected& wanted) const
+    // A line drawn to the window's edge leaves the cursor on the last glyph
+    // the terminal drew: a wide character's first column, or the blank that
+    // follows a symbol drawn narrow.
+    int cursor_col(const Expected& wanted)
     {
         if (wanted.cursor_col < window_.cols) return wanted.cursor_col;
         const int last = window_.cols - 1;
-        const auto& row = wanted.cells[static_cast<size_t>(wanted.cursor_row)];
-        return static_cast<size_t>(last) < row.size() && row[static_cast<size_t>(last)].glyph == right_half ? last - 1 : last;
+        const auto& row = (*wanted.cells)[static_cast<size_t>(wanted.cursor_row)];
+        if (static_cast<size_t>(last) >= row.size() || row[static_cast<size_t>(last)].glyph != right_half) return last;
+        size_t length = 0;
+        const std::string_view bytes = glyphs_(row[static_cast<size_t>(last - 1)].glyph);
+        const char32_t point = decode(bytes, length);
+        return length == bytes.size() && drawn_wide(point) ? last - 1 : last;
     }
 
+    // A row is read again where the terminal drew on it or the game's cells
+    // for it changed: any other row still shows what it showed at the last
+    // check.
     void check()
     {
         const Expected wanted = expected();
-        if (echo_wraps(wanted)) return;
-        for (int r = 0; r < window_.rows; ++r)
-            check_row(r < static_cast<int>(wanted.cells.size()) ? wanted.cells[static_cast<size_t>(r)] : Cells::Row{}, r);
+        if (echo_wraps(wanted)) {
+            checked_.clear();
+            return;
+        }
+        if (checked_.size() != static_cast<size_t>(window_.rows) || checked_window_ != window_) {
+            checked_.assign(static_cast<size_t>(window_.rows), Cells::Row{Cell{right_half, 0}});
+            checked_window_ = window_;
+        }
+        for (int r = 0; r < window_.rows; ++r) {
+            const auto row = static_cast<size_t>(r);
+            static const Cells::Row none;
+            const Cells::Row& cells = row < wanted.cells->size() ? (*wanted.cells)[row] : none;
+            if (!shown_.take_damage(r) && checked_[row] == cells) continue;
+            check_row(cells, r);
+            checked_[row] = cells;
+        }
         require(shown_.cursor_visible() == cursor_);
         if (!cursor_) return;
         require(shown_.cursor_row() == wanted.cursor_row);
@@ -208,9 +251,23 @@ private:
     ScreenWriter writer_{Charset::utf8};
     Cells drawn_;
     GlyphBytes glyphs_{Charset::utf8};
-    EmulatedTerminal shown_;
+    static EmulatedTerminal& terminal()
+    {
+        static EmulatedTerminal one(4, 8);
+        return one;
+    }
+
+    EmulatedTerminal& shown_;
     bool box_open_ = false;
     bool cursor_ = true;
+    Overlay notice_;
+    WindowSize notice_window_;
+    WindowSize notice_needed_;
+    Overlay box_;
+    WindowSize box_window_;
+    Grid overlaid_;  // the drawn cells with the box laid over them
+    Grid checked_;   // the cells each row showed at the last check
+    WindowSize checked_window_;
 };
 
 class Input {
@@ -224,6 +281,11 @@ private:
     std::size_t size_;
     std::size_t at_ = 0;
 };
+
+// The steps an input plays: enough for a screen, its box, a suspension and
+// a resize; more bytes than that are not read, so that many short plays are
+// tried rather than a few long ones.
+constexpr int most_steps = 32;
 
 WindowSize size_from(int byte) { return {4 + byte % 24, 8 + (byte * 7) % 56}; }
 
@@ -243,7 +305,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Input in(data, size);
     Play play(size_from(in.next()));
     bool cursor = true;
-    while (in.more()) {
+    for (int step = 0; step < most_steps && in.more(); ++step) {
         const int op = in.next() % 12;
         const int arg = in.next();
         switch (op) {

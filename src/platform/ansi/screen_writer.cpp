@@ -148,25 +148,28 @@ std::string_view GlyphBytes::operator()(std::uint16_t glyph)
 
 namespace {
 
-// The columns of a line of GBK text that fit from `left` to the window's
-// edge, and the lines that fit above its bottom: a terminal would wrap and
-// scroll the rest.
+// The overlay's cells, its lines cut to what fits from `left` to the
+// window's edge and above its bottom: a terminal would wrap and scroll the
+// rest.
 void fit(Overlay& overlay, WindowSize window)
 {
     if (window.rows > 0 && static_cast<int>(overlay.lines.size()) > window.rows - overlay.top)
         overlay.lines.resize(static_cast<size_t>(std::max(1, window.rows - overlay.top)));
-    if (window.cols <= 0) return;
-    const int room = std::max(1, window.cols - overlay.left);
+    const int room = window.cols > 0 ? std::max(1, window.cols - overlay.left) : 0;
+    overlay.cells.clear();
     for (std::string& line : overlay.lines) {
         Cells cells;
+        cells.attr(overlay.attr);
         cells.write(line);
-        if (cells.cursor_col() <= room) continue;
-        std::string kept;
-        for (int col = 0; col < room; col += width_of(cells.at(0, col).glyph)) {
-            if (col + width_of(cells.at(0, col).glyph) > room) break;
-            kept += gbk_of_glyph(cells.at(0, col).glyph);
+        Cells::Row row = cells.rows()[0];
+        if (room > 0 && static_cast<int>(row.size()) > room) {
+            size_t kept = static_cast<size_t>(room);
+            if (row[kept].glyph == right_half) --kept;
+            row.resize(kept);
+            line.clear();
+            for (const Cell& cell : row) line += gbk_of_glyph(cell.glyph);
         }
-        line = kept;
+        overlay.cells.push_back(std::move(row));
     }
 }
 
@@ -211,17 +214,6 @@ Overlay size_notice(WindowSize needed, WindowSize window)
     return notice;
 }
 
-Grid overlay_cells(const Overlay& overlay)
-{
-    Cells cells;
-    cells.attr(overlay.attr);
-    for (size_t i = 0; i < overlay.lines.size(); ++i) {
-        if (i > 0) cells.write("\n");
-        cells.write(overlay.lines[i]);
-    }
-    return Grid(cells.rows().begin(), cells.rows().begin() + cells.lines());
-}
-
 namespace {
 
 // The overlay's cells over the screen's; a wide character the overlay's
@@ -229,7 +221,7 @@ namespace {
 // shows it.
 void lay_over(Grid& screen, const Overlay& overlay)
 {
-    const Grid cells = overlay_cells(overlay);
+    const Grid& cells = overlay_cells(overlay);
     for (size_t i = 0; i < cells.size(); ++i) {
         const size_t r = static_cast<size_t>(overlay.top) + i;
         if (screen.size() <= r) screen.resize(r + 1);
@@ -341,6 +333,7 @@ void ScreenWriter::echoed(std::string_view bytes)
 void ScreenWriter::box(std::string_view caption_gbk, std::string_view text_gbk, WindowSize)
 {
     box_ = BoxText{std::string(caption_gbk), std::string(text_gbk)};
+    overlay_.cells.clear();
 }
 
 // What the box hid is drawn again whole, as after anything the writer
@@ -527,7 +520,7 @@ void ScreenWriter::draw_rows(std::string& out, const Grid& rows, int last_row)
 // terminal shows what the cells hold.
 void ScreenWriter::draw_overlay(std::string& out, const Overlay& overlay, const Grid& under)
 {
-    const Grid cells = overlay_cells(overlay);
+    const Grid& cells = overlay_cells(overlay);
     for (size_t i = 0; i < cells.size(); ++i) {
         const int row = overlay.top + static_cast<int>(i);
         const int end = overlay.left + static_cast<int>(cells[i].size());
@@ -583,15 +576,20 @@ ScreenWriter::Wanted ScreenWriter::compose(WindowSize window)
     notice_shown_ = !fits;
     const Grid& drawn = drawn_.rows();
     if (fits && !box_) return {&drawn, {drawn_.cursor_row(), drawn_.cursor_col()}, drawn_.last_attr(), nullptr};
+    // The overlay is made again only for another window or screen size.
+    const WindowSize overlay_for = fits ? WindowSize{-1, -1} : need;
+    if (overlay_.cells.empty() || overlay_window_ != window || overlay_needed_ != overlay_for) {
+        overlay_ = fits ? message_box_overlay(box_->caption, box_->text, window) : size_notice(need, window);
+        overlay_window_ = window;
+        overlay_needed_ = overlay_for;
+    }
     if (fits) {
-        overlay_ = message_box_overlay(box_->caption, box_->text, window);
         overlaid_.assign(drawn.begin(), drawn.end());
     } else {
-        overlay_ = size_notice(need, window);
         overlaid_.clear();
     }
     lay_over(overlaid_, overlay_);
-    const Grid cells = overlay_cells(overlay_);
+    const Grid& cells = overlay_cells(overlay_);
     const Cursor end{overlay_.top + static_cast<int>(cells.size()) - 1, overlay_.left + static_cast<int>(cells.back().size())};
     return {&overlaid_, end, overlay_.attr, &overlay_};
 }

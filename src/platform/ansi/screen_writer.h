@@ -50,7 +50,6 @@ public:
     // ("◎", "·", "…") are followed by a space; off for a terminal that was
     // seen to draw them two wide itself.
     void pad_narrow_symbols(bool pad);
-    bool padding() const { return pad_narrow_; }
     std::string_view operator()(std::uint16_t glyph);
 
 private:
@@ -68,6 +67,7 @@ struct Overlay {
     std::uint16_t attr = 7;
     std::vector<std::string> lines;  // GBK
     bool hides_screen = false;
+    Grid cells;  // the lines as rows from its top, each from its left
 };
 
 // Both are cut to the window, which would wrap and scroll what is beyond it.
@@ -76,7 +76,7 @@ Overlay message_box_overlay(std::string_view caption_gbk, std::string_view text_
 // The notice shown instead of a screen of size `needed` in a smaller window.
 Overlay size_notice(WindowSize needed, WindowSize window);
 // An overlay's cells: its lines as rows from its top, each from its left.
-Grid overlay_cells(const Overlay& overlay);
+inline const Grid& overlay_cells(const Overlay& overlay) { return overlay.cells; }
 
 // What the terminal showed of a typed answer as it echoed it, as GBK text
 // for the cells: control bytes in the caret form the terminal echoes them
@@ -166,7 +166,9 @@ private:
         std::string text;
     };
     std::optional<BoxText> box_;  // the message box, open until redraw()
-    Overlay overlay_;           // the overlay of the frame being made
+    Overlay overlay_;           // the overlay of the frame being made, for
+    WindowSize overlay_window_; // this window
+    WindowSize overlay_needed_; // and this size of the screen (the notice)
     Grid overlaid_;             // the drawn cells with it laid over
     bool notice_shown_ = false;
     int echo_widest_ = 0;       // the columns an echo reached since the last clear
