@@ -84,6 +84,16 @@ TEST(TypedAnswerEcho, IsDrawnAgainAsTheTerminalShowedItNeverAsTheBytesTyped)
     }
 }
 
+TEST(TypedAnswerEcho, OnAGbkTerminalKeepsTheCharactersAndShowsTheControlBytes)
+{
+    ScreenWriter writer(Charset::gbk);
+    writer.text(gbk("门牌:"));
+    writer.echoed(gbk("我") + "\x1b[A" + gbk("们") + "\n");
+    const std::string repaint = writer.frame(window);
+    EXPECT_TRUE(only_writer_sequences(repaint));
+    EXPECT_NE(repaint.find(gbk("门牌:我^[[A们")), std::string::npos);
+}
+
 // Two terminals get the same frames; one of them is then taken over by the
 // shell, as while the game is stopped, and gets the repaint after `fg`.
 class Suspension : public ::testing::Test {

@@ -238,12 +238,19 @@ void lay_over(Grid& screen, const Overlay& overlay)
 // The columns of a UTF-8 sequence's character on a terminal.
 int terminal_width(char32_t point) { return drawn_wide(point) ? 2 : 1; }
 
-// One character of an echo as cells can hold it.
+// One character of an echo (UTF-8, or a GBK pair on a GBK terminal) as
+// cells can hold it.
 void append_echoed(std::string& out, std::string_view utf8, Charset charset, int& col)
 {
+    if (charset == Charset::gbk) {
+        // A GBK terminal shows a pair in two columns.
+        out += utf8;
+        col += 2;
+        return;
+    }
     const char32_t point = first_code_point(utf8);
     const int width = terminal_width(point);
-    const std::string gbk = charset == Charset::gbk ? std::string(utf8) : utf8_to_gbk(utf8);
+    const std::string gbk = utf8_to_gbk(utf8);
     const bool one_pair =
         gbk.size() == 2 && is_gbk_lead(static_cast<unsigned char>(gbk[0])) && is_gbk_trail(static_cast<unsigned char>(gbk[1]));
     out += one_pair && width == 2 ? gbk : std::string(static_cast<size_t>(width), '?');
