@@ -120,6 +120,7 @@ void GlyphBytes::pad_narrow_symbols(bool pad)
     if (pad == pad_narrow_) return;
     pad_narrow_ = pad;
     pairs_.clear();
+    recent_glyph_.fill(0);
 }
 
 std::string_view GlyphBytes::operator()(std::uint16_t glyph)
@@ -130,6 +131,16 @@ std::string_view GlyphBytes::operator()(std::uint16_t glyph)
         return bytes;
     }();
     if (glyph < 0x80) return std::string_view(&ascii[glyph], 1);
+    const size_t slot = glyph & 0xFF;
+    if (recent_glyph_[slot] != glyph) {
+        recent_bytes_[slot] = find(glyph);
+        recent_glyph_[slot] = glyph;
+    }
+    return recent_bytes_[slot];
+}
+
+std::string_view GlyphBytes::find(std::uint16_t glyph)
+{
     auto found = pairs_.find(glyph);
     if (found != pairs_.end()) return found->second;
     std::string shown = gbk_of_glyph(glyph);
@@ -512,9 +523,10 @@ void ScreenWriter::draw_rows(std::string& out, const Grid& rows, int last_row)
     for (int row = 0; row <= last_row; ++row) {
         if (row > 0) out += "\r\n";
         const int end = content_end(rows, row);
+        const Cell* cells = end > 0 ? rows[static_cast<size_t>(row)].data() : nullptr;
         for (int col = 0; col < end;) {
-            const Cell& cell = cell_at(rows, row, col);
-            use_pen(out, cell.attr);
+            const Cell& cell = cells[col];
+            if (cell.attr != pen_) use_pen(out, cell.attr);
             out += glyphs_(cell.glyph);
             col += width_of(cell.glyph);
         }

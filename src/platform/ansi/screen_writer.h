@@ -15,6 +15,7 @@
 //   something the writer did not draw, or when that is shorter.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -53,9 +54,15 @@ public:
     std::string_view operator()(std::uint16_t glyph);
 
 private:
+    std::string_view find(std::uint16_t glyph);
+
     Charset charset_;
     bool pad_narrow_ = true;
     std::unordered_map<std::uint16_t, std::string> pairs_;
+    // The pairs met last, by the low byte of their glyph: a screen draws the
+    // same few characters over and over.
+    std::array<std::uint16_t, 256> recent_glyph_{};
+    std::array<std::string_view, 256> recent_bytes_{};
 };
 
 // A few lines of text in one attribute laid over the screen, from a cell
