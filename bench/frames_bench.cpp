@@ -25,6 +25,7 @@ namespace {
 
 constexpr platform::WindowSize window{50, 120};
 
+// The frame drawn whole, as after a suspension.
 std::string render(platform::ScreenWriter& writer, const Frame& frame)
 {
     for (const DrawCall& call : frame) {
@@ -34,6 +35,7 @@ std::string render(platform::ScreenWriter& writer, const Frame& frame)
         case DrawCall::clear: writer.clear(); break;
         }
     }
+    writer.repaint();
     return writer.frame(window);
 }
 
@@ -101,7 +103,7 @@ void report_frame(benchmark::State& state, size_t bytes, const Frame& frame)
 void BM_RenderToBuffer(benchmark::State& state, const char* level)
 {
     const Frame& frame = level_frame(level);
-    platform::ScreenWriter writer(platform::Charset::utf8, platform::Drawing::full);
+    platform::ScreenWriter writer(platform::Charset::utf8);
     size_t bytes = 0;
     for (auto _ : state) {
         std::string out = render(writer, frame);
@@ -115,7 +117,7 @@ void BM_RenderToTerminal(benchmark::State& state, const char* level)
 {
     const Frame& frame = level_frame(level);
     TerminalSink terminal;
-    platform::ScreenWriter writer(platform::Charset::utf8, platform::Drawing::full);
+    platform::ScreenWriter writer(platform::Charset::utf8);
     size_t bytes = 0;
     for (auto _ : state) {
         std::string out = render(writer, frame);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "changed_cells.h"
 #include "platform/ansi/screen_writer.h"
 
 namespace liguang::bench {
@@ -31,17 +32,6 @@ void make_pairs()
         const short bg = (attr >> 4) == 0 ? -1 : curses_colour(attr >> 4);
         init_pair(static_cast<short>(attr + 1), fg, bg);
     }
-}
-
-// What the terminal shows for a GBK character: as the game's writer sends it.
-const std::string& shown_as(const std::string& gbk)
-{
-    static std::map<std::string, std::string> shown;
-    auto found = shown.find(gbk);
-    if (found != shown.end()) return found->second;
-    platform::ScreenWriter writer(platform::Charset::utf8, platform::Drawing::full);
-    writer.text(gbk);
-    return shown[gbk] = writer.since_clear();
 }
 
 }  // namespace
@@ -75,7 +65,7 @@ void NcursesScreen::draw(const testing::Screen& shown)
         for (const testing::Cell& cell : shown.rows[static_cast<size_t>(r)]) {
             if (cell.glyph.empty()) continue;
             attrset(COLOR_PAIR(cell.attr + 1));
-            addstr(shown_as(cell.glyph).c_str());
+            addstr(terminal_bytes(cell.glyph).c_str());
         }
     }
     refresh();

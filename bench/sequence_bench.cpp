@@ -1,6 +1,6 @@
 // Recorded plays sent to a terminal frame by frame: through the game's
-// writer, which sends what changed; through the writer drawing every pass
-// whole, as the game did before; and through ncurses drawing the same
+// writer, which sends what changed; through a drawing of every pass whole
+// (the tests' yardstick, as the game drew before); and through ncurses drawing the same
 // screens. The sequence plays forwards and back again, so every frame is a
 // real step of the play. Time and CPU are per frame; the counters give the
 // bytes per frame, the least bytes the changed cells need, and the ratio of
@@ -21,6 +21,7 @@
 #include "platform/ansi/screen_writer.h"
 #include "terminal_sink.h"
 #include "tmux_pane.h"
+#include "whole_drawing.h"
 
 namespace liguang::bench {
 namespace {
@@ -62,9 +63,10 @@ double minimum_per_frame(const Sequence& sequence, const std::vector<size_t>& or
 // Something that draws a pass into a terminal and tells the bytes it sent.
 using Drawer = std::function<size_t(size_t pass)>;
 
-Drawer writer_drawer(const Sequence& sequence, platform::Drawing drawing, int fd)
+template <typename Writer>
+Drawer writer_drawer(const Sequence& sequence, int fd)
 {
-    auto writer = std::make_shared<platform::ScreenWriter>(platform::Charset::utf8, drawing);
+    auto writer = std::make_shared<Writer>(platform::Charset::utf8);
     // The home screen hides the cursor before any level starts.
     writer->cursor(false);
     return [&sequence, writer, fd](size_t pass) {
@@ -114,8 +116,8 @@ enum class Way { changes, whole, ncurses, minimum };
 Drawer drawer_for(Way way, const Sequence& sequence, int fd)
 {
     switch (way) {
-    case Way::changes: return writer_drawer(sequence, platform::Drawing::changes, fd);
-    case Way::whole: return writer_drawer(sequence, platform::Drawing::full, fd);
+    case Way::changes: return writer_drawer<platform::ScreenWriter>(sequence, fd);
+    case Way::whole: return writer_drawer<testing::WholeDrawing>(sequence, fd);
     case Way::minimum: return minimum_drawer(sequence, fd);
     case Way::ncurses: break;
     }

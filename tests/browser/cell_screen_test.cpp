@@ -19,7 +19,7 @@ struct Shown {
 
 Shown shown(const CellScreen& screen, int row, int col)
 {
-    const Cell& cell = screen.cells()[static_cast<size_t>(row * CellScreen::cols + col)];
+    const PageCell& cell = screen.cells()[static_cast<size_t>(row * CellScreen::cols + col)];
     return {cell.point, static_cast<int>(cell.attr_and_part & 0xFFFF), static_cast<int>(cell.attr_and_part >> 16)};
 }
 
@@ -59,6 +59,18 @@ TEST(CellScreen, ALeadByteWithoutATrailByteShowsAsOneUnknownCharacter)
     expect_cell(screen, 0, 0, '?', 7, 1);
     EXPECT_EQ(screen.cursor_row(), 1);
     EXPECT_EQ(screen.cursor_col(), 0);
+}
+
+// An unassigned pair, then a letter: the letter stands in column 2, as on
+// the terminal and the scripted console.
+TEST(CellScreen, AnUnassignedPairTakesTwoColumnsAsOnEveryHome)
+{
+    CellScreen screen;
+    screen.write("\xA2\xE3" "X");
+    expect_cell(screen, 0, 0, '?', 7, 1);
+    expect_cell(screen, 0, 1, ' ', 7, 1);
+    expect_cell(screen, 0, 2, 'X', 7, 1);
+    EXPECT_EQ(screen.cursor_col(), 3);
 }
 
 TEST(CellScreen, AWideCharacterThatDoesNotFitTheRowGoesToTheNext)

@@ -12,8 +12,6 @@ namespace {
 
 constexpr int skip_event = -1;
 
-bool is_trail_byte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
-
 std::string gbk_of(const std::vector<Cell>& cells, size_t from, size_t to)
 {
     std::string bytes;
@@ -147,50 +145,34 @@ void ScriptedConsole::type(const std::string& typed)
 
 void ScriptedConsole::write(std::string_view gbk)
 {
-    for (char byte : gbk) put_byte(byte);
+    const int first = cells_.cursor_row();
+    cells_.write(gbk);
+    for (int r = first; r <= cells_.cursor_row(); ++r) copy_row(r);
 }
 
-void ScriptedConsole::put_byte(char byte)
+// The screen's copy of a row of the cells, each glyph as its GBK bytes.
+void ScriptedConsole::copy_row(int r)
 {
-    if (!lead_.empty()) {
-        const std::string lead = lead_;
-        lead_.clear();
-        if (is_trail_byte(static_cast<unsigned char>(byte))) {
-            put_cell(lead + byte, 2);
-            return;
-        }
-        // A lead byte that no trail byte follows shows as one unknown
-        // character; the byte after it counts on its own.
-        put_cell(lead, 1);
-    }
-    if (byte == '\n') {
-        ++cursor_row_;
-        cursor_col_ = 0;
-    } else if (is_lead_byte(static_cast<unsigned char>(byte))) {
-        lead_ = std::string(1, byte);
-    } else {
-        put_cell(std::string(1, byte), 1);
-    }
+    const platform::Cells::Row& drawn = cells_.rows()[static_cast<size_t>(r)];
+    if (drawn.empty()) return;
+    if (screen.height() <= r) screen.rows.resize(static_cast<size_t>(r) + 1);
+    auto& cells = screen.rows[static_cast<size_t>(r)];
+    cells.resize(drawn.size());
+    for (size_t col = 0; col < drawn.size(); ++col)
+        cells[col] = Cell{platform::gbk_of_glyph(drawn[col].glyph), drawn[col].attr};
 }
 
-void ScriptedConsole::put_cell(const std::string& glyph, int width)
+void ScriptedConsole::set_attr(std::uint16_t a)
 {
-    if (static_cast<int>(screen.rows.size()) <= cursor_row_) screen.rows.resize(static_cast<size_t>(cursor_row_) + 1);
-    auto& cells = screen.rows[static_cast<size_t>(cursor_row_)];
-    if (static_cast<int>(cells.size()) < cursor_col_ + width) cells.resize(static_cast<size_t>(cursor_col_ + width));
-    cells[static_cast<size_t>(cursor_col_)] = Cell{glyph, attr};
-    if (width == 2) cells[static_cast<size_t>(cursor_col_) + 1] = Cell{"", attr};
-    cursor_col_ += width;
+    attr = a;
+    cells_.attr(a);
 }
-
-void ScriptedConsole::set_attr(std::uint16_t a) { attr = a; }
 
 void ScriptedConsole::clear()
 {
     wiped.push_back(screen);
     screen = Screen{};
-    cursor_row_ = cursor_col_ = 0;
-    lead_.clear();
+    cells_.clear();
     ++clears;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cells.h"
 #include "platform/console.h"
 
 namespace liguang::testing {
@@ -130,14 +131,11 @@ public:
     std::vector<std::vector<int>> pending;
 
 private:
-    void put_byte(char byte);
-    void put_cell(const std::string& glyph, int width);
+    void copy_row(int r);
 
     std::vector<int> held_;
     std::stringstream typed_;
-    int cursor_row_ = 0;
-    int cursor_col_ = 0;
-    std::string lead_;  // a lead byte waiting for its trail byte
+    platform::Cells cells_;
 };
 
 // Parses "Ctrl+D" and the like into virtual-key codes; throws on a name it

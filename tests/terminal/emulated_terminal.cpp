@@ -2,6 +2,8 @@
 
 #include <vterm.h>
 
+#include <algorithm>
+
 #include "platform/utf8.h"
 
 namespace liguang::testing {
@@ -40,7 +42,7 @@ VTermScreenCell owner_of(VTermScreen* screen, int r, int col)
 
 }  // namespace
 
-EmulatedTerminal::EmulatedTerminal(int height, int width) : rows(height), cols(width)
+EmulatedTerminal::EmulatedTerminal(int height, int width) : rows(height), cols(width), damaged_(static_cast<size_t>(height), true)
 {
     vt_ = vterm_new(rows, cols);
     vterm_set_utf8(vt_, 1);
@@ -49,6 +51,10 @@ EmulatedTerminal::EmulatedTerminal(int height, int width) : rows(height), cols(w
     static VTermScreenCallbacks callbacks{};
     callbacks.settermprop = [](VTermProp prop, VTermValue* value, void* self) {
         return on_property(prop, value, self);
+    };
+    callbacks.damage = [](VTermRect rect, void* self) {
+        static_cast<EmulatedTerminal*>(self)->damage(rect.start_row, rect.end_row);
+        return 1;
     };
     vterm_screen_set_callbacks(screen_, &callbacks, this);
     vterm_screen_enable_altscreen(screen_, 1);
@@ -64,11 +70,31 @@ int EmulatedTerminal::on_property(int prop, void* value, void* self)
     return 1;
 }
 
+void EmulatedTerminal::damage(int from_row, int to_row)
+{
+    for (int r = std::max(0, from_row); r < to_row && r < rows; ++r) damaged_[static_cast<size_t>(r)] = true;
+}
+
+bool EmulatedTerminal::take_damage(int r)
+{
+    const bool was = damaged_[static_cast<size_t>(r)];
+    damaged_[static_cast<size_t>(r)] = false;
+    return was;
+}
+
 void EmulatedTerminal::resize(int height, int width)
 {
     rows = height;
     cols = width;
+    damaged_.assign(static_cast<size_t>(height), true);
     vterm_set_size(vt_, rows, cols);
+}
+
+void EmulatedTerminal::reset(int height, int width)
+{
+    resize(height, width);
+    vterm_screen_reset(screen_, 1);
+    cursor_visible_ = true;
 }
 
 void EmulatedTerminal::feed(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
@@ -80,6 +106,19 @@ std::string EmulatedTerminal::glyph(int r, int col) const
     std::string out;
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) platform::append_utf8(out, cell.chars[i]);
     return out.empty() ? " " : out;
+}
+
+char32_t EmulatedTerminal::point(int r, int col) const
+{
+    const uint32_t first = cell_at(screen_, r, col).chars[0];
+    return first == 0 ? U' ' : static_cast<char32_t>(first);
+}
+
+bool EmulatedTerminal::shows(int r, int col, char32_t point, int attr) const
+{
+    const VTermScreenCell cell = cell_at(screen_, r, col);
+    const char32_t first = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+    return first == point && attribute_of(cell.fg, cell.bg) == attr;
 }
 
 int EmulatedTerminal::width(int r, int col) const { return cell_at(screen_, r, col).width; }

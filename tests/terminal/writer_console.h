@@ -12,6 +12,7 @@
 #include "emulated_terminal.h"
 #include "platform/ansi/screen_writer.h"
 #include "scripted_console.h"
+#include "whole_drawing.h"
 
 namespace liguang::testing {
 
@@ -22,7 +23,7 @@ public:
         : terminal(window.rows, window.cols),
           full_terminal(window.rows, window.cols),
           writer(charset),
-          full_writer(charset, platform::Drawing::full),
+          full_writer(charset),
           window_(window)
     {
     }
@@ -65,7 +66,7 @@ public:
     {
         flush();
         writer.box(caption, text, window_);
-        full_writer.box(caption, text, window_);
+        full_writer.box(caption, text);
         comparing_ = false;
         flush();
         comparing_ = true;
@@ -150,7 +151,7 @@ public:
     // starts again on the new window.
     void resize(platform::WindowSize window)
     {
-        full_writer.redraw();
+        full_writer.repaint();
         window_ = window;
         terminal.resize(window.rows, window.cols);
         full_terminal.resize(window.rows, window.cols);
@@ -178,7 +179,7 @@ public:
     EmulatedTerminal terminal;
     EmulatedTerminal full_terminal;
     platform::ScreenWriter writer;
-    platform::ScreenWriter full_writer;
+    WholeDrawing full_writer;
     // The frames made, sent or not, and the first one after which the two
     // terminals differed ("" when none did).
     int frames = 0;

@@ -12,21 +12,15 @@ namespace {
 
 constexpr std::string_view begin_update = "\x1b[?2026h";
 constexpr std::string_view end_update = "\x1b[?2026l";
-constexpr std::string_view reset_colour = "\x1b[0m";
 constexpr std::string_view clear_screen = "\x1b[H\x1b[2J";
 constexpr std::uint16_t default_attr = 7;
 constexpr std::uint16_t box_attr = 0x1F;  // bright white on blue
 constexpr std::string_view erase_line = "\x1b[K";
 constexpr std::string_view erase_below = "\x1b[J";
 
-using Cell = ScreenWriter::Cell;
-constexpr std::uint16_t right_half = 0;
-constexpr std::uint16_t unknown_glyph = 0xFFFF;  // no GBK pair has this lead byte
 constexpr Cell blank{};
 
-int width_of(std::uint16_t glyph) { return glyph >= 0x8100 && glyph != unknown_glyph ? 2 : 1; }
-
-const Cell& cell_at(const ScreenWriter::Grid& grid, int row, int col)
+const Cell& cell_at(const Grid& grid, int row, int col)
 {
     if (row >= static_cast<int>(grid.size())) return blank;
     const auto& cells = grid[static_cast<size_t>(row)];
@@ -34,7 +28,7 @@ const Cell& cell_at(const ScreenWriter::Grid& grid, int row, int col)
 }
 
 // The column after the last cell that is not blank.
-int content_end(const ScreenWriter::Grid& grid, int row)
+int content_end(const Grid& grid, int row)
 {
     if (row >= static_cast<int>(grid.size())) return 0;
     const auto& cells = grid[static_cast<size_t>(row)];
@@ -62,16 +56,6 @@ void keep_shorter(std::string& best, std::string candidate)
     if (candidate.size() < best.size()) best = std::move(candidate);
 }
 
-const std::string& sgr_of(int attr)
-{
-    static const std::array<std::string, 256> all = [] {
-        std::array<std::string, 256> table;
-        for (int a = 0; a < 256; ++a) table[static_cast<size_t>(a)] = sgr(static_cast<std::uint16_t>(a));
-        return table;
-    }();
-    return all[static_cast<size_t>(attr & 0xFF)];
-}
-
 // Console colour bits are blue 1, green 2, red 4; ANSI's are red 1, green 2,
 // blue 4.
 int ansi_colour(int console_bits)
@@ -91,9 +75,6 @@ int back_code(int attr)
     const int bg = (attr >> 4) & 0x0F;
     return bg == 0 ? 49 : (bg & 8 ? 100 : 40) + ansi_colour(bg & 7);
 }
-
-bool is_gbk_lead(int byte) { return byte >= 0x81 && byte <= 0xFE; }
-bool is_gbk_trail(int byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
 
 // The first code point of a UTF-8 text.
 char32_t first_code_point(std::string_view utf8)
@@ -134,223 +115,15 @@ std::string sgr_change(int from, std::uint16_t to)
     return "\x1b[" + std::to_string(fore ? fore_code(to) : back_code(to)) + "m";
 }
 
-void ScreenWriter::send(std::string_view bytes)
-{
-    if (drawing_ == Drawing::full) pending_.append(bytes);
-    log_.append(bytes);
-}
-
-void ScreenWriter::put_cell(std::uint16_t glyph, int width)
-{
-    if (static_cast<int>(drawn_.size()) <= row_) drawn_.resize(static_cast<size_t>(row_) + 1);
-    auto& cells = drawn_[static_cast<size_t>(row_)];
-    if (cells.size() == static_cast<size_t>(col_)) {
-        // The usual case: the pass draws on at the end of its line.
-        cells.push_back({glyph, wanted_attr_});
-        if (width == 2) cells.push_back({right_half, wanted_attr_});
-        return;
-    }
-    const size_t end = static_cast<size_t>(col_ + width);
-    if (cells.size() < end) cells.resize(end);
-    cells[static_cast<size_t>(col_)] = {glyph, wanted_attr_};
-    if (width == 2) cells[static_cast<size_t>(col_) + 1] = {right_half, wanted_attr_};
-}
-
-void ScreenWriter::put_visible(std::string_view bytes, std::uint16_t glyph, int width)
-{
-    if (sent_attr_ != wanted_attr_) {
-        send(sgr_of(wanted_attr_));
-        sent_attr_ = wanted_attr_;
-    }
-    send(bytes);
-    put_cell(glyph, width);
-    col_ += width;
-    widest_ = std::max(widest_, col_);
-}
-
-const std::string& ScreenWriter::converted(unsigned char lead, unsigned char trail)
-{
-    const int key = lead << 8 | trail;
-    auto found = characters_.find(key);
-    if (found != characters_.end()) return found->second;
-    const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-    std::string shown = gbk_to_utf8(std::string_view(pair, 2));
-    // A pair that is no one character (unassigned in GBK) shows as a
-    // question mark, so that it takes the columns the writer counts.
-    if (shown.empty() || code_points(shown) != 1)
-        shown = "? ";
-    // Keep the console's two columns for a character the terminal draws in one.
-    else if (pad_narrow_ && !drawn_wide(first_code_point(shown)))
-        shown.push_back(' ');
-    return characters_.emplace(key, std::move(shown)).first->second;
-}
-
-void ScreenWriter::pad_narrow_symbols(bool pad)
+void GlyphBytes::pad_narrow_symbols(bool pad)
 {
     if (pad == pad_narrow_) return;
     pad_narrow_ = pad;
-    characters_.clear();
+    pairs_.clear();
+    recent_glyph_.fill(0);
 }
 
-void ScreenWriter::put_character(unsigned char lead, unsigned char trail)
-{
-    const auto glyph = static_cast<std::uint16_t>(lead << 8 | trail);
-    if (charset_ == Charset::gbk) {
-        const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-        put_visible(std::string_view(pair, 2), glyph, 2);
-    } else {
-        put_visible(converted(lead, trail), glyph, 2);
-    }
-}
-
-void ScreenWriter::text(std::string_view gbk)
-{
-    for (char c : gbk) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (lead_ >= 0) {
-            const auto lead = static_cast<unsigned char>(lead_);
-            lead_ = -1;
-            if (is_gbk_trail(byte)) {
-                put_character(lead, byte);
-                continue;
-            }
-            put_visible("?", '?', 1);
-        }
-        if (is_gbk_lead(byte)) {
-            lead_ = byte;
-        } else if (byte == '\n') {
-            send("\r\n");
-            ++row_;
-            col_ = 0;
-            if (static_cast<int>(drawn_.size()) <= row_) drawn_.resize(static_cast<size_t>(row_) + 1);
-        } else if (byte >= 0x20 && byte < 0x7F) {
-            put_visible(std::string_view(&c, 1), byte, 1);
-        }
-    }
-}
-
-void ScreenWriter::clear()
-{
-    if (drawing_ == Drawing::full) {
-        // Erasing fills with the colour in force: the default one.
-        if (sent_attr_ != default_attr) pending_.append(reset_colour);
-        pending_.append(clear_screen);
-    }
-    log_.clear();
-    // Rows keep their room for the next pass; an empty row is a blank one.
-    for (auto& cells : drawn_) cells.clear();
-    if (drawn_.empty()) drawn_.resize(1);
-    sent_attr_ = default_attr;
-    row_ = col_ = widest_ = echo_widest_ = 0;
-    lead_ = -1;
-}
-
-// What the terminal echoed is not known cell by cell (the player may have
-// edited the line): its columns are cells that only a full drawing sends.
-void ScreenWriter::echoed(std::string_view bytes)
-{
-    const std::uint16_t kept_attr = wanted_attr_;
-    wanted_attr_ = sent_attr_ >= 0 ? static_cast<std::uint16_t>(sent_attr_) : default_attr;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\n') {
-            log_.append("\r\n");
-            ++row_;
-            col_ = 0;
-            if (static_cast<int>(drawn_.size()) <= row_) drawn_.resize(static_cast<size_t>(row_) + 1);
-            continue;
-        }
-        // The terminal wraps a long answer by itself: the echo never makes
-        // the screen need a wider window.
-        log_.push_back(c);
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte & 0xC0) == 0x80) continue;
-        const int width = byte >= 0xC0 && drawn_wide(first_code_point(bytes.substr(i))) ? 2 : 1;
-        for (int column = 0; column < width; ++column) {
-            put_cell(unknown_glyph, 1);
-            echo_widest_ = std::max(echo_widest_, ++col_);
-        }
-    }
-    wanted_attr_ = kept_attr;
-    shown_known_ = false;
-}
-
-// The box's lines, sent to a terminal whose colour is `pen`.
-std::string ScreenWriter::box_bytes(WindowSize window, int pen) const
-{
-    const std::string ok = utf8_to_gbk("确定");
-    const int inner =
-        static_cast<int>(std::max({box_caption_.size(), box_text_.size(), ok.size() + 4})) + 4;
-    const int rows = window.rows > 0 ? window.rows : 24;
-    const int cols = window.cols > 0 ? window.cols : 80;
-    const int top = std::max(1, (rows - 7) / 2 + 1);
-    const int left = std::max(1, (cols - inner - 2) / 2 + 1);
-    auto centred = [inner](std::string_view s) {
-        const int margin = inner - static_cast<int>(s.size());
-        return std::string(static_cast<size_t>(margin / 2), ' ') + std::string(s) +
-               std::string(static_cast<size_t>(margin - margin / 2), ' ');
-    };
-    const std::string edge = "+" + std::string(static_cast<size_t>(inner), '-') + "+";
-    const std::string blank_line(static_cast<size_t>(inner), ' ');
-    const std::vector<std::string> lines = {
-        edge, "|" + centred(box_caption_) + "|", "|" + blank_line + "|", "|" + centred(box_text_) + "|",
-        "|" + blank_line + "|", "|" + centred("[ " + ok + " ]") + "|", edge,
-    };
-    ScreenWriter plain(charset_, Drawing::full);
-    plain.sent_attr_ = pen;
-    plain.attr(box_attr);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        plain.pending_.append(position(top - 1 + static_cast<int>(i), left - 1));
-        plain.text(lines[i]);
-    }
-    return plain.pending_;
-}
-
-// The box lies over the screen without becoming part of it.
-void ScreenWriter::box(std::string_view caption_gbk, std::string_view text_gbk, WindowSize window)
-{
-    box_caption_ = caption_gbk;
-    box_text_ = text_gbk;
-    if (drawing_ == Drawing::full) {
-        pending_.append(box_bytes(window, sent_attr_));
-        sent_attr_ = box_attr;
-        return;
-    }
-    box_open_ = true;
-    box_sent_ = false;
-}
-
-void ScreenWriter::redraw()
-{
-    box_open_ = false;
-    shown_known_ = false;
-    if (drawing_ == Drawing::changes) return;
-    pending_.append(reset_colour);
-    pending_.append(clear_screen);
-    pending_.append(log_);
-    // The box left its own colour in force; the next text sets its own.
-    sent_attr_ = -1;
-}
-
-void ScreenWriter::repaint()
-{
-    redraw();
-    cursor_known_ = false;
-    pen_ = -1;
-}
-
-std::string ScreenWriter::notice(WindowSize window) const
-{
-    const WindowSize need = needed();
-    std::string text = "窗口太小,画面显示不下。\n本画面需要 " + std::to_string(need.cols) + " 列 " +
-                       std::to_string(need.rows) + " 行,当前窗口只有 " + std::to_string(window.cols) + " 列 " +
-                       std::to_string(window.rows) + " 行。\n请把窗口调大,画面随即显示。";
-    ScreenWriter plain(charset_, Drawing::full);
-    plain.text(utf8_to_gbk(text));
-    return std::string(reset_colour) + std::string(clear_screen) + plain.pending_;
-}
-
-std::string_view ScreenWriter::glyph_bytes(std::uint16_t glyph)
+std::string_view GlyphBytes::operator()(std::uint16_t glyph)
 {
     static const std::array<char, 128> ascii = [] {
         std::array<char, 128> bytes{};
@@ -358,28 +131,257 @@ std::string_view ScreenWriter::glyph_bytes(std::uint16_t glyph)
         return bytes;
     }();
     if (glyph < 0x80) return std::string_view(&ascii[glyph], 1);
-    const auto lead = static_cast<unsigned char>(glyph >> 8);
-    const auto trail = static_cast<unsigned char>(glyph & 0xFF);
-    if (charset_ == Charset::utf8) return converted(lead, trail);
-    auto found = characters_.find(glyph);
-    if (found == characters_.end())
-        found = characters_.emplace(glyph, std::string{static_cast<char>(lead), static_cast<char>(trail)}).first;
-    return found->second;
+    const size_t slot = glyph & 0xFF;
+    if (recent_glyph_[slot] != glyph) {
+        recent_bytes_[slot] = find(glyph);
+        recent_glyph_[slot] = glyph;
+    }
+    return recent_bytes_[slot];
 }
 
-// The bytes that write the drawn cells [from, to) of a row with the
+std::string_view GlyphBytes::find(std::uint16_t glyph)
+{
+    auto found = pairs_.find(glyph);
+    if (found != pairs_.end()) return found->second;
+    std::string shown = gbk_of_glyph(glyph);
+    if (charset_ == Charset::utf8) {
+        shown = gbk_to_utf8(shown);
+        // The cells hold only pairs GBK assigns; one the converter does
+        // not know still takes the two columns the cells count.
+        if (shown.empty() || code_points(shown) != 1)
+            shown = "? ";
+        // Keep the console's two columns for a character the terminal draws in one.
+        else if (pad_narrow_ && !drawn_wide(first_code_point(shown)))
+            shown.push_back(' ');
+    }
+    return pairs_.emplace(glyph, std::move(shown)).first->second;
+}
+
+namespace {
+
+// The overlay's cells, its lines cut to what fits from `left` to the
+// window's edge and above its bottom: a terminal would wrap and scroll the
+// rest.
+void fit(Overlay& overlay, WindowSize window)
+{
+    if (window.rows > 0 && static_cast<int>(overlay.lines.size()) > window.rows - overlay.top)
+        overlay.lines.resize(static_cast<size_t>(std::max(1, window.rows - overlay.top)));
+    const int room = window.cols > 0 ? std::max(1, window.cols - overlay.left) : 0;
+    overlay.cells.clear();
+    for (std::string& line : overlay.lines) {
+        Cells cells;
+        cells.attr(overlay.attr);
+        cells.write(line);
+        Cells::Row row = cells.rows()[0];
+        if (room > 0 && static_cast<int>(row.size()) > room) {
+            size_t kept = static_cast<size_t>(room);
+            if (row[kept].glyph == right_half) --kept;
+            row.resize(kept);
+            line.clear();
+            for (const Cell& cell : row) line += gbk_of_glyph(cell.glyph);
+        }
+        overlay.cells.push_back(std::move(row));
+    }
+}
+
+}  // namespace
+
+Overlay message_box_overlay(std::string_view caption_gbk, std::string_view text_gbk, WindowSize window)
+{
+    const std::string ok = utf8_to_gbk("确定");
+    const int inner = static_cast<int>(std::max({caption_gbk.size(), text_gbk.size(), ok.size() + 4})) + 4;
+    const int rows = window.rows > 0 ? window.rows : 24;
+    const int cols = window.cols > 0 ? window.cols : 80;
+    auto centred = [inner](std::string_view s) {
+        const int margin = inner - static_cast<int>(s.size());
+        return std::string(static_cast<size_t>(margin / 2), ' ') + std::string(s) +
+               std::string(static_cast<size_t>(margin - margin / 2), ' ');
+    };
+    const std::string edge = "+" + std::string(static_cast<size_t>(inner), '-') + "+";
+    const std::string blank_line(static_cast<size_t>(inner), ' ');
+    Overlay box;
+    box.top = std::max(0, (rows - 7) / 2);
+    box.left = std::max(0, (cols - inner - 2) / 2);
+    box.attr = box_attr;
+    box.lines = {
+        edge, "|" + centred(caption_gbk) + "|", "|" + blank_line + "|", "|" + centred(text_gbk) + "|",
+        "|" + blank_line + "|", "|" + centred("[ " + ok + " ]") + "|", edge,
+    };
+    fit(box, window);
+    return box;
+}
+
+Overlay size_notice(WindowSize needed, WindowSize window)
+{
+    Overlay notice;
+    notice.hides_screen = true;
+    notice.lines = {
+        utf8_to_gbk("窗口太小,画面显示不下。"),
+        utf8_to_gbk("本画面需要 " + std::to_string(needed.cols) + " 列 " + std::to_string(needed.rows) +
+                    " 行,当前窗口只有 " + std::to_string(window.cols) + " 列 " + std::to_string(window.rows) + " 行。"),
+        utf8_to_gbk("请把窗口调大,画面随即显示。"),
+    };
+    fit(notice, window);
+    return notice;
+}
+
+namespace {
+
+// The overlay's cells over the screen's; a wide character the overlay's
+// edge cuts in two keeps only a blank of its other half, as a terminal
+// shows it.
+void lay_over(Grid& screen, const Overlay& overlay)
+{
+    const Grid& cells = overlay_cells(overlay);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const size_t r = static_cast<size_t>(overlay.top) + i;
+        if (screen.size() <= r) screen.resize(r + 1);
+        Cells::Row& row = screen[r];
+        const size_t left = static_cast<size_t>(overlay.left);
+        const size_t end = left + cells[i].size();
+        if (row.size() < end) row.resize(end, blank);
+        if (row[left].glyph == right_half && left > 0) row[left - 1] = {' ', row[left - 1].attr};
+        if (end < row.size() && row[end].glyph == right_half) row[end] = {' ', row[end].attr};
+        std::copy(cells[i].begin(), cells[i].end(), row.begin() + static_cast<std::ptrdiff_t>(left));
+    }
+}
+
+// The columns of a UTF-8 sequence's character on a terminal.
+int terminal_width(char32_t point) { return drawn_wide(point) ? 2 : 1; }
+
+// One character of an echo (UTF-8, or a GBK pair on a GBK terminal) as
+// cells can hold it.
+void append_echoed(std::string& out, std::string_view utf8, Charset charset, int& col)
+{
+    if (charset == Charset::gbk) {
+        // A GBK terminal shows a pair in two columns.
+        out += utf8;
+        col += 2;
+        return;
+    }
+    const char32_t point = first_code_point(utf8);
+    const int width = terminal_width(point);
+    const std::string gbk = utf8_to_gbk(utf8);
+    const bool one_pair =
+        gbk.size() == 2 && is_gbk_lead(static_cast<unsigned char>(gbk[0])) && is_gbk_trail(static_cast<unsigned char>(gbk[1]));
+    out += one_pair && width == 2 ? gbk : std::string(static_cast<size_t>(width), '?');
+    col += width;
+}
+
+// The length of the UTF-8 sequence that starts a text; 0 when it is not one.
+size_t sequence_length(std::string_view utf8)
+{
+    const auto lead = static_cast<unsigned char>(utf8[0]);
+    const size_t length = lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (length == 0 || length > utf8.size()) return 0;
+    for (size_t i = 1; i < length; ++i)
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+}  // namespace
+
+std::string printable_echo(std::string_view typed, Charset charset, int col)
+{
+    std::string out;
+    for (size_t i = 0; i < typed.size();) {
+        const auto byte = static_cast<unsigned char>(typed[i]);
+        if (byte == '\n') {
+            out += '\n';
+            col = 0;
+        } else if (byte == '\t') {
+            const int to = (col / 8 + 1) * 8;
+            out.append(static_cast<size_t>(to - col), ' ');
+            col = to;
+        } else if (byte < 0x20 || byte == 0x7F) {
+            // As the terminal echoes them: Esc as "^[", Ctrl+A as "^A".
+            if (byte != '\r') {
+                out += '^';
+                out += byte == 0x7F ? '?' : static_cast<char>(byte + 0x40);
+                col += 2;
+            }
+        } else if (byte < 0x80) {
+            out += static_cast<char>(byte);
+            ++col;
+        } else if (charset == Charset::gbk) {
+            const bool pair = i + 1 < typed.size() && is_gbk_lead(byte) &&
+                              is_gbk_trail(static_cast<unsigned char>(typed[i + 1]));
+            if (pair) {
+                append_echoed(out, typed.substr(i, 2), charset, col);
+                i += 2;
+                continue;
+            }
+        } else if (const size_t length = sequence_length(typed.substr(i))) {
+            // The controls of the second set (U+0080 to U+009F) are dropped.
+            if (first_code_point(typed.substr(i, length)) >= 0xA0)
+                append_echoed(out, typed.substr(i, length), charset, col);
+            i += length;
+            continue;
+        }
+        ++i;
+    }
+    return out;
+}
+
+void ScreenWriter::clear()
+{
+    drawn_.clear();
+    echo_widest_ = 0;
+}
+
+void ScreenWriter::echoed(std::string_view bytes)
+{
+    const std::uint16_t kept_attr = drawn_.attr();
+    // The terminal echoes in the colour it was left in.
+    drawn_.attr(drawn_.last_attr());
+    const std::string shown = printable_echo(bytes, charset_, drawn_.cursor_col());
+    size_t start = 0;
+    for (;;) {
+        const size_t line_end = shown.find('\n', start);
+        drawn_.write(std::string_view(shown).substr(start, line_end - start), false);
+        echo_widest_ = std::max(echo_widest_, drawn_.cursor_col());
+        if (line_end == std::string::npos) break;
+        drawn_.write("\n", false);
+        start = line_end + 1;
+    }
+    drawn_.attr(kept_attr);
+    shown_known_ = false;
+}
+
+void ScreenWriter::box(std::string_view caption_gbk, std::string_view text_gbk, WindowSize)
+{
+    box_ = BoxText{std::string(caption_gbk), std::string(text_gbk)};
+    overlay_.cells.clear();
+}
+
+// What the box hid is drawn again whole, as after anything the writer
+// drew outside the screen's own cells.
+void ScreenWriter::redraw()
+{
+    box_.reset();
+    shown_known_ = false;
+}
+
+void ScreenWriter::repaint()
+{
+    shown_known_ = false;
+    cursor_known_ = false;
+    pen_ = -1;
+}
+
+// The bytes that write the wanted cells [from, to) of a row with the
 // terminal's colour at `pen`.
 size_t ScreenWriter::cost_of_cells(int row, int from, int to, int pen)
 {
     size_t bytes = 0;
     for (int col = from; col < to;) {
-        const Cell& cell = cell_at(drawn_, row, col);
-        if (cell.glyph == unknown_glyph || cell.glyph == right_half) return std::string::npos / 2;
+        const Cell& cell = cell_at(*wanted_, row, col);
+        if (cell.glyph == right_half) return std::string::npos / 2;
         if (cell.attr != pen) {
             bytes += sgr_change(pen, cell.attr).size();
             pen = cell.attr;
         }
-        bytes += glyph_bytes(cell.glyph).size();
+        bytes += glyphs_(cell.glyph).size();
         col += width_of(cell.glyph);
     }
     return bytes;
@@ -395,13 +397,9 @@ void ScreenWriter::use_pen(std::string& out, std::uint16_t attr)
 void ScreenWriter::write_cells(std::string& out, int row, int from, int to, WindowSize window)
 {
     for (int col = from; col < to;) {
-        const Cell& cell = cell_at(drawn_, row, col);
-        if (cell.glyph == unknown_glyph || cell.glyph == right_half) {
-            stuck_ = true;
-            return;
-        }
+        const Cell& cell = cell_at(*wanted_, row, col);
         use_pen(out, cell.attr);
-        out += glyph_bytes(cell.glyph);
+        out += glyphs_(cell.glyph);
         col += width_of(cell.glyph);
     }
     at_ = {row, to};
@@ -453,26 +451,27 @@ void ScreenWriter::reach(std::string& out, int row, int col, WindowSize window)
 void ScreenWriter::change_row(std::string& out, int row, WindowSize window)
 {
     const auto r = static_cast<size_t>(row);
-    if (r < drawn_.size() && r < shown_.size() && drawn_[r] == shown_[r]) return;
-    const int drawn_end = content_end(drawn_, row);
+    const Grid& wanted = *wanted_;
+    if (r < wanted.size() && r < shown_.size() && wanted[r] == shown_[r]) return;
+    const int wanted_end = content_end(wanted, row);
     const int shown_end = content_end(shown_, row);
-    for (int col = 0; col < drawn_end;) {
-        const Cell& cell = cell_at(drawn_, row, col);
+    for (int col = 0; col < wanted_end;) {
+        const Cell& cell = cell_at(wanted, row, col);
         const int width = width_of(cell.glyph);
         const bool changed = cell != cell_at(shown_, row, col) ||
-                             (width == 2 && cell_at(drawn_, row, col + 1) != cell_at(shown_, row, col + 1));
+                             (width == 2 && cell_at(wanted, row, col + 1) != cell_at(shown_, row, col + 1));
         if (changed) {
             reach(out, row, col, window);
             write_cells(out, row, col, col + width, window);
         }
         col += width;
     }
-    if (shown_end <= drawn_end) return;
+    if (shown_end <= wanted_end) return;
     // The line became shorter: blanks, or an erase to its end.
-    reach(out, row, drawn_end, window);
+    reach(out, row, wanted_end, window);
     const size_t erase = erase_line.size() + sgr_change(pen_, default_attr).size();
-    if (cost_of_cells(row, drawn_end, shown_end, pen_) < erase) {
-        write_cells(out, row, drawn_end, shown_end, window);
+    if (cost_of_cells(row, wanted_end, shown_end, pen_) < erase) {
+        write_cells(out, row, wanted_end, shown_end, window);
     } else {
         use_pen(out, default_attr);
         out += erase_line;
@@ -482,62 +481,172 @@ void ScreenWriter::change_row(std::string& out, int row, WindowSize window)
 // The cursor and the colour where drawing everything would leave them. With
 // the cursor hidden neither shows, and the frames that follow start from
 // wherever they are.
-void ScreenWriter::settle_cursor(std::string& out, WindowSize window)
+void ScreenWriter::settle_cursor(std::string& out, const Wanted& wanted, WindowSize window)
 {
-    if (window.cols > 0 && col_ >= window.cols) {
-        if (at_.row != row_ || at_.col < window.cols) {
-            int last = col_ - 1;
-            if (cell_at(drawn_, row_, last).glyph == right_half) --last;
-            reach(out, row_, last, window);
-            write_cells(out, row_, last, col_, window);
+    const Cursor to = wanted.cursor;
+    if (window.cols > 0 && to.col >= window.cols) {
+        if (at_.row != to.row || at_.col < window.cols) {
+            int last = to.col - 1;
+            if (cell_at(*wanted_, to.row, last).glyph == right_half) --last;
+            reach(out, to.row, last, window);
+            write_cells(out, to.row, last, to.col, window);
         }
     } else {
-        reach(out, row_, col_, window);
+        reach(out, to.row, to.col, window);
     }
-    if (sent_attr_ >= 0) use_pen(out, static_cast<std::uint16_t>(sent_attr_));
+    use_pen(out, wanted.pen);
 }
 
-void ScreenWriter::repainted(std::string& out)
-{
-    out.clear();
-    use_pen(out, default_attr);
-    out += clear_screen;
-    out += log_;
-    at_ = {row_, col_};
-    pen_ = sent_attr_;
-}
-
-std::string ScreenWriter::changes(WindowSize window)
+std::string ScreenWriter::changes(const Wanted& wanted, WindowSize window)
 {
     std::string out;
-    stuck_ = false;
-    const Cursor at_before = at_;
-    const int pen_before = pen_;
-    if (shown_known_ && window == shown_size_) {
-        int tail = static_cast<int>(drawn_.size());
-        while (tail > 0 && content_end(drawn_, tail - 1) == 0) --tail;
-        for (int row = 0; row < tail; ++row) change_row(out, row, window);
-        // Whatever shows below the last line drawn goes in one erase.
-        for (int row = tail; row < static_cast<int>(shown_.size()); ++row) {
-            if (content_end(shown_, row) == 0) continue;
-            reach(out, tail, 0, window);
-            use_pen(out, default_attr);
-            out += erase_below;
-            break;
-        }
-        if (cursor_wanted_ || placing_cursor_) settle_cursor(out, window);
+    const Grid& cells = *wanted.cells;
+    int tail = static_cast<int>(cells.size());
+    while (tail > 0 && content_end(cells, tail - 1) == 0) --tail;
+    for (int row = 0; row < tail; ++row) change_row(out, row, window);
+    // Whatever shows below the last line drawn goes in one erase.
+    for (int row = tail; row < static_cast<int>(shown_.size()); ++row) {
+        if (content_end(shown_, row) == 0) continue;
+        reach(out, tail, 0, window);
+        use_pen(out, default_attr);
+        out += erase_below;
+        break;
     }
-    const size_t full_size = reset_colour.size() + clear_screen.size() + log_.size();
+    if (cursor_wanted_ || placing_cursor_) settle_cursor(out, wanted, window);
+    return out;
+}
+
+// Rows drawn one after the other from where the cursor stands, each line
+// ended by CR LF, as the game drew them.
+void ScreenWriter::draw_rows(std::string& out, const Grid& rows, int last_row)
+{
+    for (int row = 0; row <= last_row; ++row) {
+        if (row > 0) out += "\r\n";
+        const int end = content_end(rows, row);
+        const Cell* cells = end > 0 ? rows[static_cast<size_t>(row)].data() : nullptr;
+        for (int col = 0; col < end;) {
+            const Cell& cell = cells[col];
+            if (cell.attr != pen_) use_pen(out, cell.attr);
+            out += glyphs_(cell.glyph);
+            col += width_of(cell.glyph);
+        }
+        at_ = {row, end};
+    }
+}
+
+// The overlay's lines in their place. A wide character of the screen that
+// an edge cuts in two is blanked first at its outer half, so that every
+// terminal shows what the cells hold.
+void ScreenWriter::draw_overlay(std::string& out, const Overlay& overlay, const Grid& under)
+{
+    const Grid& cells = overlay_cells(overlay);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const int row = overlay.top + static_cast<int>(i);
+        const int end = overlay.left + static_cast<int>(cells[i].size());
+        if (overlay.left > 0 && cell_at(under, row, overlay.left).glyph == right_half) {
+            out += position(row, overlay.left - 1);
+            use_pen(out, cell_at(under, row, overlay.left - 1).attr);
+            out += ' ';
+        } else {
+            out += position(row, overlay.left);
+        }
+        for (const Cell& cell : cells[i]) {
+            if (cell.glyph == right_half) continue;
+            use_pen(out, cell.attr);
+            out += glyphs_(cell.glyph);
+        }
+        at_ = {row, end};
+        if (cell_at(under, row, end).glyph == right_half) {
+            use_pen(out, cell_at(under, row, end).attr);
+            out += ' ';
+            if (i + 1 == cells.size()) out += position(row, end);
+        }
+    }
+}
+
+// Everything on a cleared screen: the drawn rows as the game drew them, then
+// the overlay in its place.
+std::string ScreenWriter::whole(const Wanted& wanted, WindowSize window)
+{
+    std::string out;
+    // Erasing fills with the colour in force: the default one.
+    use_pen(out, default_attr);
+    out += clear_screen;
+    at_ = {0, 0};
+    if (wanted.overlay == nullptr || !wanted.overlay->hides_screen) {
+        draw_rows(out, drawn_.rows(), drawn_.cursor_row());
+        // The cursor where the drawing leaves it, within its line.
+        const int col = drawn_.cursor_col();
+        if (col != at_.col) out += col > at_.col ? step(col - at_.col, 'C') : step(at_.col - col, 'D');
+        at_.col = col;
+    }
+    static const Grid empty;
+    if (wanted.overlay != nullptr)
+        draw_overlay(out, *wanted.overlay, wanted.overlay->hides_screen ? empty : drawn_.rows());
+    if (window.cols > 0) at_.col = std::min(at_.col, window.cols);
+    use_pen(out, wanted.pen);
+    return out;
+}
+
+ScreenWriter::Wanted ScreenWriter::compose(WindowSize window)
+{
+    const WindowSize need = needed();
+    const bool fits = window.rows == 0 || (need.rows <= window.rows && need.cols <= window.cols);
+    notice_shown_ = !fits;
+    const Grid& drawn = drawn_.rows();
+    if (fits && !box_) return {&drawn, {drawn_.cursor_row(), drawn_.cursor_col()}, drawn_.last_attr(), nullptr};
+    // The overlay is made again only for another window or screen size.
+    const WindowSize overlay_for = fits ? WindowSize{-1, -1} : need;
+    if (overlay_.cells.empty() || overlay_window_ != window || overlay_needed_ != overlay_for) {
+        overlay_ = fits ? message_box_overlay(box_->caption, box_->text, window) : size_notice(need, window);
+        overlay_window_ = window;
+        overlay_needed_ = overlay_for;
+    }
+    if (fits) {
+        overlaid_.assign(drawn.begin(), drawn.end());
+    } else {
+        overlaid_.clear();
+    }
+    lay_over(overlaid_, overlay_);
+    const Grid& cells = overlay_cells(overlay_);
+    const Cursor end{overlay_.top + static_cast<int>(cells.size()) - 1, overlay_.left + static_cast<int>(cells.back().size())};
+    return {&overlaid_, end, overlay_.attr, &overlay_};
+}
+
+std::string ScreenWriter::send(const Wanted& wanted, WindowSize window)
+{
+    wanted_ = wanted.cells;
     // An answer echoed past the window's edge was wrapped by the terminal
-    // onto lines the grid does not know: draw whole until after the next
+    // onto lines the cells do not know: draw whole until after the next
     // clear.
     const bool echo_wrapped = window.cols > 0 && echo_widest_ > window.cols;
-    if (!shown_known_ || window != shown_size_ || stuck_ || echo_wrapped || out.size() > full_size) {
-        at_ = at_before;
-        pen_ = pen_before;
-        repainted(out);
+    const bool known = shown_known_ && window == shown_size_ && !echo_wrapped;
+    std::string out;
+    if (known) {
+        const Cursor at_before = at_;
+        const int pen_before = pen_;
+        out = changes(wanted, window);
+        // Drawing everything takes at least a byte a column.
+        size_t least_whole = 0;
+        for (int row = 0; row < static_cast<int>(wanted.cells->size()); ++row)
+            least_whole += static_cast<size_t>(content_end(*wanted.cells, row));
+        if (out.size() > least_whole) {
+            const Cursor at_changed = at_;
+            const int pen_changed = pen_;
+            at_ = at_before;
+            pen_ = pen_before;
+            std::string drawn_whole = whole(wanted, window);
+            if (drawn_whole.size() < out.size()) {
+                out = std::move(drawn_whole);
+            } else {
+                at_ = at_changed;
+                pen_ = pen_changed;
+            }
+        }
+    } else {
+        out = whole(wanted, window);
     }
-    shown_ = drawn_;
+    shown_.assign(wanted.cells->begin(), wanted.cells->end());
     shown_known_ = !echo_wrapped;
     shown_size_ = window;
     return out;
@@ -545,36 +654,8 @@ std::string ScreenWriter::changes(WindowSize window)
 
 std::string ScreenWriter::frame(WindowSize window)
 {
-    const WindowSize need = needed();
-    const bool fits = window.rows == 0 || (need.rows <= window.rows && need.cols <= window.cols);
-    std::string out;
-    if (fits && drawing_ == Drawing::full) {
-        out = notice_shown_ ? std::string(reset_colour) + std::string(clear_screen) + log_ : pending_;
-        notice_shown_ = false;
-    } else if (fits && box_open_) {
-        // The box hides the screen: it is drawn again only over a screen
-        // drawn again for a new window size.
-        if (!box_sent_ || window != box_window_) {
-            if (box_sent_) shown_known_ = false;
-            out = changes(window);
-            out += box_bytes(window, pen_);
-            box_sent_ = true;
-            box_window_ = window;
-            shown_known_ = false;
-            pen_ = -1;
-        }
-        notice_shown_ = false;
-    } else if (fits) {
-        out = changes(window);
-        notice_shown_ = false;
-    } else if (!notice_shown_ || notice_size_ != window || notice_needed_ != need) {
-        out = notice(window);
-        notice_shown_ = true;
-        notice_size_ = window;
-        notice_needed_ = need;
-        shown_known_ = false;
-    }
-    pending_.clear();
+    const Wanted wanted = compose(window);
+    std::string out = send(wanted, window);
     placing_cursor_ = false;
     if (cursor_wanted_ != cursor_sent_ || !cursor_known_) {
         out += cursor_wanted_ ? "\x1b[?25h" : "\x1b[?25l";
@@ -583,6 +664,18 @@ std::string ScreenWriter::frame(WindowSize window)
     }
     if (out.empty()) return out;
     return std::string(begin_update) + out + std::string(end_update);
+}
+
+std::string ScreenWriter::since_clear()
+{
+    std::string out;
+    const int pen_before = pen_;
+    const Cursor at_before = at_;
+    pen_ = default_attr;
+    draw_rows(out, drawn_.rows(), drawn_.cursor_row());
+    pen_ = pen_before;
+    at_ = at_before;
+    return out;
 }
 
 }  // namespace liguang::platform

@@ -4,18 +4,26 @@
 // frames; each frame goes to the terminal as one piece, framed by the marks
 // of a synchronized update, so the player never sees half a frame.
 //
-// Every pass of the game clears the screen and draws it whole. The writer
-// keeps the grid of cells the terminal shows and the grid the pass draws,
-// and a frame sends only the cells that changed, then leaves the cursor and
-// the colour where drawing everything would have left them. It draws in full
-// whenever the terminal may show something the writer did not draw.
+// A frame is made in three steps:
+// - compose: every pass of the game clears the screen and draws it whole,
+//   into the cells (platform/cells.h);
+// - overlay: the message box, or the notice of the size a screen needs,
+//   is laid over the composed cells as a grid of its own;
+// - send: the cells that differ from the ones the terminal shows, then the
+//   cursor and the colour where drawing everything would leave them; or
+//   everything drawn again on a cleared screen when the terminal may show
+//   something the writer did not draw, or when that is shorter.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <unordered_map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
+
+#include "platform/cells.h"
 
 namespace liguang::platform {
 
@@ -27,30 +35,71 @@ struct WindowSize {
     bool operator==(const WindowSize&) const = default;
 };
 
+using Grid = std::vector<Cells::Row>;
+
 // The SGR sequence for a console attribute.
 std::string sgr(std::uint16_t attr);
 // The shortest SGR sequence that turns the colours of attribute `from` (-1:
 // not known) into those of `to`: only the colour that changes.
 std::string sgr_change(int from, std::uint16_t to);
 
-// How frames reach the terminal: the cells that changed, or every pass drawn
-// whole on a cleared screen (what the changes must always look like).
-enum class Drawing { changes, full };
-
-class ScreenWriter {
+// The bytes a terminal of a character set gets for each glyph of the cells.
+class GlyphBytes {
 public:
-    explicit ScreenWriter(Charset charset, Drawing drawing = Drawing::changes)
-        : charset_(charset), drawing_(drawing)
-    {
-    }
-    Charset charset() const { return charset_; }
+    explicit GlyphBytes(Charset charset) : charset_(charset) {}
     // Symbols the console draws two columns wide and most terminals one
     // ("◎", "·", "…") are followed by a space; off for a terminal that was
     // seen to draw them two wide itself.
     void pad_narrow_symbols(bool pad);
+    std::string_view operator()(std::uint16_t glyph);
 
-    void text(std::string_view gbk);
-    void attr(std::uint16_t attr) { wanted_attr_ = attr; }
+private:
+    std::string_view find(std::uint16_t glyph);
+
+    Charset charset_;
+    bool pad_narrow_ = true;
+    std::unordered_map<std::uint16_t, std::string> pairs_;
+    // The pairs met last, by the low byte of their glyph: a screen draws the
+    // same few characters over and over.
+    std::array<std::uint16_t, 256> recent_glyph_{};
+    std::array<std::string_view, 256> recent_bytes_{};
+};
+
+// A few lines of text in one attribute laid over the screen, from a cell
+// on: the message box, or the notice of the size a screen needs, which
+// shows on an empty screen.
+struct Overlay {
+    int top = 0;
+    int left = 0;
+    std::uint16_t attr = 7;
+    std::vector<std::string> lines;  // GBK
+    bool hides_screen = false;
+    Grid cells;  // the lines as rows from its top, each from its left
+};
+
+// Both are cut to the window, which would wrap and scroll what is beyond it.
+// The framed box over the middle of the window: caption, text, OK button.
+Overlay message_box_overlay(std::string_view caption_gbk, std::string_view text_gbk, WindowSize window);
+// The notice shown instead of a screen of size `needed` in a smaller window.
+Overlay size_notice(WindowSize needed, WindowSize window);
+// An overlay's cells: its lines as rows from its top, each from its left.
+inline const Grid& overlay_cells(const Overlay& overlay) { return overlay.cells; }
+
+// What the terminal showed of a typed answer as it echoed it, as GBK text
+// for the cells: control bytes in the caret form the terminal echoes them
+// in ("^[" for Esc), a tab as the blanks to the next tab stop from column
+// `col`, and any character the writer could not draw again as the same
+// columns of "?". Nothing of it is a control byte.
+std::string printable_echo(std::string_view typed, Charset charset, int col);
+
+class ScreenWriter {
+public:
+    explicit ScreenWriter(Charset charset) : charset_(charset), glyphs_(charset) {}
+    Charset charset() const { return charset_; }
+    void pad_narrow_symbols(bool pad) { glyphs_.pad_narrow_symbols(pad); }
+
+    void text(std::string_view gbk) { drawn_.write(gbk); }
+    void attr(std::uint16_t attr) { drawn_.attr(attr); }
     void clear();
     void cursor(bool visible) { cursor_wanted_ = visible; }
     // The terminal is about to echo what the player types: the next frame
@@ -58,14 +107,16 @@ public:
     // which a frame does by itself only while the cursor shows.
     void place_cursor() { placing_cursor_ = true; }
     // Text that the terminal showed by itself (a typed answer it echoed):
-    // part of the screen from now on, not sent again.
+    // part of the screen from now on, in the form the terminal showed it.
     void echoed(std::string_view bytes);
-    // A framed box over the middle of the window: caption, text, OK button.
+    // The box over the middle of the window until redraw(); each frame
+    // centres it in the window the frame is made for.
     void box(std::string_view caption_gbk, std::string_view text_gbk, WindowSize window);
-    // Draws everything since the last clear again (after a box closed).
+    // The box is gone: the screen as drawn shows again.
     void redraw();
     // The terminal may show anything now (back from a suspension): the next
-    // frame draws everything again and says again whether the cursor shows.
+    // frame draws everything again, box or notice included, and says again
+    // whether the cursor shows.
     void repaint();
 
     // Everything since the last frame, as one frame for a window of this
@@ -76,22 +127,12 @@ public:
     std::string frame(WindowSize window);
 
     // The lines and columns drawn since the last clear.
-    WindowSize needed() const { return {row_ + 1, widest_}; }
+    WindowSize needed() const { return {drawn_.cursor_row() + 1, drawn_.widest()}; }
     bool showing_size_notice() const { return notice_shown_; }
 
     // The bytes that draw what the screen shows since its last clear, on a
     // cleared screen (left on the terminal after a fatal end).
-    const std::string& since_clear() const { return log_; }
-
-    // One column of the screen: a character (a GBK pair, an ASCII byte, or
-    // one the writer cannot know) and its attribute. A two-column character
-    // is followed by a cell that holds only its right half.
-    struct Cell {
-        std::uint16_t glyph = ' ';
-        std::uint16_t attr = 7;
-        bool operator==(const Cell&) const = default;
-    };
-    using Grid = std::vector<std::vector<Cell>>;
+    std::string since_clear();
 
 private:
     struct Cursor {
@@ -99,16 +140,21 @@ private:
         int col = 0;  // the window's width: the last column, the next
                       // character going to the next line
     };
+    // What a frame shows: the cells, where the cursor stands and the colour
+    // in force after drawing them.
+    struct Wanted {
+        const Grid* cells;
+        Cursor cursor;
+        std::uint16_t pen;
+        const Overlay* overlay;
+    };
 
-    void send(std::string_view bytes);
-    void put_visible(std::string_view bytes, std::uint16_t glyph, int width);
-    void put_cell(std::uint16_t glyph, int width);
-    void put_character(unsigned char lead, unsigned char trail);
-    const std::string& converted(unsigned char lead, unsigned char trail);
-    std::string notice(WindowSize window) const;
-    std::string box_bytes(WindowSize window, int pen) const;
-    std::string changes(WindowSize window);
-    void repainted(std::string& out);
+    Wanted compose(WindowSize window);
+    std::string send(const Wanted& wanted, WindowSize window);
+    std::string changes(const Wanted& wanted, WindowSize window);
+    std::string whole(const Wanted& wanted, WindowSize window);
+    void draw_rows(std::string& out, const Grid& rows, int last_row);
+    void draw_overlay(std::string& out, const Overlay& overlay, const Grid& under);
 
     // Building the changes of a frame.
     void change_row(std::string& out, int row, WindowSize window);
@@ -116,44 +162,35 @@ private:
     void reach(std::string& out, int row, int col, WindowSize window);
     std::string move(int row, int col, WindowSize window) const;
     void use_pen(std::string& out, std::uint16_t attr);
-    std::string_view glyph_bytes(std::uint16_t glyph);
     size_t cost_of_cells(int row, int from, int to, int pen);
-    void settle_cursor(std::string& out, WindowSize window);
+    void settle_cursor(std::string& out, const Wanted& wanted, WindowSize window);
 
     Charset charset_;
-    Drawing drawing_;
-    std::string pending_;   // to send with the next frame as it stands
-    std::string log_;       // drawn since the last clear
-    std::uint16_t wanted_attr_ = 7;
-    int sent_attr_ = 7;     // the colour at the end of the log; -1: not
-                            // known (after a box)
+    GlyphBytes glyphs_;
+    Cells drawn_;               // what the passes drew since the last clear
+    struct BoxText {
+        std::string caption;
+        std::string text;
+    };
+    std::optional<BoxText> box_;  // the message box, open until redraw()
+    Overlay overlay_;           // the overlay of the frame being made, for
+    WindowSize overlay_window_; // this window
+    WindowSize overlay_needed_; // and this size of the screen (the notice)
+    Grid overlaid_;             // the drawn cells with it laid over
+    bool notice_shown_ = false;
+    int echo_widest_ = 0;       // the columns an echo reached since the last clear
+
     bool cursor_wanted_ = true;
     bool cursor_sent_ = true;
     bool cursor_known_ = true;
     bool placing_cursor_ = false;
-    int lead_ = -1;         // a lead byte waiting for its trail byte
-    bool pad_narrow_ = true;
-    int row_ = 0;
-    int col_ = 0;
-    int widest_ = 0;
-    int echo_widest_ = 0;   // the columns an echo reached since the last clear
-    bool notice_shown_ = false;
-    WindowSize notice_size_;
-    WindowSize notice_needed_;
-    std::unordered_map<int, std::string> characters_;
 
-    Grid drawn_;            // what the passes drew since the last clear
-    Grid shown_;            // what the terminal shows
+    const Grid* wanted_ = nullptr;  // the cells of the frame being made
+    Grid shown_;                // what the terminal shows
     bool shown_known_ = false;
     WindowSize shown_size_;
-    Cursor at_;             // where the terminal's cursor is
-    int pen_ = 7;           // the terminal's colour; -1: not known
-    bool stuck_ = false;    // the changes need a cell the writer cannot know
-    bool box_open_ = false;
-    bool box_sent_ = false;
-    std::string box_caption_;
-    std::string box_text_;
-    WindowSize box_window_;
+    Cursor at_;                 // where the terminal's cursor is
+    int pen_ = 7;               // the terminal's colour; -1: not known
 };
 
 }  // namespace liguang::platform

@@ -1,15 +1,18 @@
-// The page's screen as the Windows console keeps it: a grid of cells, each a
-// character and its attribute; a Chinese character fills two cells. The page
-// draws the grid; nothing here touches the page.
+// The page's screen: the console's cells (platform/cells.h) laid out as the
+// page draws them, 80 columns and at least 32 rows, a line longer than the
+// row going on in the next. Nothing here touches the page.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "platform/cells.h"
+
 namespace liguang::platform {
 
-struct Cell {
+// One cell as the page reads it.
+struct PageCell {
     std::uint32_t point = ' ';
     // The attribute in the low 16 bits; above them the cell's part of its
     // character: 1 a whole narrow one, 2 the left of a wide one, 0 its right.
@@ -21,33 +24,26 @@ public:
     static constexpr int cols = 80;
     static constexpr int least_rows = 32;
 
-    CellScreen();
-    void write(std::string_view gbk);
-    void attr(std::uint16_t attr) { attr_ = attr; }
-    std::uint16_t attr() const { return attr_; }
+    void write(std::string_view gbk) { cells_.write(gbk); }
+    void attr(std::uint16_t attr) { cells_.attr(attr); }
+    std::uint16_t attr() const { return cells_.attr(); }
     // Fills the screen with spaces in the current attribute, cursor home.
-    void clear();
+    void clear() { cells_.clear(cells_.attr()); }
     // Steps back over the last narrow character of this row and blanks it
     // (a typed answer's Backspace).
-    void erase_back();
+    void erase_back() { cells_.erase_back(); }
     void cursor(bool visible) { cursor_visible_ = visible; }
 
-    const std::vector<Cell>& cells() const { return cells_; }
-    int rows() const { return static_cast<int>(cells_.size()) / cols; }
-    int cursor_row() const { return row_; }
-    int cursor_col() const { return col_; }
+    // Every cell, row by row, as the page draws them.
+    const std::vector<PageCell>& cells() const;
+    int rows() const;
+    int cursor_row() const { return cells_.cursor_row(); }
+    int cursor_col() const { return cells_.cursor_col(); }
     bool cursor_visible() const { return cursor_visible_; }
 
 private:
-    void put(char32_t point, int width);
-    void new_line();
-    Cell& at(int row, int col) { return cells_[static_cast<size_t>(row * cols + col)]; }
-
-    std::vector<Cell> cells_;
-    std::uint16_t attr_ = 7;
-    int row_ = 0;
-    int col_ = 0;
-    int lead_ = -1;  // a lead byte waiting for its trail byte
+    Cells cells_{cols};
+    mutable std::vector<PageCell> page_;
     bool cursor_visible_ = true;
 };
 

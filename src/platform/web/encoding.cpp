@@ -99,8 +99,6 @@ const char16_t* gbk_points()
 
 }  // namespace
 
-bool is_gbk_lead(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
-bool is_gbk_trail(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
 
 char32_t gbk_pair(unsigned char lead, unsigned char trail)
 {

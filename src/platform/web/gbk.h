@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/cells.h"
+
 namespace liguang::platform {
 
 constexpr int gbk_first_lead = 0x81;
@@ -16,8 +18,6 @@ constexpr int gbk_cells = gbk_leads * gbk_trails;
 extern const unsigned char gbk_packed[];
 extern const std::size_t gbk_packed_size;
 
-bool is_gbk_lead(unsigned char byte);
-bool is_gbk_trail(unsigned char byte);
 // The code point of a lead and trail byte; 0 when GBK has no such character.
 char32_t gbk_pair(unsigned char lead, unsigned char trail);
 // The GBK bytes of a code point; empty when GBK has no such character.

@@ -19,6 +19,10 @@ struct TerminalPen {
     int attr = 7;
 };
 
+// The bytes a UTF-8 terminal gets for a character of the scripted screen
+// (its GBK bytes), as the writer sends them.
+const std::string& terminal_bytes(const std::string& gbk);
+
 // The bytes that turn `before` into `after` on a terminal `width` columns
 // wide whose cursor and colours are `pen`; `pen` ends where they leave them.
 std::string changed_cells_minimum(const testing::Screen& before, const testing::Screen& after, int width,

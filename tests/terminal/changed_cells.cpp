@@ -50,23 +50,23 @@ const testing::Cell& cell_at(const testing::Screen& screen, int r, int col)
 
 bool same(const testing::Cell& a, const testing::Cell& b) { return a.glyph == b.glyph && a.attr == b.attr; }
 
-// The bytes the terminal gets for a GBK character, as the writer sends them.
-const std::string& terminal_bytes(const std::string& gbk)
-{
-    static std::map<std::string, std::string> sent;
-    auto found = sent.find(gbk);
-    if (found != sent.end()) return found->second;
-    platform::ScreenWriter writer(platform::Charset::utf8, platform::Drawing::full);
-    writer.text(gbk);
-    return sent[gbk] = writer.since_clear();
-}
-
 int columns(const testing::Screen& screen, int r)
 {
     return r < screen.height() ? static_cast<int>(screen.rows[static_cast<size_t>(r)].size()) : 0;
 }
 
 }  // namespace
+
+const std::string& terminal_bytes(const std::string& gbk)
+{
+    static std::map<std::string, std::string> sent;
+    auto found = sent.find(gbk);
+    if (found != sent.end()) return found->second;
+    static platform::GlyphBytes glyphs(platform::Charset::utf8);
+    platform::Cells cells;
+    cells.write(gbk);
+    return sent[gbk] = std::string(glyphs(cells.at(0, 0).glyph));
+}
 
 std::string changed_cells_minimum(const testing::Screen& before, const testing::Screen& after, int width,
                                   TerminalPen& pen)
