@@ -6,13 +6,14 @@
 
 #include "menus/home.h"
 #include "platform/console.h"
+#include "recording/commands.h"
 
 namespace {
 
 constexpr const char* version = "v" LIGUANG_VERSION;
 
 constexpr const char* help =
-    "Usage: liguang [-h | --help | -V | --version]\n"
+    "Usage: liguang [-h | --help | -V | --version | --record FILE | --replay FILE]\n"
     "\n"
     "Liguang (砾光迷阵记), a text-mode puzzle adventure. Run it without\n"
     "arguments in a terminal of at least 80 columns and 30 lines to play.\n"
@@ -23,6 +24,12 @@ constexpr const char* help =
     "Options:\n"
     "  -h, --help     show this help and exit\n"
     "  -V, --version  show the version and exit\n"
+    "  --record FILE  play as usual and record the play into FILE, a new file;\n"
+    "                 a play ended any way at all leaves a readable recording\n"
+    "  --replay FILE  watch a recorded play at its own pace, without saving or\n"
+    "                 asking the network; Space pauses and resumes, + and -\n"
+    "                 change the speed (0.25x to 16x), . steps one frame while\n"
+    "                 paused, q or Ctrl+C stops\n"
     "\n"
     "Settings read from the environment:\n"
     "  LIGUANG_HOST   web host of the version file and the download page:\n"
@@ -56,6 +63,8 @@ int main(int argc, char** argv)
     if (argc > 1) {
         if (is_option(argv[1], "-h", "--help")) return show(help);
         if (is_option(argv[1], "-V", "--version")) return show(std::string(version) + "\n");
+        if (argc == 3 && std::strcmp(argv[1], "--record") == 0) return liguang::recording::record_play(argv[2], version);
+        if (argc == 3 && std::strcmp(argv[1], "--replay") == 0) return liguang::recording::watch_replay(argv[2], version);
         std::fprintf(stderr, "liguang: unknown option %s\n%s", argv[1], help);
         return 2;
     }

@@ -109,7 +109,7 @@ std::string output(const std::string& code)
 {
     // A crash leaves either the old code or the new one, never a part of one.
     errno = 0;
-    if (platform::save_file("userdata.txt", code)) return "";
+    if (console().save_file("userdata.txt", code)) return "";
     int error = errno;
     std::error_code ignored;
     if (std::filesystem::is_directory("userdata.txt", ignored)) error = EISDIR;
