@@ -75,12 +75,10 @@ public:
     // A random number from 1 to sides: seeded from the clock on the real
     // homes, set by the test on the scripted console.
     virtual int roll(int sides) = 0;
-    // The game's save: platform::save_file on every home; a recording
-    // writes down its result and a replay gives it back.
-    virtual bool save_file(const std::string& path, std::string_view bytes)
-    {
-        return platform::save_file(path, bytes);
-    }
+    // The game's save: platform::save_file on every home, with errno EISDIR
+    // when a folder stands in the file's place; a recording writes down its
+    // result and a replay gives it back.
+    virtual bool save_file(const std::string& path, std::string_view bytes);
     // Ends the program with this status (the terminal is restored first).
     [[noreturn]] virtual void end(int status) = 0;
 };

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "console/services.h"
@@ -110,10 +109,7 @@ std::string output(const std::string& code)
     // A crash leaves either the old code or the new one, never a part of one.
     errno = 0;
     if (console().save_file("userdata.txt", code)) return "";
-    int error = errno;
-    std::error_code ignored;
-    if (std::filesystem::is_directory("userdata.txt", ignored)) error = EISDIR;
-    return reason(error);
+    return reason(errno);
 }
 
 void show_save_failure(Console& handle, const std::string& why, const std::string& code)
