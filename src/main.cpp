@@ -63,8 +63,14 @@ int main(int argc, char** argv)
     if (argc > 1) {
         if (is_option(argv[1], "-h", "--help")) return show(help);
         if (is_option(argv[1], "-V", "--version")) return show(std::string(version) + "\n");
-        if (argc == 3 && std::strcmp(argv[1], "--record") == 0) return liguang::recording::record_play(argv[2], version);
-        if (argc == 3 && std::strcmp(argv[1], "--replay") == 0) return liguang::recording::watch_replay(argv[2], version);
+        const bool record = std::strcmp(argv[1], "--record") == 0;
+        const bool replay = std::strcmp(argv[1], "--replay") == 0;
+        if ((record || replay) && argc != 3) {
+            std::fprintf(stderr, "liguang: %s needs one file name\n%s", argv[1], help);
+            return 2;
+        }
+        if (record) return liguang::recording::record_play(argv[2], version);
+        if (replay) return liguang::recording::watch_replay(argv[2], version);
         std::fprintf(stderr, "liguang: unknown option %s\n%s", argv[1], help);
         return 2;
     }

@@ -5,6 +5,7 @@ replay itself; the watcher's keys; and the files it refuses."""
 import os
 import pathlib
 import shutil
+import subprocess
 import tempfile
 import unittest
 
@@ -148,6 +149,14 @@ class Recording(unittest.TestCase):
                 self.assertEqual(status, wanted_status)
                 self.assertIn(reason, told)
                 self.assertEqual(len(told.splitlines()), 1, told)
+
+    def test_record_and_replay_each_need_one_file_name(self):
+        program = os.environ.get("LIGUANG_PROGRAM", str(pathlib.Path(__file__).resolve().parents[2] / "build" / "liguang"))
+        for args in (["--record"], ["--replay"], ["--replay", "a", "b"]):
+            with self.subTest(args):
+                done = subprocess.run([program, *args], capture_output=True, text=True, timeout=10)
+                self.assertEqual(done.returncode, 2)
+                self.assertEqual(done.stderr.splitlines()[0], f"liguang: {args[0]} needs one file name")
 
     def test_a_recording_never_replaces_a_file_nor_follows_a_link(self):
         target = self.keep / "precious"
