@@ -7,6 +7,7 @@
 #include "menus/home.h"
 #include "platform/console.h"
 #include "recording/commands.h"
+#include "recording/page_play.h"
 
 namespace {
 
@@ -74,6 +75,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "liguang: unknown option %s\n%s", argv[1], help);
         return 2;
     }
+#ifdef __EMSCRIPTEN__
+    liguang::recording::play_in_page(version);
+#else
     auto console = liguang::platform::open_native_console();
     liguang::run_game(*console);
+#endif
 }

@@ -44,6 +44,7 @@ public:
 
     int next(int timeout_ms) override
     {
+        status_seen = display_.screen.row(display_.screen.height() - 1);
         const std::int64_t now = display_.clock_ms;
         if (!presses_.empty() && presses_.front().at_ms <= now + timeout_ms) {
             const Press press = presses_.front();
@@ -54,6 +55,9 @@ public:
         display_.sleep_ms(timeout_ms);
         return 0;
     }
+
+    // The status line as it stood at the last wait for a press.
+    std::string status_seen;
 
 private:
     ScriptedConsole& display_;
@@ -101,6 +105,7 @@ protected:
             level1(replay);
         } catch (const ReplayStopped& stopped) {
             use_console(con);
+            status_seen = watcher.status_seen;
             return stopped;
         }
         use_console(con);
@@ -112,6 +117,8 @@ protected:
     std::string status_line() const { return con.screen.row(con.screen.height() - 1); }
 
     std::vector<std::int64_t> frame_times;
+    // The status line while the watcher's last press was awaited.
+    std::string status_seen;
 };
 
 TEST_F(ReplayControlsTest, ThePlayersPausesPlayAsRecordedAndTheSpeedKeysScaleThem)
@@ -141,9 +148,10 @@ TEST_F(ReplayControlsTest, ThePlayersPausesPlayAsRecordedAndTheSpeedKeysScaleThe
         ASSERT_EQ(frame_times.size(), 6u);
         for (size_t i = 1; i < frame_times.size(); ++i)
             EXPECT_EQ(frame_times[i] - frame_times[i - 1], c.frame_apart_ms) << "frame " << i + 1;
-        EXPECT_NE(status_line().find("回放 6/"), std::string::npos) << status_line();
-        EXPECT_NE(status_line().find(c.speed), std::string::npos) << status_line();
-        EXPECT_NE(status_line().find("空格:暂停/继续 +-:速度 .:单步 q:退出"), std::string::npos);
+        EXPECT_NE(status_seen.find("回放 6/27帧"), std::string::npos) << status_seen;
+        EXPECT_NE(status_seen.find(c.speed), std::string::npos) << status_seen;
+        EXPECT_NE(status_seen.find("空格:暂停/继续 +-:速度 .:单步 q:退出"), std::string::npos) << status_seen;
+        EXPECT_EQ(status_line(), "回放 frame 6 of 27: stopped by the watcher");
     }
 }
 
@@ -156,8 +164,8 @@ TEST_F(ReplayControlsTest, APausedReplayHoldsItsFrameAndStepsOneFrameAtATime)
     EXPECT_EQ(stopped.message.rfind("frame 3 of ", 0), 0u) << stopped.message;
     // Each step shows the next frame at once and holds it.
     EXPECT_EQ(frame_times, (std::vector<std::int64_t>{0, 10000, 20000}));
-    EXPECT_NE(status_line().find("回放 3/"), std::string::npos) << status_line();
-    EXPECT_NE(status_line().find("已暂停"), std::string::npos) << status_line();
+    EXPECT_NE(status_seen.find("回放 3/"), std::string::npos) << status_seen;
+    EXPECT_NE(status_seen.find("已暂停"), std::string::npos) << status_seen;
     // The game's screen stands above the status line as the level drew it.
     EXPECT_NE(con.screen.row_of("墙墙墙墙墙墙墙墙墙墙"), -1) << con.screen.joined();
 }

@@ -22,17 +22,6 @@ int refuse(const std::string& path, const std::string& why)
     return 2;
 }
 
-int status_of(const ReplayStopped& stopped)
-{
-    switch (stopped.why) {
-    case ReplayStopped::finished:
-    case ReplayStopped::stopped: return 0;
-    case ReplayStopped::cut_short: return 1;
-    case ReplayStopped::mismatch: return stopped.frame == 0 ? 2 : 1;
-    }
-    return 1;
-}
-
 }  // namespace
 
 int record_play(const std::string& path, const std::string& game_version)
@@ -77,7 +66,7 @@ int watch_replay(const std::string& path, const std::string& game_version)
         // The terminal is itself again before the line is told.
         native.reset();
         std::fprintf(stderr, "liguang: %s: %s\n", path.c_str(), stopped.message.c_str());
-        return status_of(stopped);
+        return exit_status(stopped);
     }
 }
 

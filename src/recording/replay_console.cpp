@@ -33,6 +33,19 @@ std::string what(Tag tag)
     return "a record";
 }
 
+// The status line cut to less than a row, so it never wraps; never in the
+// middle of a character.
+std::string within_a_row(const std::string& gbk)
+{
+    std::size_t end = 0;
+    while (end < gbk.size()) {
+        const std::size_t width = static_cast<unsigned char>(gbk[end]) >= 0x81 ? 2 : 1;
+        if (end + width >= static_cast<std::size_t>(FrameGrid::columns)) break;
+        end += width;
+    }
+    return gbk.substr(0, end);
+}
+
 std::string speed_text(int quarters)
 {
     if (quarters >= normal_quarters) return std::to_string(quarters / normal_quarters) + "x";
@@ -40,6 +53,17 @@ std::string speed_text(int quarters)
 }
 
 }  // namespace
+
+int exit_status(const ReplayStopped& stopped)
+{
+    switch (stopped.why) {
+    case ReplayStopped::finished:
+    case ReplayStopped::stopped: return 0;
+    case ReplayStopped::cut_short: return 1;
+    case ReplayStopped::mismatch: return stopped.frame == 0 ? 2 : 1;
+    }
+    return 1;
+}
 
 ReplayConsole::ReplayConsole(const Recording& recording, const std::string& game_version, platform::Console& display,
                              ReplayOptions options)
@@ -59,7 +83,11 @@ ReplayConsole::ReplayConsole(const Recording& recording, const std::string& game
 
 void ReplayConsole::stop(ReplayStopped::Why why, const std::string& message, int status)
 {
-    throw ReplayStopped{why, frame_, "frame " + std::to_string(frame_) + " of " + std::to_string(recording_.frames) + ": " + message, status};
+    ReplayStopped stopped{why, frame_, "frame " + std::to_string(frame_) + " of " + std::to_string(recording_.frames) + ": " + message, status};
+    // The screen as the game last drew it stays, the reason on the status line.
+    stopped_ = stopped.message;
+    paint();
+    throw stopped;
 }
 
 Record ReplayConsole::take(std::initializer_list<Tag> kinds, const std::string& asked)
@@ -138,7 +166,7 @@ ReplayConsole::TypedBack::int_type ReplayConsole::TypedBack::underflow()
     if (record.tag == Tag::typed_end) return traits_type::eof();
     byte_ = record.bytes[0];
     if (byte_ == '\n') owner_.last_typed_.clear();
-    else if (owner_.last_typed_.size() < 16) owner_.last_typed_ += byte_;
+    else if (owner_.last_typed_.size() < 8) owner_.last_typed_ += byte_;
     setg(&byte_, &byte_, &byte_ + 1);
     return traits_type::to_int_type(byte_);
 }
@@ -218,6 +246,7 @@ bool ReplayConsole::obey(int key, std::int64_t& left)
 
 std::string ReplayConsole::status() const
 {
+    if (!stopped_.empty()) return "回放 " + stopped_;
     std::string line = "回放 " + std::to_string(frame_) + "/" + std::to_string(recording_.frames) + "帧 " +
                        speed_text(speed_quarters_) + (paused_ ? " 已暂停" : "");
     if (!last_typed_.empty()) line += " 输入:" + platform::gbk_to_utf8(last_typed_);
@@ -247,7 +276,7 @@ void ReplayConsole::paint()
         if (end < FrameGrid::columns) display_.write("\n");
     }
     display_.set_attr(8);
-    display_.write(platform::utf8_to_gbk(status()));
+    display_.write(within_a_row(platform::utf8_to_gbk(status())));
     display_.sleep_ms(0);
 }
 

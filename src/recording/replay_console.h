@@ -44,6 +44,10 @@ struct ReplayStopped {
     int status = 0;
 };
 
+// The program's status after a replay: 0 watched or stopped, 1 cut short
+// or no longer matching, 2 a recording of another version.
+int exit_status(const ReplayStopped& stopped);
+
 class ReplayConsole : public platform::Console {
 public:
     // Throws ReplayStopped (mismatch, frame 0) when the recording is of
@@ -104,6 +108,7 @@ private:
     TypedBack typed_back_;
     std::istream typed_;
     std::string last_typed_;
+    std::string stopped_;  // why the replay stopped, once it has
     int frame_ = 0;
     int speed_quarters_;
     bool paused_ = false;

@@ -121,6 +121,7 @@ function isHeld(vk) {
 
 function onKeyDown(event) {
   if ($("box").open || page.ended) return;
+  if (window.LiguangRecording && LiguangRecording.takeKey(event)) return;
   // The browser's own keys stay the browser's: F1..F12 (reload, full screen,
   // the developer tools).
   if (!/^F\d+$/.test(event.code)) event.preventDefault();
@@ -343,6 +344,6 @@ $("copy").addEventListener("click", () => {
 $("again").addEventListener("click", () => location.reload());
 
 var Module = {
-  preRun: [mountSave, loadAnnouncements],
+  preRun: [mountSave, loadAnnouncements, () => window.LiguangRecording && LiguangRecording.prepare()],
   printErr: (text) => console.error(text),
 };
