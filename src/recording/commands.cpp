@@ -60,7 +60,7 @@ int watch_replay(const std::string& path, const std::string& game_version)
     auto native = platform::open_native_console();
     auto keys = platform::open_watch_keys();
     try {
-        ReplayConsole replay(recording, game_version, *native, ReplayOptions{keys.get(), true, normal_quarters, {}});
+        ReplayConsole replay(recording, game_version, *native, ReplayOptions{keys.get(), true, normal_quarters, {}, {}});
         run_game(replay);
     } catch (const ReplayStopped& stopped) {
         // The terminal is itself again before the line is told.

@@ -69,6 +69,13 @@ std::string encode_record(const Record& record)
     return out;
 }
 
+std::nullopt_t RecordReader::fail(const std::string& why)
+{
+    if (error_.empty()) error_ = why + at_byte(at_);
+    at_ = bytes_.size();
+    return std::nullopt;
+}
+
 std::optional<std::uint32_t> RecordReader::number(std::uint32_t most, const char* what)
 {
     std::uint64_t value = 0;
@@ -77,11 +84,11 @@ std::optional<std::uint32_t> RecordReader::number(std::uint32_t most, const char
         const auto byte = static_cast<unsigned char>(bytes_[at_++]);
         value |= static_cast<std::uint64_t>(byte & 0x7F) << (7 * i);
         if ((byte & 0x80) == 0) {
-            if (value > most) throw RecordingError(std::string(what) + " out of range" + at_byte(at_));
+            if (value > most) return fail(std::string(what) + " out of range");
             return static_cast<std::uint32_t>(value);
         }
     }
-    throw RecordingError(std::string(what) + " too long" + at_byte(at_));
+    return fail(std::string(what) + " too long");
 }
 
 std::optional<std::uint32_t> RecordReader::hash()
@@ -95,9 +102,9 @@ std::optional<std::uint32_t> RecordReader::hash()
 std::optional<Record> RecordReader::next()
 {
     if (at_ >= bytes_.size()) return std::nullopt;
-    const std::size_t start = at_;
-    const char tag = bytes_[at_++];
-    if (!is_known(tag)) throw RecordingError("unknown record" + at_byte(start));
+    const char tag = bytes_[at_];
+    if (!is_known(tag)) return fail("unknown record");
+    ++at_;
     Record record;
     record.tag = static_cast<Tag>(tag);
     std::optional<std::uint32_t> first = 0;
@@ -114,7 +121,7 @@ std::optional<Record> RecordReader::next()
     case Tag::key_up:
     case Tag::key_down:
         first = number(254, "a key code");
-        if (first && *first == 0) throw RecordingError("a key code out of range" + at_byte(at_));
+        if (first && *first == 0) return fail("a key code out of range");
         break;
     case Tag::clock: first = number(most_ms, "a clock step"); break;
     case Tag::box: first = number(most_ms, "a message box's time"); break;
@@ -122,8 +129,7 @@ std::optional<Record> RecordReader::next()
     case Tag::roll:
         first = number(most_sides, "a die's sides");
         if (first) second = number(*first, "a roll");
-        if (first && (*first == 0 || (second && *second == 0)))
-            throw RecordingError("a roll out of range" + at_byte(at_));
+        if (first && (*first == 0 || (second && *second == 0))) return fail("a roll out of range");
         break;
     case Tag::typed:
         if (at_ >= bytes_.size()) first.reset();
@@ -140,7 +146,7 @@ std::optional<Record> RecordReader::next()
     default: break;
     }
     if (!first || !second) {
-        cut_ = true;
+        cut_ = error_.empty();
         at_ = bytes_.size();
         return std::nullopt;
     }
@@ -149,49 +155,69 @@ std::optional<Record> RecordReader::next()
     return record;
 }
 
-Recording read_recording(std::string_view file)
+std::optional<Recording> parse_recording(std::string_view file, std::string& error)
 {
+    auto refuse = [&error](std::string why) {
+        error = std::move(why);
+        return std::nullopt;
+    };
     if (file.size() > most_file_bytes)
-        throw RecordingError("larger than " + std::to_string(most_file_bytes >> 20) + " MiB: not a recording");
+        return refuse("larger than " + std::to_string(most_file_bytes >> 20) + " MiB: not a recording");
     if (file.substr(0, magic.size()) != magic) {
         const std::string_view family = magic.substr(0, magic.size() - 1);
         if (file.size() >= magic.size() && file.substr(0, family.size()) == family)
-            throw RecordingError("a recording in a newer format than this game reads");
-        throw RecordingError("not a recording of this game");
+            return refuse("a recording in a newer format than this game reads");
+        return refuse("not a recording of this game");
     }
-    Recording recording;
     std::string_view rest = file.substr(magic.size());
-    auto take = [&](std::uint32_t most, const char* what) {
+    std::string header_fault;
+    auto take = [&](std::uint32_t most, const char* what) -> std::uint32_t {
         std::uint64_t value = 0;
         for (int i = 0; i < most_varint_bytes && !rest.empty(); ++i) {
             const auto byte = static_cast<unsigned char>(rest.front());
             rest.remove_prefix(1);
             value |= static_cast<std::uint64_t>(byte & 0x7F) << (7 * i);
             if ((byte & 0x80) == 0) {
-                if (value > most) throw RecordingError(std::string("its header's ") + what + " is out of range");
-                return static_cast<std::uint32_t>(value);
+                if (value <= most) return static_cast<std::uint32_t>(value);
+                if (header_fault.empty()) header_fault = std::string("its header's ") + what + " is out of range";
+                return 0;
             }
         }
-        throw RecordingError("its header is damaged or cut short");
+        if (header_fault.empty()) header_fault = "its header is damaged or cut short";
+        return 0;
     };
+    Recording recording;
     const std::uint32_t version_bytes = take(most_version_bytes, "version");
-    if (rest.size() < version_bytes) throw RecordingError("its header is damaged or cut short");
+    if (!header_fault.empty()) return refuse(header_fault);
+    if (rest.size() < version_bytes) return refuse("its header is damaged or cut short");
     recording.header.game_version.assign(rest.substr(0, version_bytes));
+    rest.remove_prefix(version_bytes);
     // The version is shown in messages: printable ASCII only.
     for (char c : recording.header.game_version)
-        if (c < 0x21 || c > 0x7E) throw RecordingError("its header's version is damaged");
-    rest.remove_prefix(version_bytes);
+        if (c < 0x21 || c > 0x7E) return refuse("its header's version is damaged");
     recording.header.columns = take(most_screen_side, "screen width");
     recording.header.rows = take(most_screen_side, "screen height");
+    if (!header_fault.empty()) return refuse(header_fault);
     recording.records.assign(rest);
 
+    const std::size_t records_start = file.size() - rest.size();
     RecordReader reader(recording.records);
     while (auto record = reader.next()) {
-        if (recording.complete) throw RecordingError("records after the game's end" + at_byte(file.size() - rest.size() + reader.offset()));
+        if (recording.complete)
+            return refuse("records after the game's end at byte " + std::to_string(records_start + reader.offset()));
         if (record->tag == Tag::frame) ++recording.frames;
         if (record->tag == Tag::end) recording.complete = true;
     }
+    if (!reader.error().empty()) return refuse(reader.error());
     return recording;
+}
+
+Recording read_recording(std::string_view file)
+{
+    std::string error;
+    std::optional<Recording> recording = parse_recording(file, error);
+    if (!recording) throw RecordingError(error);
+    return std::move(*recording);
 }
 
 }  // namespace liguang::recording

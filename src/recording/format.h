@@ -71,24 +71,27 @@ struct RecordingError : std::runtime_error {
 std::string encode_header(const Header& header);
 std::string encode_record(const Record& record);
 
-// Walks the records after the header. Throws RecordingError on a record that
-// no game writes; a record that stops half way at the end of the bytes is
-// taken as the end, as when the play was cut short.
+// Walks the records after the header. A record that no game writes ends the
+// walk with error() telling why; a record that stops half way at the end of
+// the bytes ends it too, as when the play was cut short.
 class RecordReader {
 public:
     explicit RecordReader(std::string_view records) : bytes_(records) {}
     std::optional<Record> next();
     // The records stopped in the middle of one.
     bool cut() const { return cut_; }
+    const std::string& error() const { return error_; }
     std::size_t offset() const { return at_; }
 
 private:
     std::optional<std::uint32_t> number(std::uint32_t most, const char* what);
     std::optional<std::uint32_t> hash();
+    std::nullopt_t fail(const std::string& why);
 
     std::string_view bytes_;
     std::size_t at_ = 0;
     bool cut_ = false;
+    std::string error_;
 };
 
 // A whole recording, checked from end to end.
@@ -100,8 +103,10 @@ struct Recording {
     bool complete = false;
 };
 
-// Throws RecordingError when the bytes are not a recording of this game or
-// are damaged.
+// The recording in the bytes; none, with why in error, when they are not a
+// recording of this game or are damaged.
+std::optional<Recording> parse_recording(std::string_view file, std::string& error);
+// The same, throwing RecordingError.
 Recording read_recording(std::string_view file);
 
 }  // namespace liguang::recording

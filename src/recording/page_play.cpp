@@ -1,6 +1,7 @@
 #include "recording/page_play.h"
 
 #include <exception>
+#include <optional>
 
 #include "menus/home.h"
 #include "platform/console.h"
@@ -35,22 +36,17 @@ void play_in_page(const std::string& game_version)
                                    game_version);
         run_game(recording);
     }
-    Recording recording;
-    try {
-        recording = read_recording(requested);
-    } catch (const RecordingError& error) {
-        refuse(*page, error.what());
-    }
+    // The browser build catches no exceptions: the replay stops through
+    // its handler, and the file is read without them.
+    std::string why;
+    const std::optional<Recording> recording = parse_recording(requested, why);
+    if (!recording) refuse(*page, why);
     auto keys = platform::open_watch_keys();
-    try {
-        ReplayConsole replay(recording, game_version, *page, ReplayOptions{keys.get(), true, normal_quarters, {}});
-        run_game(replay);
-    } catch (const ReplayStopped& stopped) {
-        // The replay's screen stays, with why it stopped on its status line.
-        page->end(exit_status(stopped));
-    }
-    // The compiler cannot see through the calls that neither returns.
-    std::terminate();
+    ReplayOptions options{keys.get(), true, normal_quarters, {}, {}};
+    // The replay's screen stays, with why it stopped on its status line.
+    options.on_stop = [&page](const ReplayStopped& stopped) { page->end(exit_status(stopped)); };
+    ReplayConsole replay(*recording, game_version, *page, std::move(options));
+    run_game(replay);
 }
 
 }  // namespace liguang::recording

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 
 #include "platform/console.h"
 
@@ -87,6 +88,10 @@ void ReplayConsole::stop(ReplayStopped::Why why, const std::string& message, int
     // The screen as the game last drew it stays, the reason on the status line.
     stopped_ = stopped.message;
     paint();
+    if (options_.on_stop) {
+        options_.on_stop(stopped);
+        std::terminate();
+    }
     throw stopped;
 }
 

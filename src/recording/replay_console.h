@@ -21,6 +21,16 @@ constexpr int slowest_quarters = 1;
 constexpr int fastest_quarters = 64;
 constexpr int normal_quarters = 4;
 
+// Thrown when a replay stops: why, at which frame, in one line.
+struct ReplayStopped {
+    enum Why { finished, stopped, cut_short, mismatch };
+    Why why;
+    int frame;
+    std::string message;
+    // Finished: the status the game ended with.
+    int status = 0;
+};
+
 struct ReplayOptions {
     // The watcher's keys (Space, +, -, ., q); none: the replay plays
     // through at its speed.
@@ -32,16 +42,9 @@ struct ReplayOptions {
     // Called at every frame (each wait for a key), with its number from 1,
     // when the display shows it.
     std::function<void(int frame)> on_frame;
-};
-
-// Thrown when a replay stops: why, at which frame, in one line.
-struct ReplayStopped {
-    enum Why { finished, stopped, cut_short, mismatch };
-    Why why;
-    int frame;
-    std::string message;
-    // Finished: the status the game ended with.
-    int status = 0;
+    // Called when the replay stops, where the home cannot catch what a stop
+    // throws (the browser build); it must not return.
+    std::function<void(const ReplayStopped&)> on_stop;
 };
 
 // The program's status after a replay: 0 watched or stopped, 1 cut short
