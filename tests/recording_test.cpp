@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "console/services.h"
 #include "game_test.h"
 #include "level_play.h"
 #include "levels/levels.h"
@@ -13,6 +14,7 @@
 #include "progress/web_host.h"
 #include "recorded_play.h"
 #include "recording/format.h"
+#include "recording/recording_console.h"
 
 namespace liguang::testing {
 namespace {
@@ -163,6 +165,36 @@ TEST_F(RecordingTest, TheWholeGameReplaysWithoutTheNetworkUpToWhereTheKeysRanOut
     expect_same_frames(std::vector<Screen>(recorded.begin(), recorded.end() - 1), replayed.frames);
     EXPECT_TRUE(replayed.display.fetched.empty());
     EXPECT_TRUE(replayed.display.opened.empty());
+}
+
+TEST_F(RecordingTest, ARecordingThatCannotBeWrittenSaysSoOnceAndThePlayGoesOn)
+{
+    // The disk fills after 300 bytes.
+    const Play& win = plays[0];
+    start(win);
+    con.press(win.keys);
+    std::string kept;
+    {
+        recording::RecordingConsole recorder(
+            con,
+            [&kept](std::string_view record) {
+                if (kept.size() + record.size() > 300) return false;
+                kept += record;
+                return true;
+            },
+            program_version);
+        use_console(recorder);
+        run([&] { levels[0].play(recorder); });
+        use_console(con);
+    }
+    ASSERT_EQ(con.boxes.size(), 1u);
+    EXPECT_EQ(con.boxes[0].caption, "录像");
+    EXPECT_EQ(con.boxes[0].text, "录像文件写不进去了:之后的游戏不再录下,已录下的部分仍可观看。");
+    EXPECT_TRUE(con.pending.empty()) << "the play went on to its end";
+    EXPECT_NE(con.frames.back().row_of(win.ending), -1);
+    const recording::Recording read = recording::read_recording(kept);
+    EXPECT_GT(read.frames, 0);
+    EXPECT_FALSE(read.complete);
 }
 
 // The records of a recording, each changed as the test says, written again.

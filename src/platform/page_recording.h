@@ -8,8 +8,9 @@
 
 namespace liguang::platform {
 
-// Gives the page the bytes of the next records of this play.
-void keep_page_record(std::string_view bytes);
+// Gives the page the bytes of the next records of this play; false when the
+// page keeps no more (it holds as much as a recording can be).
+bool keep_page_record(std::string_view bytes);
 // The recording the page was asked to play; empty for none.
 std::string page_replay_request();
 

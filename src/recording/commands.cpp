@@ -38,8 +38,7 @@ int record_play(const std::string& path, const std::string& game_version)
     RecordingConsole recording(
         *native,
         [file](std::string_view bytes) {
-            std::fwrite(bytes.data(), 1, bytes.size(), file);
-            std::fflush(file);
+            return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
         },
         game_version);
     run_game(recording);

@@ -32,7 +32,7 @@ void play_in_page(const std::string& game_version)
     auto page = platform::open_native_console();
     const std::string requested = platform::page_replay_request();
     if (requested.empty()) {
-        RecordingConsole recording(*page, [](std::string_view bytes) { platform::keep_page_record(bytes); },
+        RecordingConsole recording(*page, [](std::string_view bytes) { return platform::keep_page_record(bytes); },
                                    game_version);
         run_game(recording);
     }

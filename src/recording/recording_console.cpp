@@ -14,12 +14,22 @@ std::uint32_t bounded_ms(std::int64_t ms) { return static_cast<std::uint32_t>(st
 RecordingConsole::RecordingConsole(platform::Console& inner, RecordSink sink, const std::string& game_version)
     : inner_(inner), sink_(std::move(sink)), typed_tee_(*this), typed_(&typed_tee_)
 {
-    sink_(encode_header(Header{game_version, FrameGrid::columns, FrameGrid::least_rows}));
+    keep(encode_header(Header{game_version, FrameGrid::columns, FrameGrid::least_rows}));
+}
+
+// A record that cannot be kept ends the recording, told once; the play goes
+// on, and what was kept before stays a readable recording.
+void RecordingConsole::keep(const std::string& bytes)
+{
+    if (!keeping_ || sink_(bytes)) return;
+    keeping_ = false;
+    inner_.message_box(platform::utf8_to_gbk("录像"),
+                       platform::utf8_to_gbk("录像文件写不进去了:之后的游戏不再录下,已录下的部分仍可观看。"));
 }
 
 void RecordingConsole::put(Tag tag, std::uint32_t number, std::uint32_t second, std::string bytes)
 {
-    sink_(encode_record(Record{tag, number, second, std::move(bytes)}));
+    keep(encode_record(Record{tag, number, second, std::move(bytes)}));
 }
 
 void RecordingConsole::write(std::string_view gbk)

@@ -17,8 +17,9 @@
 
 namespace liguang::recording {
 
-// Takes the bytes of each record as it is made.
-using RecordSink = std::function<void(std::string_view bytes)>;
+// Takes the bytes of each record as it is made; false when they could not
+// be kept (a full disk).
+using RecordSink = std::function<bool(std::string_view bytes)>;
 
 class RecordingConsole : public platform::Console {
 public:
@@ -60,12 +61,14 @@ private:
     };
 
     void put(Tag tag, std::uint32_t number = 0, std::uint32_t second = 0, std::string bytes = {});
+    void keep(const std::string& bytes);
 
     platform::Console& inner_;
     RecordSink sink_;
     FrameGrid grid_;
     TypedTee typed_tee_;
     std::istream typed_;
+    bool keeping_ = true;
     bool clock_read_ = false;
     std::int64_t last_clock_ = 0;
 };

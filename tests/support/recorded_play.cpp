@@ -17,7 +17,10 @@ std::string record_play(ScriptedConsole& con, const Game& game, const std::strin
 {
     std::string bytes;
     Console& before = console();
-    recording::RecordingConsole recorder(con, [&bytes](std::string_view record) { bytes += record; }, version);
+    recording::RecordingConsole recorder(con, [&bytes](std::string_view record) {
+        bytes += record;
+        return true;
+    }, version);
     use_console(recorder);
     try {
         game(recorder);

@@ -5,8 +5,8 @@
 namespace liguang::platform {
 namespace {
 
-EM_JS(void, page_keep_record, (const char* bytes, int size), {
-    if (typeof LiguangRecording !== "undefined") LiguangRecording.append(HEAPU8.slice(bytes, bytes + size));
+EM_JS(bool, page_keep_record, (const char* bytes, int size), {
+    return typeof LiguangRecording === "undefined" || LiguangRecording.append(HEAPU8.slice(bytes, bytes + size));
 });
 EM_JS(int, page_request_size, (), {
     return typeof LiguangRecording !== "undefined" && LiguangRecording.request ? LiguangRecording.request.length : 0;
@@ -15,7 +15,7 @@ EM_JS(void, page_request_copy, (char* into), { HEAPU8.set(LiguangRecording.reque
 
 }  // namespace
 
-void keep_page_record(std::string_view bytes) { page_keep_record(bytes.data(), static_cast<int>(bytes.size())); }
+bool keep_page_record(std::string_view bytes) { return page_keep_record(bytes.data(), static_cast<int>(bytes.size())); }
 
 std::string page_replay_request()
 {

@@ -155,10 +155,13 @@ const LiguangRecording = (() => {
     // The recording the page was opened with, for the game to play.
     request: null,
 
+    // Keeps the next records of the play; false past the most a recording
+    // can be.
     append(bytes) {
-      if (size + bytes.length > mostBytes) return;
+      if (size + bytes.length > mostBytes) return false;
       chunks.push(bytes);
       size += bytes.length;
+      return true;
     },
 
     recorded,
