@@ -7,5 +7,6 @@ void register_frames();
 void register_sequences();
 void register_typewriter();
 void register_program();
+void register_recording();
 
 }  // namespace liguang::bench

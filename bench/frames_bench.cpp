@@ -189,6 +189,7 @@ int main(int argc, char** argv)
     liguang::bench::register_sequences();
     liguang::bench::register_typewriter();
     liguang::bench::register_program();
+    liguang::bench::register_recording();
     benchmark::Initialize(&argc, argv);
     liguang::bench::RatioReporter reporter(isatty(STDOUT_FILENO) != 0);
     benchmark::RunSpecifiedBenchmarks(&reporter);

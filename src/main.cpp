@@ -6,6 +6,8 @@
 
 #include "menus/home.h"
 #include "platform/console.h"
+#include "recording/commands.h"
+#include "recording/page_play.h"
 #ifdef _WIN32
 #include "platform/win32/text_out.h"
 #endif
@@ -16,7 +18,7 @@ constexpr const char* version = "v" LIGUANG_VERSION;
 
 #ifdef _WIN32
 constexpr const char* help =
-    "Usage: liguang [-h | --help | -V | --version]\n"
+    "Usage: liguang [-h | --help | -V | --version | --record FILE | --replay FILE]\n"
     "\n"
     "Liguang (砾光迷阵记), a text-mode puzzle adventure. Run it without\n"
     "arguments, or double-click it, to play in a console window of at least\n"
@@ -29,6 +31,12 @@ constexpr const char* help =
     "Options:\n"
     "  -h, --help     show this help and exit\n"
     "  -V, --version  show the version and exit\n"
+    "  --record FILE  play as usual and record the play into FILE, a new file;\n"
+    "                 a play ended any way at all leaves a readable recording\n"
+    "  --replay FILE  watch a recorded play at its own pace, without saving or\n"
+    "                 asking the network; Space pauses and resumes, + and -\n"
+    "                 change the speed (0.25x to 16x), . steps one frame while\n"
+    "                 paused, q or Ctrl+C stops\n"
     "\n"
     "Settings read from the environment:\n"
     "  LIGUANG_HOST   web host of the version file and the download page:\n"
@@ -36,7 +44,7 @@ constexpr const char* help =
     "                 value turns the network features off\n";
 #else
 constexpr const char* help =
-    "Usage: liguang [-h | --help | -V | --version]\n"
+    "Usage: liguang [-h | --help | -V | --version | --record FILE | --replay FILE]\n"
     "\n"
     "Liguang (砾光迷阵记), a text-mode puzzle adventure. Run it without\n"
     "arguments in a terminal of at least 80 columns and 32 lines to play.\n"
@@ -47,6 +55,12 @@ constexpr const char* help =
     "Options:\n"
     "  -h, --help     show this help and exit\n"
     "  -V, --version  show the version and exit\n"
+    "  --record FILE  play as usual and record the play into FILE, a new file;\n"
+    "                 a play ended any way at all leaves a readable recording\n"
+    "  --replay FILE  watch a recorded play at its own pace, without saving or\n"
+    "                 asking the network; Space pauses and resumes, + and -\n"
+    "                 change the speed (0.25x to 16x), . steps one frame while\n"
+    "                 paused, q or Ctrl+C stops\n"
     "\n"
     "Settings read from the environment:\n"
     "  LIGUANG_HOST   web host of the version file and the download page:\n"
@@ -74,6 +88,18 @@ int show(const std::string& text)
     return 1;
 }
 
+// Says on standard error what was wrong with the command line, then the help.
+int refuse(const std::string& reason)
+{
+    const std::string text = "liguang: " + reason + "\n" + help;
+#ifdef _WIN32
+    liguang::platform::write_text(text, liguang::platform::Stream::errors);
+#else
+    std::fputs(text.c_str(), stderr);
+#endif
+    return 2;
+}
+
 bool is_option(const char* given, const char* short_name, const char* long_name)
 {
     return std::strcmp(given, short_name) == 0 || std::strcmp(given, long_name) == 0;
@@ -86,14 +112,17 @@ int main(int argc, char** argv)
     if (argc > 1) {
         if (is_option(argv[1], "-h", "--help")) return show(help);
         if (is_option(argv[1], "-V", "--version")) return show(std::string(version) + "\n");
-#ifdef _WIN32
-        liguang::platform::write_text(std::string("liguang: unknown option ") + argv[1] + "\n" + help,
-                                      liguang::platform::Stream::errors);
-#else
-        std::fprintf(stderr, "liguang: unknown option %s\n%s", argv[1], help);
-#endif
-        return 2;
+        const bool record = std::strcmp(argv[1], "--record") == 0;
+        const bool replay = std::strcmp(argv[1], "--replay") == 0;
+        if (!record && !replay) return refuse(std::string("unknown option ") + argv[1]);
+        if (argc != 3) return refuse(std::string(argv[1]) + " needs one file name");
+        if (record) return liguang::recording::record_play(argv[2], version);
+        return liguang::recording::watch_replay(argv[2], version);
     }
+#ifdef __EMSCRIPTEN__
+    liguang::recording::play_in_page(version);
+#else
     auto console = liguang::platform::open_native_console();
     liguang::run_game(*console);
+#endif
 }

@@ -114,8 +114,8 @@ TEST_F(SaveCodeTest, CoinAwardPrintsAnEmptyLineThenTheAmountInDarkYellow)
 
 TEST_F(SaveCodeTest, UserdataHoldsOnlyTheLastCodeWithNoLineEnd)
 {
-    output("Qa10");
-    output("mb20");
+    output(con, "Qa10");
+    output(con, "mb20");
     EXPECT_EQ(file("userdata.txt"), "mb20");
     EXPECT_FALSE(has_file("userdata.txt.tmp"));
 }
@@ -131,7 +131,7 @@ std::vector<std::string> files_in(const std::filesystem::path& folder)
 TEST_F(SaveCodeTest, ASaveThatCannotTakeThePlaceLeavesNothingOfItself)
 {
     std::filesystem::create_directory(dir / "userdata.txt");
-    output("mb20");
+    output(con, "mb20");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "userdata.txt"));
     EXPECT_EQ(files_in(dir), std::vector<std::string>{"userdata.txt"});
 }
@@ -140,14 +140,14 @@ TEST_F(SaveCodeTest, WhatLiesWhereAnOlderGameKeptItsTemporaryFileIsLeftAlone)
 {
     // A file or a folder of that name never receives the code nor takes
     // the save's place.
-    output("Qa10");
+    output(con, "Qa10");
     write_file("userdata.txt.tmp", "another program's file");
-    output("mb20");
+    output(con, "mb20");
     EXPECT_EQ(file("userdata.txt"), "mb20");
     EXPECT_EQ(file("userdata.txt.tmp"), "another program's file");
     std::filesystem::remove(dir / "userdata.txt.tmp");
     std::filesystem::create_directory(dir / "userdata.txt.tmp");
-    output("Qa10");
+    output(con, "Qa10");
     EXPECT_EQ(file("userdata.txt"), "Qa10");
     EXPECT_EQ(files_in(dir), (std::vector<std::string>{"userdata.txt", "userdata.txt.tmp"}));
 }

@@ -91,7 +91,7 @@ void success_epilogue(Console& handle, int level, int coins)
     cs[1] = level;
     get_coin(handle, coins);
     const std::string code = out(coin, level, ac, shop);
-    const std::string failure = output(code);
+    const std::string failure = output(handle, code);
     if (failure.empty()) return;
     // The prompt that follows waits for a key, and keeps its own colour.
     show_save_failure(handle, failure, code);

@@ -39,7 +39,7 @@ void draw_menu(Console& handle)
 void save(Console& handle)
 {
     std::string code = out(coin, cs[1], ac, shop);
-    const std::string failure = output(code);
+    const std::string failure = output(handle, code);
     if (failure.empty()) {
         line(handle, red, "./file/userdata.txt修改已生效:" + code);
         colorclear(handle);

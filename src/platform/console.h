@@ -37,6 +37,11 @@ constexpr int curl_time_limit_s = 5;
 constexpr long long fetch_max_bytes = 65536;
 constexpr std::size_t fetch_read_limit = 1024;
 
+// Writes bytes to a new file created beside path (never an existing file or
+// a link) and renames it over path in one step; false when any of it failed,
+// with errno telling why, and then nothing of the new file is left.
+bool save_file(const std::string& path, std::string_view bytes);
+
 class Console {
 public:
     virtual ~Console() = default;
@@ -73,6 +78,10 @@ public:
     // A random number from 1 to sides: seeded from the clock on the real
     // homes, set by the test on the scripted console.
     virtual int roll(int sides) = 0;
+    // The game's save: platform::save_file on every home, with errno EISDIR
+    // when a folder stands in the file's place; a recording writes down its
+    // result and a replay gives it back.
+    virtual bool save_file(const std::string& path, std::string_view bytes);
     // Ends the program with this status (the terminal is restored first).
     [[noreturn]] virtual void end(int status) = 0;
 };
@@ -83,11 +92,6 @@ std::unique_ptr<Console> open_native_console();
 // Text conversion between the sources' UTF-8 and the game's GBK.
 std::string utf8_to_gbk(std::string_view utf8);
 std::string gbk_to_utf8(std::string_view gbk);
-
-// Writes bytes to a new file created beside path (never an existing file or
-// a link) and renames it over path in one step; false when any of it failed,
-// with errno telling why, and then nothing of the new file is left.
-bool save_file(const std::string& path, std::string_view bytes);
 
 // A data file of the game ("./strings/notice1.qmz"): the path as given when
 // it exists from the working directory, else the file beside the program or

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "console/services.h"
@@ -105,15 +104,12 @@ std::string reason(int error)
 
 }  // namespace
 
-std::string output(const std::string& code)
+std::string output(Console& handle, const std::string& code)
 {
     // A crash leaves either the old code or the new one, never a part of one.
     errno = 0;
-    if (platform::save_file("userdata.txt", code)) return "";
-    int error = errno;
-    std::error_code ignored;
-    if (std::filesystem::is_directory("userdata.txt", ignored)) error = EISDIR;
-    return reason(error);
+    if (handle.save_file("userdata.txt", code)) return "";
+    return reason(errno);
 }
 
 void show_save_failure(Console& handle, const std::string& why, const std::string& code)

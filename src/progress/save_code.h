@@ -29,7 +29,7 @@ void get_coin(platform::Console& handle, int amount);
 // Replaces userdata.txt with the code. Returns "" when the code was written,
 // else why it was not, in a few words for the player (UTF-8); the old file
 // is then left as it was.
-std::string output(const std::string& code);
+std::string output(platform::Console& handle, const std::string& code);
 // Tells the player in bright red that the code could not be written, why,
 // and the code itself to note down.
 void show_save_failure(platform::Console& handle, const std::string& why, const std::string& code);

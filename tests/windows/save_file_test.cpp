@@ -26,8 +26,8 @@ TEST_F(SaveFileTest, KeyZeroReplacesAnOlderSave)
 
 TEST_F(SaveFileTest, EachSaveReplacesTheOneBefore)
 {
-    output("AAAA");
-    output("Qg71");
+    output(con, "AAAA");
+    output(con, "Qg71");
     EXPECT_EQ(file("userdata.txt"), "Qg71");
     EXPECT_FALSE(has_file("userdata.txt.tmp"));
 }
@@ -36,7 +36,7 @@ TEST_F(SaveFileTest, ASaveThatCannotTakeThePlaceLeavesNoTemporaryFile)
 {
     // A folder in the way of the save cannot be replaced by a file.
     std::filesystem::create_directory(dir / "userdata.txt");
-    output("Qg71");
+    output(con, "Qg71");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "userdata.txt"));
     EXPECT_FALSE(has_file("userdata.txt.tmp"));
 }

@@ -123,7 +123,9 @@ function forTheGame(event) {
 }
 
 function onKeyDown(event) {
-  if ($("box").open || state.status !== "running" || !forTheGame(event)) return;
+  if ($("box").open) return;
+  if (window.LiguangRecording && LiguangRecording.takeKey(event)) return;
+  if (state.status !== "running" || !forTheGame(event)) return;
   event.preventDefault();
   const vk = vkOfCode(event.code);
   if (vk) keys.held.set(event.code, vk);
@@ -621,7 +623,8 @@ function keepOffline() {
 // ---- the start ----
 
 var Module = {
-  preRun: [prepareSaveFolder, loadAnnouncements, waitForTheGame],
+  preRun: [prepareSaveFolder, loadAnnouncements, waitForTheGame,
+    () => window.LiguangRecording && LiguangRecording.prepare()],
   printErr: (text) => console.error(text),
   onAbort: () => showTrouble(notStarted),
 };

@@ -1,0 +1,21 @@
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/console.h"
+
+namespace liguang::platform {
+
+// Some homes cannot tell a folder in the way from a refusal (Windows says
+// access denied); the player is told the same on every home.
+bool Console::save_file(const std::string& path, std::string_view bytes)
+{
+    errno = 0;
+    if (platform::save_file(path, bytes)) return true;
+    int error = errno;
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) error = EISDIR;
+    errno = error;
+    return false;
+}
+
+}  // namespace liguang::platform

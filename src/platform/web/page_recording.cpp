@@ -1,0 +1,27 @@
+#include <emscripten.h>
+
+#include "platform/page_recording.h"
+
+namespace liguang::platform {
+namespace {
+
+EM_JS(bool, page_keep_record, (const char* bytes, int size), {
+    return typeof LiguangRecording === "undefined" || LiguangRecording.append(HEAPU8.slice(bytes, bytes + size));
+});
+EM_JS(int, page_request_size, (), {
+    return typeof LiguangRecording !== "undefined" && LiguangRecording.request ? LiguangRecording.request.length : 0;
+});
+EM_JS(void, page_request_copy, (char* into), { HEAPU8.set(LiguangRecording.request, into); });
+
+}  // namespace
+
+bool keep_page_record(std::string_view bytes) { return page_keep_record(bytes.data(), static_cast<int>(bytes.size())); }
+
+std::string page_replay_request()
+{
+    std::string bytes(static_cast<std::size_t>(page_request_size()), '\0');
+    if (!bytes.empty()) page_request_copy(bytes.data());
+    return bytes;
+}
+
+}  // namespace liguang::platform

@@ -1,0 +1,223 @@
+#include "recording/format.h"
+
+namespace liguang::recording {
+namespace {
+
+// A varint of at most five bytes holds 32 bits.
+constexpr int most_varint_bytes = 5;
+
+void put_number(std::string& out, std::uint32_t value)
+{
+    while (value >= 0x80) {
+        out += static_cast<char>((value & 0x7F) | 0x80);
+        value >>= 7;
+    }
+    out += static_cast<char>(value);
+}
+
+void put_hash(std::string& out, std::uint32_t hash)
+{
+    for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((hash >> shift) & 0xFF);
+}
+
+bool is_known(char tag)
+{
+    for (char known : {'K', 'U', 'D', 'p', 'P', 'C', 'R', 'T', 'E', 'F', 'O', 'o', 'S', 'M', 'X'})
+        if (tag == known) return true;
+    return false;
+}
+
+std::string at_byte(std::size_t offset) { return " at byte " + std::to_string(offset); }
+
+}  // namespace
+
+std::string encode_header(const Header& header)
+{
+    std::string out(magic);
+    put_number(out, static_cast<std::uint32_t>(header.game_version.size()));
+    out += header.game_version;
+    put_number(out, header.columns);
+    put_number(out, header.rows);
+    return out;
+}
+
+std::string encode_record(const Record& record)
+{
+    std::string out(1, static_cast<char>(record.tag));
+    switch (record.tag) {
+    case Tag::frame:
+    case Tag::end:
+        put_number(out, record.number);
+        put_hash(out, record.second);
+        break;
+    case Tag::roll:
+        put_number(out, record.number);
+        put_number(out, record.second);
+        break;
+    case Tag::typed: out += record.bytes.substr(0, 1); break;
+    case Tag::fetch:
+        put_number(out, static_cast<std::uint32_t>(record.bytes.size()));
+        out += record.bytes;
+        break;
+    case Tag::no_skip:
+    case Tag::skip:
+    case Tag::typed_end:
+    case Tag::page_opened:
+    case Tag::page_refused: break;
+    default: put_number(out, record.number); break;
+    }
+    return out;
+}
+
+std::nullopt_t RecordReader::fail(const std::string& why)
+{
+    if (error_.empty()) error_ = why + at_byte(at_);
+    at_ = bytes_.size();
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> RecordReader::number(std::uint32_t most, const char* what)
+{
+    std::uint64_t value = 0;
+    for (int i = 0; i < most_varint_bytes; ++i) {
+        if (at_ >= bytes_.size()) return std::nullopt;
+        const auto byte = static_cast<unsigned char>(bytes_[at_++]);
+        value |= static_cast<std::uint64_t>(byte & 0x7F) << (7 * i);
+        if ((byte & 0x80) == 0) {
+            if (value > most) return fail(std::string(what) + " out of range");
+            return static_cast<std::uint32_t>(value);
+        }
+    }
+    return fail(std::string(what) + " too long");
+}
+
+std::optional<std::uint32_t> RecordReader::hash()
+{
+    if (bytes_.size() - at_ < 4) return std::nullopt;
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[at_++])) << (8 * i);
+    return value;
+}
+
+std::optional<Record> RecordReader::next()
+{
+    if (at_ >= bytes_.size()) return std::nullopt;
+    const char tag = bytes_[at_];
+    if (!is_known(tag)) return fail("unknown record");
+    ++at_;
+    Record record;
+    record.tag = static_cast<Tag>(tag);
+    std::optional<std::uint32_t> first = 0;
+    std::optional<std::uint32_t> second = 0;
+    switch (record.tag) {
+    case Tag::frame:
+        first = number(most_ms, "a pause");
+        if (first) second = hash();
+        break;
+    case Tag::end:
+        first = number(most_status, "an exit status");
+        if (first) second = hash();
+        break;
+    case Tag::key_up:
+    case Tag::key_down:
+        first = number(254, "a key code");
+        if (first && *first == 0) return fail("a key code out of range");
+        break;
+    case Tag::clock: first = number(most_ms, "a clock step"); break;
+    case Tag::box: first = number(most_ms, "a message box's time"); break;
+    case Tag::save: first = number(most_errno + 1, "a save's result"); break;
+    case Tag::roll:
+        first = number(most_sides, "a die's sides");
+        if (first) second = number(*first, "a roll");
+        if (first && (*first == 0 || (second && *second == 0))) return fail("a roll out of range");
+        break;
+    case Tag::typed:
+        if (at_ >= bytes_.size()) first.reset();
+        else record.bytes.assign(1, bytes_[at_++]);
+        break;
+    case Tag::fetch:
+        first = number(most_fetch_bytes, "a download's length");
+        if (first && bytes_.size() - at_ < *first) first.reset();
+        if (first) {
+            record.bytes.assign(bytes_.substr(at_, *first));
+            at_ += *first;
+        }
+        break;
+    default: break;
+    }
+    if (!first || !second) {
+        cut_ = error_.empty();
+        at_ = bytes_.size();
+        return std::nullopt;
+    }
+    if (record.tag != Tag::fetch) record.number = *first;
+    record.second = *second;
+    return record;
+}
+
+std::optional<Recording> parse_recording(std::string_view file, std::string& error)
+{
+    auto refuse = [&error](std::string why) {
+        error = std::move(why);
+        return std::nullopt;
+    };
+    if (file.size() > most_file_bytes)
+        return refuse("larger than " + std::to_string(most_file_bytes >> 20) + " MiB: not a recording");
+    if (file.substr(0, magic.size()) != magic) {
+        const std::string_view family = magic.substr(0, magic.size() - 1);
+        if (file.size() >= magic.size() && file.substr(0, family.size()) == family)
+            return refuse("a recording in a newer format than this game reads");
+        return refuse("not a recording of this game");
+    }
+    std::string_view rest = file.substr(magic.size());
+    std::string header_fault;
+    auto take = [&](std::uint32_t most, const char* what) -> std::uint32_t {
+        std::uint64_t value = 0;
+        for (int i = 0; i < most_varint_bytes && !rest.empty(); ++i) {
+            const auto byte = static_cast<unsigned char>(rest.front());
+            rest.remove_prefix(1);
+            value |= static_cast<std::uint64_t>(byte & 0x7F) << (7 * i);
+            if ((byte & 0x80) == 0) {
+                if (value <= most) return static_cast<std::uint32_t>(value);
+                if (header_fault.empty()) header_fault = std::string("its header's ") + what + " is out of range";
+                return 0;
+            }
+        }
+        if (header_fault.empty()) header_fault = "its header is damaged or cut short";
+        return 0;
+    };
+    Recording recording;
+    const std::uint32_t version_bytes = take(most_version_bytes, "version");
+    if (!header_fault.empty()) return refuse(header_fault);
+    if (rest.size() < version_bytes) return refuse("its header is damaged or cut short");
+    recording.header.game_version.assign(rest.substr(0, version_bytes));
+    rest.remove_prefix(version_bytes);
+    // The version is shown in messages: printable ASCII only.
+    for (char c : recording.header.game_version)
+        if (c < 0x21 || c > 0x7E) return refuse("its header's version is damaged");
+    recording.header.columns = take(most_screen_side, "screen width");
+    recording.header.rows = take(most_screen_side, "screen height");
+    if (!header_fault.empty()) return refuse(header_fault);
+    recording.records.assign(rest);
+
+    const std::size_t records_start = file.size() - rest.size();
+    RecordReader reader(recording.records);
+    while (auto record = reader.next()) {
+        if (recording.complete)
+            return refuse("records after the game's end at byte " + std::to_string(records_start + reader.offset()));
+        if (record->tag == Tag::frame) ++recording.frames;
+        if (record->tag == Tag::end) recording.complete = true;
+    }
+    if (!reader.error().empty()) return refuse(reader.error());
+    return recording;
+}
+
+Recording read_recording(std::string_view file)
+{
+    std::string error;
+    std::optional<Recording> recording = parse_recording(file, error);
+    if (!recording) throw RecordingError(error);
+    return std::move(*recording);
+}
+
+}  // namespace liguang::recording

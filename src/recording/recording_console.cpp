@@ -1,0 +1,152 @@
+#include "recording/recording_console.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <exception>
+
+namespace liguang::recording {
+namespace {
+
+std::uint32_t bounded_ms(std::int64_t ms) { return static_cast<std::uint32_t>(std::clamp<std::int64_t>(ms, 0, most_ms)); }
+
+}  // namespace
+
+RecordingConsole::RecordingConsole(platform::Console& inner, RecordSink sink, const std::string& game_version)
+    : inner_(inner), sink_(std::move(sink)), typed_tee_(*this), typed_(&typed_tee_)
+{
+    keep(encode_header(Header{game_version, FrameGrid::columns, FrameGrid::least_rows}));
+}
+
+// A record that cannot be kept ends the recording, told once; the play goes
+// on, and what was kept before stays a readable recording.
+void RecordingConsole::keep(const std::string& bytes)
+{
+    if (!keeping_ || sink_(bytes)) return;
+    keeping_ = false;
+    inner_.message_box(platform::utf8_to_gbk("录像"),
+                       platform::utf8_to_gbk("录像文件写不进去了:之后的游戏不再录下,已录下的部分仍可观看。"));
+}
+
+void RecordingConsole::put(Tag tag, std::uint32_t number, std::uint32_t second, std::string bytes)
+{
+    keep(encode_record(Record{tag, number, second, std::move(bytes)}));
+}
+
+void RecordingConsole::write(std::string_view gbk)
+{
+    grid_.write(gbk);
+    inner_.write(gbk);
+}
+
+void RecordingConsole::set_attr(std::uint16_t attr)
+{
+    grid_.set_attr(attr);
+    inner_.set_attr(attr);
+}
+
+void RecordingConsole::clear()
+{
+    grid_.clear();
+    inner_.clear();
+}
+
+void RecordingConsole::wait_key()
+{
+    const std::uint32_t hash = grid_.hash();
+    const std::int64_t start = inner_.now_ms();
+    inner_.wait_key();
+    put(Tag::frame, bounded_ms(inner_.now_ms() - start), hash);
+}
+
+bool RecordingConsole::key_down(int vk)
+{
+    const bool down = inner_.key_down(vk);
+    put(down ? Tag::key_down : Tag::key_up, static_cast<std::uint32_t>(std::clamp(vk, 1, 254)));
+    return down;
+}
+
+bool RecordingConsole::poll_skip()
+{
+    const bool skip = inner_.poll_skip();
+    put(skip ? Tag::skip : Tag::no_skip);
+    return skip;
+}
+
+std::int64_t RecordingConsole::now_ms()
+{
+    const std::int64_t now = inner_.now_ms();
+    // Only the clock's steps matter to the game; the first read is where
+    // the replay's clock starts.
+    put(Tag::clock, clock_read_ ? bounded_ms(now - last_clock_) : 0);
+    clock_read_ = true;
+    last_clock_ = now;
+    return now;
+}
+
+void RecordingConsole::message_box(std::string_view caption, std::string_view text)
+{
+    const std::int64_t start = inner_.now_ms();
+    inner_.message_box(caption, text);
+    put(Tag::box, bounded_ms(inner_.now_ms() - start));
+}
+
+std::istream& RecordingConsole::input()
+{
+    typed_tee_.source = inner_.input().rdbuf();
+    return typed_;
+}
+
+RecordingConsole::TypedTee::int_type RecordingConsole::TypedTee::underflow()
+{
+    const int_type got = source ? source->sbumpc() : traits_type::eof();
+    if (traits_type::eq_int_type(got, traits_type::eof())) {
+        owner_.put(Tag::typed_end);
+        return got;
+    }
+    byte_ = traits_type::to_char_type(got);
+    owner_.put(Tag::typed, 0, 0, std::string(1, byte_));
+    setg(&byte_, &byte_, &byte_ + 1);
+    return got;
+}
+
+std::string RecordingConsole::fetch(const std::string& url)
+{
+    std::string got = inner_.fetch(url);
+    got.resize(std::min(got.size(), most_fetch_bytes));
+    put(Tag::fetch, 0, 0, got);
+    return got;
+}
+
+bool RecordingConsole::open_url(const std::string& url)
+{
+    const bool opened = inner_.open_url(url);
+    put(opened ? Tag::page_opened : Tag::page_refused);
+    return opened;
+}
+
+int RecordingConsole::roll(int sides)
+{
+    const int number = inner_.roll(sides);
+    put(Tag::roll, static_cast<std::uint32_t>(sides), static_cast<std::uint32_t>(number));
+    return number;
+}
+
+bool RecordingConsole::save_file(const std::string& path, std::string_view bytes)
+{
+    errno = 0;
+    const bool saved = inner_.save_file(path, bytes);
+    const int error = errno;
+    put(Tag::save, saved ? 0 : static_cast<std::uint32_t>(std::clamp(error, 0, static_cast<int>(most_errno))) + 1);
+    errno = error;
+    return saved;
+}
+
+void RecordingConsole::end(int status)
+{
+    put(Tag::end, static_cast<std::uint32_t>(std::clamp(status, 0, static_cast<int>(most_status))), grid_.hash());
+    inner_.end(status);
+    // The compiler cannot see through the call that end never returns.
+    std::terminate();
+}
+
+}  // namespace liguang::recording

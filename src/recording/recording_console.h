@@ -1,0 +1,76 @@
+// A console that records: it passes every call to the console it wraps and
+// writes down every answer that console gives the game, with a hash of the
+// screen at every wait for a key. Each record goes out as soon as it is
+// made, so a play that ends any way at all leaves a readable recording.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+#include "recording/format.h"
+#include "recording/frame_grid.h"
+
+namespace liguang::recording {
+
+// Takes the bytes of each record as it is made; false when they could not
+// be kept (a full disk).
+using RecordSink = std::function<bool(std::string_view bytes)>;
+
+class RecordingConsole : public platform::Console {
+public:
+    RecordingConsole(platform::Console& inner, RecordSink sink, const std::string& game_version);
+
+    void write(std::string_view gbk) override;
+    void set_attr(std::uint16_t attr) override;
+    void clear() override;
+    void wait_key() override;
+    bool key_down(int vk) override;
+    bool poll_skip() override;
+    void sleep_ms(int ms) override { inner_.sleep_ms(ms); }
+    std::int64_t now_ms() override;
+    void message_box(std::string_view caption, std::string_view text) override;
+    void show_cursor(bool visible) override { inner_.show_cursor(visible); }
+    std::istream& input() override;
+    std::string fetch(const std::string& url) override;
+    bool open_url(const std::string& url) override;
+    int roll(int sides) override;
+    bool save_file(const std::string& path, std::string_view bytes) override;
+    [[noreturn]] void end(int status) override;
+
+    const FrameGrid& grid() const { return grid_; }
+
+private:
+    // What the player types, taken from the wrapped console's input one
+    // byte at a time, each byte recorded as the game takes it in.
+    class TypedTee : public std::streambuf {
+    public:
+        explicit TypedTee(RecordingConsole& owner) : owner_(owner) {}
+        std::streambuf* source = nullptr;
+
+    protected:
+        int_type underflow() override;
+
+    private:
+        RecordingConsole& owner_;
+        char byte_ = 0;
+    };
+
+    void put(Tag tag, std::uint32_t number = 0, std::uint32_t second = 0, std::string bytes = {});
+    void keep(const std::string& bytes);
+
+    platform::Console& inner_;
+    RecordSink sink_;
+    FrameGrid grid_;
+    TypedTee typed_tee_;
+    std::istream typed_;
+    bool keeping_ = true;
+    bool clock_read_ = false;
+    std::int64_t last_clock_ = 0;
+};
+
+}  // namespace liguang::recording

@@ -1,0 +1,122 @@
+// A console that plays a recording back: it gives the game the answers the
+// recording holds, in order, checks the screen's hash at every frame, and
+// shows the play on another console at the recording's own pace.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <streambuf>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/watch_keys.h"
+#include "recording/format.h"
+#include "recording/frame_grid.h"
+
+namespace liguang::recording {
+
+// Speeds in quarters: 0.25x to 16x.
+constexpr int slowest_quarters = 1;
+constexpr int fastest_quarters = 64;
+constexpr int normal_quarters = 4;
+
+// Thrown when a replay stops: why, at which frame, in one line.
+struct ReplayStopped {
+    enum Why { finished, stopped, cut_short, mismatch };
+    Why why;
+    int frame;
+    std::string message;
+    // Finished: the status the game ended with.
+    int status = 0;
+};
+
+struct ReplayOptions {
+    // The watcher's keys (Space, +, -, ., q); none: the replay plays
+    // through at its speed.
+    platform::WatchKeys* keys = nullptr;
+    // Draw the screen afresh with a status line below it at every moment
+    // that time passes; else every draw of the game goes straight on.
+    bool status_line = false;
+    int speed_quarters = normal_quarters;
+    // Called at every frame (each wait for a key), with its number from 1,
+    // when the display shows it.
+    std::function<void(int frame)> on_frame;
+    // Called when the replay stops, where the home cannot catch what a stop
+    // throws (the browser build); it must not return.
+    std::function<void(const ReplayStopped&)> on_stop;
+};
+
+// The program's status after a replay: 0 watched or stopped, 1 cut short
+// or no longer matching, 2 a recording of another version.
+int exit_status(const ReplayStopped& stopped);
+
+class ReplayConsole : public platform::Console {
+public:
+    // Throws ReplayStopped (mismatch, frame 0) when the recording is of
+    // another version of the game.
+    ReplayConsole(const Recording& recording, const std::string& game_version, platform::Console& display,
+                  ReplayOptions options);
+
+    void write(std::string_view gbk) override;
+    void set_attr(std::uint16_t attr) override;
+    void clear() override;
+    void wait_key() override;
+    bool key_down(int vk) override;
+    bool poll_skip() override;
+    void sleep_ms(int ms) override { pass_time(ms); }
+    std::int64_t now_ms() override;
+    void message_box(std::string_view caption, std::string_view text) override;
+    void show_cursor(bool visible) override;
+    std::istream& input() override { return typed_; }
+    std::string fetch(const std::string& url) override;
+    bool open_url(const std::string& url) override;
+    int roll(int sides) override;
+    bool save_file(const std::string& path, std::string_view bytes) override;
+    [[noreturn]] void end(int status) override;
+
+    int frame() const { return frame_; }
+    // Every record has been played; takes the rest of the recording in.
+    bool played_out() { return !reader_.next() && !reader_.cut(); }
+    int speed_quarters() const { return speed_quarters_; }
+
+private:
+    class TypedBack : public std::streambuf {
+    public:
+        explicit TypedBack(ReplayConsole& owner) : owner_(owner) {}
+
+    protected:
+        int_type underflow() override;
+
+    private:
+        ReplayConsole& owner_;
+        char byte_ = 0;
+    };
+
+    // The next record, which must be of one of the kinds the game's call
+    // can have; what the game asked for, for the message when it is not.
+    Record take(std::initializer_list<Tag> kinds, const std::string& asked);
+    [[noreturn]] void stop(ReplayStopped::Why why, const std::string& message, int status = 0);
+    void pass_time(std::int64_t ms);
+    // Takes one of the watcher's keys; false when it ends the wait at once.
+    bool obey(int key, std::int64_t& left);
+    void paint();
+    std::string status() const;
+
+    const Recording& recording_;
+    RecordReader reader_;
+    platform::Console& display_;
+    ReplayOptions options_;
+    FrameGrid grid_;
+    TypedBack typed_back_;
+    std::istream typed_;
+    std::string last_typed_;
+    std::string stopped_;  // why the replay stopped, once it has
+    int frame_ = 0;
+    int speed_quarters_;
+    bool paused_ = false;
+    bool stepping_ = false;
+    std::int64_t clock_ = 0;
+};
+
+}  // namespace liguang::recording

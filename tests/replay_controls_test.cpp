@@ -1,0 +1,169 @@
+// Watching a replay with the watcher's keys, on the virtual clock: the
+// player's pauses as recorded, the speed keys, pausing, stepping and
+// stopping, and the status line below the game's screen.
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "console/services.h"
+#include "game_test.h"
+#include "level_play.h"
+#include "levels/levels.h"
+#include "progress/state.h"
+#include "recorded_play.h"
+#include "recording/format.h"
+#include "recording/replay_console.h"
+
+namespace liguang::testing {
+namespace {
+
+using recording::ReplayStopped;
+
+constexpr int thinking_ms = 1500;
+
+// A player who looks at every frame for 1.5 s before pressing its key.
+class ThinkingConsole : public ScriptedConsole {
+public:
+    using ScriptedConsole::ScriptedConsole;
+    void wait_key() override
+    {
+        ScriptedConsole::wait_key();
+        clock_ms += thinking_ms;
+    }
+};
+
+// The watcher's presses, each at its time on the display's clock; waiting
+// for one moves that clock on.
+class ScriptedWatcher : public platform::WatchKeys {
+public:
+    struct Press {
+        std::int64_t at_ms;
+        char key;
+    };
+    ScriptedWatcher(ScriptedConsole& display, std::deque<Press> presses) : display_(display), presses_(std::move(presses)) {}
+
+    int next(int timeout_ms) override
+    {
+        status_seen = display_.screen.row(display_.screen.height() - 1);
+        const std::int64_t now = display_.clock_ms;
+        if (!presses_.empty() && presses_.front().at_ms <= now + timeout_ms) {
+            const Press press = presses_.front();
+            presses_.pop_front();
+            if (press.at_ms > now) display_.sleep_ms(static_cast<int>(press.at_ms - now));
+            return press.key;
+        }
+        display_.sleep_ms(timeout_ms);
+        return 0;
+    }
+
+    // The status line as it stood at the last wait for a press.
+    std::string status_seen;
+
+private:
+    ScriptedConsole& display_;
+    std::deque<Press> presses_;
+};
+
+// Level 1 on normal, walked to the door and kicked through.
+const Keys level1_win = keys("S*3 D*5 S D*2 S*2 A*3 S A*4 S A*4 Enter");
+
+class ReplayControlsTest : public GameTest {
+protected:
+    void start()
+    {
+        reset_state();
+        difficulty = 2;
+        hide_story = 1;
+    }
+
+    static void level1(platform::Console& console) { levels[0].play(console); }
+
+    std::string record()
+    {
+        ThinkingConsole thinking(level1_win);
+        start();
+        std::string bytes = record_play(thinking, level1);
+        return bytes;
+    }
+
+    // Replays with the watcher's presses, the status line below the game;
+    // the display's clock at every frame, and how it stopped.
+    ReplayStopped watch(const std::string& bytes, std::deque<ScriptedWatcher::Press> presses)
+    {
+        const recording::Recording read = recording::read_recording(bytes);
+        start();
+        ScriptedWatcher watcher(con, std::move(presses));
+        recording::ReplayOptions options;
+        options.keys = &watcher;
+        options.status_line = true;
+        options.on_frame = [this](int) { frame_times.push_back(con.clock_ms); };
+        try {
+            recording::ReplayConsole replay(read, program_version, con, options);
+            level1(replay);
+        } catch (const ReplayStopped& stopped) {
+            status_seen = watcher.status_seen;
+            return stopped;
+        }
+        ADD_FAILURE() << "the replay went on after its last frame";
+        return ReplayStopped{};
+    }
+
+    // The status line: the last row the display shows.
+    std::string status_line() const { return con.screen.row(con.screen.height() - 1); }
+
+    std::vector<std::int64_t> frame_times;
+    // The status line while the watcher's last press was awaited.
+    std::string status_seen;
+};
+
+TEST_F(ReplayControlsTest, ThePlayersPausesPlayAsRecordedAndTheSpeedKeysScaleThem)
+{
+    const std::string bytes = record();
+    struct Case {
+        std::deque<ScriptedWatcher::Press> presses;
+        std::int64_t frame_apart_ms;
+        std::string speed;
+    };
+    const Case cases[] = {
+        {{}, thinking_ms, " 1x "},
+        {{{0, '+'}}, thinking_ms / 2, " 2x "},
+        {{{0, '+'}, {0, '+'}, {0, '+'}, {0, '+'}, {0, '+'}}, thinking_ms / 16, " 16x "},
+        {{{0, '-'}, {0, '-'}, {0, '-'}}, thinking_ms * 4, " 0.25x "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        frame_times.clear();
+        con.restart_record();
+        std::deque<ScriptedWatcher::Press> presses = c.presses;
+        // Stop during frame 6's pause.
+        presses.push_back({static_cast<std::int64_t>(c.frame_apart_ms * 5 + 1), 'q'});
+        const ReplayStopped stopped = watch(bytes, presses);
+        EXPECT_EQ(stopped.why, ReplayStopped::stopped);
+        EXPECT_EQ(stopped.frame, 6);
+        ASSERT_EQ(frame_times.size(), 6u);
+        for (size_t i = 1; i < frame_times.size(); ++i)
+            EXPECT_EQ(frame_times[i] - frame_times[i - 1], c.frame_apart_ms) << "frame " << i + 1;
+        EXPECT_NE(status_seen.find("回放 6/27帧"), std::string::npos) << status_seen;
+        EXPECT_NE(status_seen.find(c.speed), std::string::npos) << status_seen;
+        EXPECT_NE(status_seen.find("空格:暂停/继续 +-:速度 .:单步 q:退出"), std::string::npos) << status_seen;
+        EXPECT_EQ(status_line(), "回放 frame 6 of 27: stopped by the watcher");
+    }
+}
+
+TEST_F(ReplayControlsTest, APausedReplayHoldsItsFrameAndStepsOneFrameAtATime)
+{
+    const std::string bytes = record();
+    const ReplayStopped stopped = watch(bytes, {{0, ' '}, {10000, '.'}, {20000, '.'}, {30000, 'q'}});
+    EXPECT_EQ(stopped.why, ReplayStopped::stopped);
+    EXPECT_EQ(stopped.frame, 3);
+    EXPECT_EQ(stopped.message.rfind("frame 3 of ", 0), 0u) << stopped.message;
+    // Each step shows the next frame at once and holds it.
+    EXPECT_EQ(frame_times, (std::vector<std::int64_t>{0, 10000, 20000}));
+    EXPECT_NE(status_seen.find("回放 3/"), std::string::npos) << status_seen;
+    EXPECT_NE(status_seen.find("已暂停"), std::string::npos) << status_seen;
+    // The game's screen stands above the status line as the level drew it.
+    EXPECT_NE(con.screen.row_of("墙墙墙墙墙墙墙墙墙墙"), -1) << con.screen.joined();
+}
+
+}  // namespace
+}  // namespace liguang::testing
