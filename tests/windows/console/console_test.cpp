@@ -526,7 +526,7 @@ DWORD run_game(const std::wstring& argument, HANDLE output)
 TEST_F(NativeConsoleTest, HelpAndVersionShowAsWideTextInTheConsoleAndInItsCodePageElsewhere)
 {
     ASSERT_EQ(run_game(L"--help", buffer_), 0u);
-    EXPECT_EQ(row(0), L"Usage: liguang [-h | --help | -V | --version]");
+    EXPECT_EQ(row(0), L"Usage: liguang [-h | --help | -V | --version | --record FILE | --replay FILE]");
     EXPECT_EQ(row(2), L"Liguang (砾光迷阵记), a text-mode puzzle adventure. Run it without");
     std::wstring all;
     for (SHORT r = 0; r < 20; ++r) all += row(r) + L"\n";
