@@ -7,8 +7,8 @@
 // is in tests/support/. To write a backend:
 // - implement every operation below, and open_native_console() to make it;
 // - wait_key, sleep_ms, message_box and read_line block the game until
-//   they are done, as on the Windows console; poll_skip and
-//   key_down never block;
+//   they are done, as on the Windows console; poll_skip and key_down never
+//   block;
 // - fetch and open_url may be missing on a home: fetch then returns nothing,
 //   which the game takes as "no answer" from the version host, and open_url
 //   returns false;
