@@ -26,7 +26,7 @@ std::string records(std::initializer_list<Record> list)
 // A play's records up to its first frame, on to its second, and its end.
 const std::string to_first_frame = records({
     rec(Tag::clock, 0),
-    rec(Tag::typed, 0, 0, "Q"),
+    rec(Tag::typed, 0, 0, "Q000 1\n"),
     rec(Tag::typed_end),
     rec(Tag::fetch, 0, 0, "v1.0.1\n"),
     rec(Tag::frame, 1500, 0xDEADBEEF),
@@ -57,7 +57,7 @@ TEST(RecordingFormat, ASoundRecordingReadsBackRecordByRecord)
     auto fetch = reader.next();
     fetch = reader.next();
     ASSERT_TRUE(fetch && fetch->tag == Tag::typed);
-    EXPECT_EQ(fetch->bytes, "Q");
+    EXPECT_EQ(fetch->bytes, "Q000 1\n") << "a piece as one read brought it";
     reader.next();
     fetch = reader.next();
     ASSERT_TRUE(fetch && fetch->tag == Tag::fetch);

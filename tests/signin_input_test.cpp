@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/services.h"
+#include "console/typed.h"
 #include "game_test.h"
 #include "progress/save_code.h"
 #include "progress/signin.h"
@@ -53,12 +54,30 @@ int rows_showing(const Screen& screen, const std::string& text)
     return count;
 }
 
+// A console whose reads bring what was typed at most `piece` bytes at a
+// time, as a terminal brings a long line.
+class PiecesConsole : public ScriptedConsole {
+public:
+    explicit PiecesConsole(std::size_t piece) : piece_(piece) {}
+    std::string read_line() override
+    {
+        if (line_.empty()) line_ = ScriptedConsole::read_line();
+        std::string taken = line_.substr(0, piece_);
+        line_.erase(0, piece_);
+        return taken;
+    }
+
+private:
+    std::size_t piece_;
+    std::string line_;
+};
+
 class SigninInputTest : public GameTest {
 protected:
-    Outcome sign_in(const std::string& typed)
+    Outcome sign_in(const std::string& typed, std::size_t piece = platform::typed_read_limit)
     {
         reset_state();
-        ScriptedConsole fresh;
+        PiecesConsole fresh(piece);
         fresh.type(typed);
         Outcome o;
         try {
@@ -199,6 +218,38 @@ TEST_F(SigninInputTest, WhatFollowsTheNetworkAnswerOnItsLineIsNoLaterAnswer)
     EXPECT_EQ(coin, 30);
     EXPECT_EQ(cs[1], 1);
     EXPECT_LT(player.screen.row_of(code_error), 0);
+}
+
+TEST_F(SigninInputTest, AnswersThatComeInPiecesReadAsWhenTheyCameWhole)
+{
+    const std::string sound = code_for(120, 3, {1, 0, 1}, {1, 0});
+    const std::string typed_cases[] = {
+        sound + "\n1\n",
+        sound + " 1\n",
+        "\n \n\t" + sound + "\n\n  1 and more\n",
+        "x\x7f" + sound + "\x1a\n\x05" + "1\x7f" + "1\n",
+    };
+    for (const std::string& typed : typed_cases) {
+        const Outcome whole = sign_in(typed);
+        EXPECT_EQ(whole.status, -1) << typed;
+        EXPECT_EQ(whole.coins, 120) << typed;
+        EXPECT_EQ(whole.ly, 1) << typed;
+        for (std::size_t piece : {1, 2, 3, 5})
+            EXPECT_EQ(sign_in(typed, piece), whole) << "typed [" << typed << "] in pieces of " << piece;
+    }
+}
+
+TEST_F(SigninInputTest, WhatIsLeftOfALineAnswersOnlyOnItsOwnConsole)
+{
+    ScriptedConsole first, second;
+    first.type("ABCD 7\n");
+    second.type("WXYZ 9\n");
+    EXPECT_EQ(read_word(first), "ABCD");
+    EXPECT_EQ(read_word(second), "WXYZ");
+    bool ok = false;
+    EXPECT_EQ(read_number(first, ok), 7);
+    EXPECT_EQ(read_number(second, ok), 9);
+    EXPECT_TRUE(ok);
 }
 
 TEST_F(SigninInputTest, TheCodeAndTheAnswerStillShareALine)

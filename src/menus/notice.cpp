@@ -8,11 +8,9 @@
 // player cannot have, and its footer, which tells how to leave, always shows.
 #include "menus/notice.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -61,7 +59,7 @@ public:
         screen_.message_box(caption, text);
     }
     void show_cursor(bool visible) override { screen_.show_cursor(visible); }
-    std::istream& input() override { return screen_.input(); }
+    std::string read_line() override { return screen_.read_line(); }
     std::string fetch(const std::string& url) override { return screen_.fetch(url); }
     bool open_url(const std::string& url) override { return screen_.open_url(url); }
     int roll(int sides) override { return screen_.roll(sides); }
@@ -141,26 +139,11 @@ void show_page(Console& handle, const std::string& text)
 
 }  // namespace
 
-// The start of an announcement file, at most notice_byte_limit bytes; empty
-// when it is no regular file (a pipe would never end, a device never stop).
-std::string bounded_read(const std::filesystem::path& path)
-{
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::string();
-    std::ifstream file(path, std::ios::binary);
-    std::string bytes;
-    // Room for the line end that the text may add, so it is never copied.
-    bytes.reserve(std::min(static_cast<size_t>(std::filesystem::file_size(path, error)), notice_byte_limit) + 1);
-    char block[65536];
-    while (bytes.size() < notice_byte_limit && file.read(block, sizeof block).gcount() > 0)
-        bytes.append(block, std::min(static_cast<size_t>(file.gcount()), notice_byte_limit - bytes.size()));
-    return bytes;
-}
-
-// Made in the bytes read, so that a page never needs two copies of them.
+// Made in the bytes read, so that a page never needs two copies of them:
+// the read leaves room for the line end the text may add.
 std::string notice_in(int n)
 {
-    std::string text = bounded_read(notice_file(n));
+    std::string text = platform::read_file(notice_file(n), notice_byte_limit);
     size_t kept = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const bool ends_line = i + 1 == text.size() || text[i + 1] == '\n';

@@ -6,9 +6,9 @@
 // and the browser share, with no I/O of its own. The tests' scripted console
 // is in tests/support/. To write a backend:
 // - implement every operation below, and open_native_console() to make it;
-// - wait_key, sleep_ms, message_box and the reads from input() block the
-//   game until they are done, as on the Windows console; poll_skip and
-//   key_down never block;
+// - wait_key, sleep_ms, message_box and read_line block the game until
+//   they are done, as on the Windows console; poll_skip and key_down never
+//   block;
 // - fetch and open_url may be missing on a home: fetch then returns nothing,
 //   which the game takes as "no answer" from the version host, and open_url
 //   returns false;
@@ -18,7 +18,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <istream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +35,8 @@ constexpr int fetch_limit_ms = 8000;
 constexpr int curl_time_limit_s = 5;
 constexpr long long fetch_max_bytes = 65536;
 constexpr std::size_t fetch_read_limit = 1024;
+// The most bytes one read of the typed answers brings.
+constexpr std::size_t typed_read_limit = 4096;
 
 // Writes bytes to a new file created beside path (never an existing file or
 // a link) and renames it over path in one step; false when any of it failed,
@@ -66,8 +67,12 @@ public:
     // Modal error box; returns when dismissed. Texts are GBK.
     virtual void message_box(std::string_view caption, std::string_view text) = 0;
     virtual void show_cursor(bool visible) = 0;
-    // The stream for the player's typed answers (save code, yes/no, door code).
-    virtual std::istream& input() = 0;
+    // The next bytes the player typed for the typed answers (save code,
+    // yes/no, door code): a line with its line end, or, of a line longer
+    // than one read or cut off by the end of input, its next piece without
+    // one; never more than typed_read_limit bytes. Empty once the input has
+    // ended.
+    virtual std::string read_line() = 0;
     // Downloads url and waits, for a bounded time and size, into a private
     // file that is gone when it returns. Returns the start of what came, at
     // most fetch_read_limit bytes; nothing on any failure.
@@ -84,6 +89,10 @@ public:
     virtual bool save_file(const std::string& path, std::string_view bytes);
     // Ends the program with this status (the terminal is restored first).
     [[noreturn]] virtual void end(int status) = 0;
+
+    // What the typed answers have read and not used yet: the rest of a
+    // line, which answers the next question (console/typed.cpp).
+    std::string typed_rest;
 };
 
 // The console of the machine the game runs on (terminal or Windows console).
@@ -92,6 +101,11 @@ std::unique_ptr<Console> open_native_console();
 // Text conversion between the sources' UTF-8 and the game's GBK.
 std::string utf8_to_gbk(std::string_view utf8);
 std::string gbk_to_utf8(std::string_view gbk);
+
+// At most limit bytes from the start of a regular file, with room for one
+// byte more; empty when it is no regular file (a pipe might never end, a
+// device never stop) or cannot be read. A link is followed.
+std::string read_file(const std::filesystem::path& path, std::size_t limit);
 
 // A data file of the game ("./strings/notice1.qmz"): the path as given when
 // it exists from the working directory, else the file beside the program or

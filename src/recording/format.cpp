@@ -54,7 +54,7 @@ std::string encode_record(const Record& record)
         put_number(out, record.number);
         put_number(out, record.second);
         break;
-    case Tag::typed: out += record.bytes.substr(0, 1); break;
+    case Tag::typed:
     case Tag::fetch:
         put_number(out, static_cast<std::uint32_t>(record.bytes.size()));
         out += record.bytes;
@@ -132,11 +132,10 @@ std::optional<Record> RecordReader::next()
         if (first && (*first == 0 || (second && *second == 0))) return fail("a roll out of range");
         break;
     case Tag::typed:
-        if (at_ >= bytes_.size()) first.reset();
-        else record.bytes.assign(1, bytes_[at_++]);
-        break;
     case Tag::fetch:
-        first = number(most_fetch_bytes, "a download's length");
+        first = record.tag == Tag::typed ? number(most_typed_bytes, "a typed piece's length")
+                                         : number(most_fetch_bytes, "a download's length");
+        if (first && record.tag == Tag::typed && *first == 0) return fail("an empty typed piece");
         if (first && bytes_.size() - at_ < *first) first.reset();
         if (first) {
             record.bytes.assign(bytes_.substr(at_, *first));
@@ -150,7 +149,7 @@ std::optional<Record> RecordReader::next()
         at_ = bytes_.size();
         return std::nullopt;
     }
-    if (record.tag != Tag::fetch) record.number = *first;
+    if (record.tag != Tag::fetch && record.tag != Tag::typed) record.number = *first;
     record.second = *second;
     return record;
 }

@@ -22,6 +22,7 @@ constexpr std::string_view magic = "LGREC\x01";
 constexpr std::size_t most_file_bytes = 16u << 20;
 constexpr std::size_t most_version_bytes = 32;
 constexpr std::size_t most_fetch_bytes = 1024;
+constexpr std::size_t most_typed_bytes = 4096;
 constexpr std::uint32_t most_screen_side = 1000;
 constexpr std::uint32_t most_sides = 1000000;
 constexpr std::uint32_t most_errno = 4095;
@@ -38,7 +39,7 @@ enum class Tag : char {
     skip = 'P',         // poll_skip() was true
     clock = 'C',        // now_ms(): how far it moved since the last read
     roll = 'R',         // roll(sides): sides, the number
-    typed = 'T',        // one byte of what the player typed
+    typed = 'T',        // a piece of what the player typed, as one read brought it
     typed_end = 'E',    // the typed input ended
     fetch = 'F',        // fetch(url): what came
     page_opened = 'O',  // open_url(url) was true
@@ -60,7 +61,7 @@ struct Record {
     // the roll's number or the screen's hash.
     std::uint32_t number = 0;
     std::uint32_t second = 0;
-    std::string bytes;  // a typed byte, what a fetch brought
+    std::string bytes;  // a typed piece, what a fetch brought
 };
 
 // A file that is not a sound recording: why, in one line.

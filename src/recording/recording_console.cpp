@@ -12,7 +12,7 @@ std::uint32_t bounded_ms(std::int64_t ms) { return static_cast<std::uint32_t>(st
 }  // namespace
 
 RecordingConsole::RecordingConsole(platform::Console& inner, RecordSink sink, const std::string& game_version)
-    : inner_(inner), sink_(std::move(sink)), typed_tee_(*this), typed_(&typed_tee_)
+    : inner_(inner), sink_(std::move(sink))
 {
     keep(encode_header(Header{game_version, FrameGrid::columns, FrameGrid::least_rows}));
 }
@@ -90,23 +90,15 @@ void RecordingConsole::message_box(std::string_view caption, std::string_view te
     put(Tag::box, bounded_ms(inner_.now_ms() - start));
 }
 
-std::istream& RecordingConsole::input()
-{
-    typed_tee_.source = inner_.input().rdbuf();
-    return typed_;
-}
+static_assert(most_typed_bytes >= platform::typed_read_limit, "a recording keeps every piece a read brings");
 
-RecordingConsole::TypedTee::int_type RecordingConsole::TypedTee::underflow()
+// Each piece the player typed is kept as the read brought it; what of it
+// the game leaves for its next answer stays with this console.
+std::string RecordingConsole::read_line()
 {
-    const int_type got = source ? source->sbumpc() : traits_type::eof();
-    if (traits_type::eq_int_type(got, traits_type::eof())) {
-        owner_.put(Tag::typed_end);
-        return got;
-    }
-    byte_ = traits_type::to_char_type(got);
-    owner_.put(Tag::typed, 0, 0, std::string(1, byte_));
-    setg(&byte_, &byte_, &byte_ + 1);
-    return got;
+    std::string piece = inner_.read_line();
+    put(piece.empty() ? Tag::typed_end : Tag::typed, 0, 0, piece);
+    return piece;
 }
 
 std::string RecordingConsole::fetch(const std::string& url)

@@ -6,8 +6,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <istream>
-#include <streambuf>
 #include <string>
 #include <string_view>
 
@@ -35,7 +33,7 @@ public:
     std::int64_t now_ms() override;
     void message_box(std::string_view caption, std::string_view text) override;
     void show_cursor(bool visible) override { inner_.show_cursor(visible); }
-    std::istream& input() override;
+    std::string read_line() override;
     std::string fetch(const std::string& url) override;
     bool open_url(const std::string& url) override;
     int roll(int sides) override;
@@ -45,29 +43,12 @@ public:
     const FrameGrid& grid() const { return grid_; }
 
 private:
-    // What the player types, taken from the wrapped console's input one
-    // byte at a time, each byte recorded as the game takes it in.
-    class TypedTee : public std::streambuf {
-    public:
-        explicit TypedTee(RecordingConsole& owner) : owner_(owner) {}
-        std::streambuf* source = nullptr;
-
-    protected:
-        int_type underflow() override;
-
-    private:
-        RecordingConsole& owner_;
-        char byte_ = 0;
-    };
-
     void put(Tag tag, std::uint32_t number = 0, std::uint32_t second = 0, std::string bytes = {});
     void keep(const std::string& bytes);
 
     platform::Console& inner_;
     RecordSink sink_;
     FrameGrid grid_;
-    TypedTee typed_tee_;
-    std::istream typed_;
     bool keeping_ = true;
     bool clock_read_ = false;
     std::int64_t last_clock_ = 0;

@@ -1,10 +1,8 @@
 #include "recording/recording_file.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 
+#include "platform/console.h"
 #include "recording/format.h"
 
 namespace liguang::recording {
@@ -14,13 +12,9 @@ std::string read_recording_file(const std::string& path)
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
         throw RecordingError(error ? error.message() : "not a regular file");
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw RecordingError(std::strerror(errno));
-    std::string bytes(most_file_bytes + 1, '\0');
-    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
-    if (file.bad()) throw RecordingError("cannot be read");
     // One byte past the bound is enough for the format to refuse it.
+    std::string bytes = platform::read_file(path, most_file_bytes + 1);
+    if (bytes.empty() && std::filesystem::file_size(path, error) != 0) throw RecordingError("cannot be read");
     return bytes;
 }
 

@@ -72,8 +72,6 @@ ReplayConsole::ReplayConsole(const Recording& recording, const std::string& game
       reader_(recording.records),
       display_(display),
       options_(std::move(options)),
-      typed_back_(*this),
-      typed_(&typed_back_),
       speed_quarters_(std::clamp(options_.speed_quarters, slowest_quarters, fastest_quarters))
 {
     if (recording.header.game_version != game_version)
@@ -165,15 +163,14 @@ void ReplayConsole::message_box(std::string_view caption, std::string_view text)
     display_.message_box(caption, text);
 }
 
-ReplayConsole::TypedBack::int_type ReplayConsole::TypedBack::underflow()
+std::string ReplayConsole::read_line()
 {
-    const Record record = owner_.take({Tag::typed, Tag::typed_end}, "a typed answer");
-    if (record.tag == Tag::typed_end) return traits_type::eof();
-    byte_ = record.bytes[0];
-    if (byte_ == '\n') owner_.last_typed_.clear();
-    else if (owner_.last_typed_.size() < 8) owner_.last_typed_ += byte_;
-    setg(&byte_, &byte_, &byte_ + 1);
-    return traits_type::to_int_type(byte_);
+    const Record record = take({Tag::typed, Tag::typed_end}, "a typed answer");
+    for (char byte : record.bytes) {
+        if (byte == '\n') last_typed_.clear();
+        else if (last_typed_.size() < 8) last_typed_ += byte;
+    }
+    return record.bytes;
 }
 
 std::string ReplayConsole::fetch(const std::string&) { return take({Tag::fetch}, "a download").bytes; }

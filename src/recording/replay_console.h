@@ -5,8 +5,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <istream>
-#include <streambuf>
 #include <string>
 
 #include "platform/console.h"
@@ -68,7 +66,7 @@ public:
     std::int64_t now_ms() override;
     void message_box(std::string_view caption, std::string_view text) override;
     void show_cursor(bool visible) override;
-    std::istream& input() override { return typed_; }
+    std::string read_line() override;
     std::string fetch(const std::string& url) override;
     bool open_url(const std::string& url) override;
     int roll(int sides) override;
@@ -81,18 +79,6 @@ public:
     int speed_quarters() const { return speed_quarters_; }
 
 private:
-    class TypedBack : public std::streambuf {
-    public:
-        explicit TypedBack(ReplayConsole& owner) : owner_(owner) {}
-
-    protected:
-        int_type underflow() override;
-
-    private:
-        ReplayConsole& owner_;
-        char byte_ = 0;
-    };
-
     // The next record, which must be of one of the kinds the game's call
     // can have; what the game asked for, for the message when it is not.
     Record take(std::initializer_list<Tag> kinds, const std::string& asked);
@@ -108,8 +94,6 @@ private:
     platform::Console& display_;
     ReplayOptions options_;
     FrameGrid grid_;
-    TypedBack typed_back_;
-    std::istream typed_;
     std::string last_typed_;
     std::string stopped_;  // why the replay stopped, once it has
     int frame_ = 0;

@@ -139,8 +139,18 @@ void ScriptedConsole::press(const std::vector<std::string>& keys)
 
 void ScriptedConsole::type(const std::string& typed)
 {
-    typed_.clear();
-    typed_.str(typed);
+    typed_ = typed;
+    typed_rest.clear();
+}
+
+std::string ScriptedConsole::read_line()
+{
+    cursor_at_reads.push_back(cursor_visible);
+    const std::size_t line_end = typed_.find('\n');
+    const std::size_t taken = std::min(platform::typed_read_limit, line_end == std::string::npos ? typed_.size() : line_end + 1);
+    std::string line = typed_.substr(0, taken);
+    typed_.erase(0, taken);
+    return line;
 }
 
 void ScriptedConsole::write(std::string_view gbk)

@@ -1,12 +1,11 @@
 // The console the tests play the game on: a virtual screen with attributes,
-// a script of key events, a virtual clock, a typed-input stream, and a
+// a script of key events, a virtual clock, the bytes the player types, and a
 // record of downloads, opened pages and message boxes.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -85,11 +84,8 @@ public:
     std::int64_t now_ms() override { return clock_ms; }
     void message_box(std::string_view caption, std::string_view text) override;
     void show_cursor(bool visible) override { cursor_visible = visible; }
-    std::istream& input() override
-    {
-        cursor_at_reads.push_back(cursor_visible);
-        return typed_;
-    }
+    // The typed bytes up to and with the next line end.
+    std::string read_line() override;
     std::string fetch(const std::string& url) override;
     bool open_url(const std::string& url) override
     {
@@ -134,7 +130,7 @@ private:
     void copy_row(int r);
 
     std::vector<int> held_;
-    std::stringstream typed_;
+    std::string typed_;  // what the player types and the game has not read
     platform::Cells cells_;
 };
 

@@ -55,7 +55,6 @@ void draw_little_level(Console& handle)
 
 void sign_in_then_home(Console& handle)
 {
-    handle.input().clear();
     read(handle);
     home_pass(handle);
 }

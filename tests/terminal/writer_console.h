@@ -77,11 +77,11 @@ public:
         flush();
     }
 
-    std::istream& input() override
+    std::string read_line() override
     {
         writer.place_cursor();
         flush();
-        return ScriptedConsole::input();
+        return ScriptedConsole::read_line();
     }
 
     // Sends what the game drew since the last frame; then notes the first

@@ -116,7 +116,7 @@ public:
     std::int64_t now_ms() override { return monotonic_ms() - held_ms_; }
     void message_box(std::string_view caption, std::string_view text) override;
     void show_cursor(bool visible) override { writer_.cursor(visible); }
-    std::istream& input() override { return typed_; }
+    std::string read_line() override;
     std::string fetch(const std::string& url) override;
     bool open_url(const std::string& url) override;
     int roll(int sides) override { return dice_.roll(sides); }
@@ -140,7 +140,6 @@ private:
     WindowSize window_size() const;
     void follow_window(bool changed);
     KeyState::Press next_press();
-    ssize_t read_typed(char* buffer, size_t size);
     std::string read_typed_line();
     bool wait_for_download(pid_t child, int file);
     void set_raw(bool raw);
@@ -151,8 +150,6 @@ private:
     ScreenWriter writer_;
     TerminalInput input_;
     TerminalQueries queries_;
-    TypedInput typed_buffer_;
-    std::istream typed_;
     bool screen_is_terminal_;
     bool have_original_mode_ = false;
     bool keyboard_flags_pushed_ = false;
@@ -170,8 +167,6 @@ TerminalConsole::TerminalConsole()
     : writer_(charset_of_locale(charset_name_)),
       input_(isatty(STDIN_FILENO) == 1, writer_.charset(), *this),
       queries_(input_, [this](std::string_view bytes) { write_out(bytes); }),
-      typed_buffer_([this](char* buffer, size_t size) { return read_typed(buffer, size); }),
-      typed_(&typed_buffer_),
       screen_is_terminal_(isatty(STDOUT_FILENO) == 1)
 {
     if (input_.from_terminal()) wait_for_foreground();
@@ -417,12 +412,12 @@ void TerminalConsole::message_box(std::string_view caption, std::string_view tex
     flush();
 }
 
-ssize_t TerminalConsole::read_typed(char* buffer, size_t size)
+std::string TerminalConsole::read_line()
 {
     writer_.place_cursor();
     flush();
     hold_while_too_small();
-    if (!input_.from_terminal()) return input_.read_line_from_file(buffer, size);
+    if (!input_.from_terminal()) return input_.read_line_from_file(typed_read_limit);
     queries_.wait_for_owed_answer();
     // What was typed before the first question counts as typed at it, as in
     // a cooked terminal; it is shown as the terminal would have echoed it.
@@ -436,10 +431,9 @@ ssize_t TerminalConsole::read_typed(char* buffer, size_t size)
         writer_.echoed(typed);
     }
     if (typed.empty() || typed.back() != '\n') typed += read_typed_line();
-    const std::string answer = first_answer(typed, size);
+    std::string answer = first_answer(typed, typed_read_limit);
     input_.keep_typeahead(typed);
-    answer.copy(buffer, answer.size());
-    return static_cast<ssize_t>(answer.size());
+    return answer;
 }
 
 // A line typed in cooked mode, edited and echoed by the terminal; empty at

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/posix/restore.h"
+#include "platform/posix/typed_answers.h"
 
 namespace liguang::platform {
 namespace {
@@ -146,14 +147,10 @@ std::string TerminalInput::take_typeahead()
     return typed;
 }
 
-ssize_t TerminalInput::read_line_from_file(char* buffer, size_t size)
+std::string TerminalInput::read_line_from_file(size_t limit)
 {
-    if (pending_input_.empty() && !fill_input()) return 0;
-    const size_t line_end = pending_input_.find('\n');
-    const size_t taken = std::min(size, line_end == std::string::npos ? pending_input_.size() : line_end + 1);
-    pending_input_.copy(buffer, taken);
-    pending_input_.erase(0, taken);
-    return static_cast<ssize_t>(taken);
+    if (pending_input_.empty() && !fill_input()) return std::string();
+    return first_answer(pending_input_, limit);
 }
 
 }  // namespace liguang::platform

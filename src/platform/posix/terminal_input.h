@@ -72,9 +72,9 @@ public:
     // Typed ahead of the answer being read: kept for the next one.
     void keep_typeahead(std::string rest) { typeahead_ = std::move(rest) + typeahead_; }
 
-    // One line of input that is not a terminal, at most size bytes with its
-    // line end; 0 at the end of input.
-    ssize_t read_line_from_file(char* buffer, size_t size);
+    // One line of input that is not a terminal, at most limit bytes with its
+    // line end; empty at the end of input.
+    std::string read_line_from_file(size_t limit);
 
 private:
     void read_from_terminal();

@@ -54,13 +54,4 @@ std::string read_cooked_line(int fd, const std::function<void()>& interrupted,
     return typed;
 }
 
-TypedInput::int_type TypedInput::underflow()
-{
-    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-    const ssize_t got = source_(buffer_, sizeof buffer_);
-    if (got <= 0) return traits_type::eof();
-    setg(buffer_, buffer_, buffer_ + got);
-    return traits_type::to_int_type(*gptr());
-}
-
 }  // namespace liguang::platform

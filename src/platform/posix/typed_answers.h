@@ -3,11 +3,8 @@
 // edited here as the terminal would have.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <functional>
-#include <streambuf>
 #include <string>
 #include <string_view>
 
@@ -28,18 +25,5 @@ std::string first_answer(std::string& typed, std::size_t size);
 // when a signal broke off the read. Empty at the end of input.
 std::string read_cooked_line(int fd, const std::function<void()>& interrupted,
                              const std::function<void(std::string_view)>& echoed);
-
-// The stream buffer of the typed answers: each read asks its source for more.
-class TypedInput : public std::streambuf {
-public:
-    explicit TypedInput(std::function<ssize_t(char*, std::size_t)> source) : source_(std::move(source)) {}
-
-protected:
-    int_type underflow() override;
-
-private:
-    std::function<ssize_t(char*, std::size_t)> source_;
-    char buffer_[512];
-};
 
 }  // namespace liguang::platform

@@ -56,25 +56,8 @@ std::string own_origin_path(const std::string& url)
     return url.substr(start + 1);
 }
 
-class WebConsole;
-
-// The typed answers: a line typed into the game's own echo line.
-class TypedLine : public std::streambuf {
-public:
-    explicit TypedLine(WebConsole& console) : console_(console) {}
-
-protected:
-    int_type underflow() override;
-
-private:
-    WebConsole& console_;
-    std::string line_;
-};
-
 class WebConsole : public Console {
 public:
-    WebConsole() : typed_buffer_(*this), typed_(&typed_buffer_) {}
-
     void write(std::string_view gbk) override { screen_.write(gbk); }
     void set_attr(std::uint16_t attr) override { screen_.attr(attr); }
     void clear() override
@@ -107,8 +90,6 @@ public:
         page_message_box(gbk_to_utf8(caption).c_str(), gbk_to_utf8(text).c_str());
     }
 
-    std::istream& input() override { return typed_; }
-
     // The page's own file system holds the download for a moment, outside
     // the folder of the save.
     std::string fetch(const std::string& url) override
@@ -139,9 +120,9 @@ public:
         for (;;) page_forever();
     }
 
-    // Reads one typed line, echoed at the cursor and editable with
-    // Backspace; Enter ends it.
-    std::string read_line()
+    // The typed answers: a line typed into the game's own echo line, echoed
+    // at the cursor and editable with Backspace; Enter ends it.
+    std::string read_line() override
     {
         std::string typed;
         page_typing(true);
@@ -175,18 +156,8 @@ private:
 
     CellScreen screen_;
     int clears_ = 0;
-    TypedLine typed_buffer_;
-    std::istream typed_;
     Dice dice_;
 };
-
-TypedLine::int_type TypedLine::underflow()
-{
-    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-    line_ = console_.read_line();
-    setg(line_.data(), line_.data(), line_.data() + line_.size());
-    return traits_type::to_int_type(*gptr());
-}
 
 }  // namespace
 

@@ -11,9 +11,9 @@
 #include <io.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -241,7 +241,6 @@ public:
             const DWORD keys = key_mode(player.input_mode());
             SetConsoleMode(in_, keys);
             answers_ = std::make_unique<TypedAnswers>(in_, keys, typed_mode(player.input_mode()));
-            typed_.rdbuf(answers_.get());
         } else {
             // Redirected input is read byte by byte: in text mode the C
             // library would take a Ctrl+Z (0x1A) for the end of the input.
@@ -350,10 +349,10 @@ public:
 
     // From a console the answers are read a line at a time with its echo;
     // redirected input is read as it comes.
-    std::istream& input() override
+    std::string read_line() override
     {
         hold_while_too_small();
-        return answers_ ? typed_ : std::cin;
+        return answers_ ? answers_->read_line() : redirected_line();
     }
 
     std::string fetch(const std::string& url) override
@@ -477,12 +476,25 @@ private:
         WriteConsoleOutputCharacterW(out_, hint.data(), static_cast<DWORD>(hint.size()), at, &done);
     }
 
+    // Redirected input: the bytes up to and with the next line end.
+    static std::string redirected_line()
+    {
+        std::string line;
+        while (line.size() < typed_read_limit) {
+            const int byte = std::fgetc(stdin);
+            if (byte == EOF) break;
+            line += static_cast<char>(byte);
+            if (byte == '\n') break;
+        }
+        return line;
+    }
+
     // Redirected input: each byte is one key press; its keys stay down
     // until the next wait. The end of the input ends the game.
     void wait_for_byte()
     {
-        const int byte = std::cin.get();
-        if (byte == std::char_traits<char>::eof()) end(0);
+        const int byte = std::fgetc(stdin);
+        if (byte == EOF) end(0);
         byte_keys_ = keys_of_byte(static_cast<unsigned char>(byte));
     }
 
@@ -513,7 +525,6 @@ private:
     bool in_is_console_;
     ConsoleProcesses processes_;
     std::unique_ptr<TypedAnswers> answers_;
-    std::istream typed_{nullptr};
     bool hinted_ = false;
     ScreenLog screen_;
     WORD attr_ = 7;

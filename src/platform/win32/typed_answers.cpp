@@ -10,19 +10,15 @@ constexpr DWORD read_limit = 256;
 
 }  // namespace
 
-TypedAnswers::int_type TypedAnswers::underflow()
+std::string TypedAnswers::read_line()
 {
-    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
     wchar_t typed[read_limit];
     DWORD count = 0;
     SetConsoleMode(in_, typed_mode_);
     const BOOL read = ReadConsoleW(in_, typed, read_limit, &count, nullptr);
     SetConsoleMode(in_, key_mode_);
-    if (!read || count == 0) return traits_type::eof();
-    line_ = narrow(std::wstring_view(typed, count), gbk_code_page);
-    if (line_.empty()) return traits_type::eof();
-    setg(line_.data(), line_.data(), line_.data() + line_.size());
-    return traits_type::to_int_type(*gptr());
+    if (!read || count == 0) return std::string();
+    return narrow(std::wstring_view(typed, count), gbk_code_page);
 }
 
 }  // namespace liguang::platform
