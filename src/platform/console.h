@@ -2,9 +2,14 @@
 // only to a Console; each backend hides its OS calls behind it.
 //
 // The backends live one folder a home: posix/ (a terminal), win32/ (the
-// Windows console) and web/ (a browser page); ansi/ holds what the terminal
-// and the browser share, with no I/O of its own. The tests' scripted console
-// is in tests/support/. To write a backend:
+// Windows console) and web/ (a browser page). ansi/ holds the terminal's
+// pieces with no I/O of their own: the screen writer and the key decoder.
+// Beside this file stands what every home shares: the cell model that turns
+// the game's bytes into a screen (cells.h), the dice (dice.h), the game's
+// data files (data_path.cpp), the save through the console
+// (console_save.cpp), and the seams of recordings (new_file.h, watch_keys.h,
+// page_recording.h), which each home implements in its folder. The tests'
+// scripted console is in tests/support/. To write a backend:
 // - implement every operation below, and open_native_console() to make it;
 // - wait_key, sleep_ms, message_box and read_line block the game until
 //   they are done, as on the Windows console; poll_skip and key_down never
