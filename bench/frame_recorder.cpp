@@ -37,7 +37,7 @@ int cells_of(const Frame& frame)
         if (call.kind != DrawCall::text) continue;
         for (size_t i = 0; i < call.bytes.size(); ++i) {
             if (call.bytes[i] == '\n') continue;
-            if (is_lead_byte(static_cast<unsigned char>(call.bytes[i]))) ++i;
+            if (is_gbk_lead(static_cast<unsigned char>(call.bytes[i]))) ++i;
             ++cells;
         }
     }

@@ -64,7 +64,7 @@ std::vector<NaiveCell> naive_cells(const Frame& frame)
         if (call.kind == DrawCall::attr) attr = call.attribute;
         if (call.kind != DrawCall::text) continue;
         for (size_t i = 0; i < call.bytes.size(); ++i) {
-            size_t length = is_lead_byte(static_cast<unsigned char>(call.bytes[i])) ? 2 : 1;
+            size_t length = is_gbk_lead(static_cast<unsigned char>(call.bytes[i])) ? 2 : 1;
             std::string cell = call.bytes.substr(i, length);
             i += length - 1;
             if (cell == "\n")

@@ -30,7 +30,7 @@ void print(std::string_view utf8_text, Console& handle)
     bool inside_character = false;
     for (size_t i = 0; i < text.size(); ++i) {
         const char byte = text[i];
-        const bool lead = !inside_character && is_lead_byte(static_cast<unsigned char>(byte));
+        const bool lead = !inside_character && is_gbk_lead(static_cast<unsigned char>(byte));
         if (inside_character) {
             handle.write(std::string_view(&text[i], 1));
         } else if (byte == ' ') {

@@ -4,12 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cells.h"
+
 namespace liguang {
 
 // The GBK bytes of a UTF-8 text, converted once and kept.
 const std::string& gbk(std::string_view utf8);
 
 // A GBK lead byte: the first of the two bytes of a Chinese character.
-constexpr bool is_lead_byte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+using platform::is_gbk_lead;
 
 }  // namespace liguang

@@ -86,7 +86,7 @@ private:
             screen_.write(std::string_view(&byte, 1));
             return;
         }
-        const int width = is_lead_byte(static_cast<unsigned char>(byte)) ? 2 : 1;
+        const int width = is_gbk_lead(static_cast<unsigned char>(byte)) ? 2 : 1;
         if (column_ + width > page_columns) {
             line_cut_ = true;
             return;

@@ -40,7 +40,7 @@ std::string within_a_row(const std::string& gbk)
 {
     std::size_t end = 0;
     while (end < gbk.size()) {
-        const std::size_t width = static_cast<unsigned char>(gbk[end]) >= 0x81 ? 2 : 1;
+        const std::size_t width = platform::is_gbk_lead(static_cast<unsigned char>(gbk[end])) ? 2 : 1;
         if (end + width >= static_cast<std::size_t>(FrameGrid::columns)) break;
         end += width;
     }

@@ -87,7 +87,7 @@ std::string changed_cells_minimum(const testing::Screen& before, const testing::
             bytes += terminal_bytes(now.glyph);
             pen.row = r;
             // A character in the last column leaves the cursor on it.
-            pen.col = std::min(col + (is_lead_byte(static_cast<unsigned char>(now.glyph[0])) ? 2 : 1), width - 1);
+            pen.col = std::min(col + (is_gbk_lead(static_cast<unsigned char>(now.glyph[0])) ? 2 : 1), width - 1);
         }
     }
     return bytes;

@@ -2,15 +2,11 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include "platform/cells.h"
 #include "platform/console.h"
 #include "platform/win32/wide.h"
 
 namespace liguang::platform {
-namespace {
-
-bool is_gbk_lead(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
-
-}  // namespace
 
 std::wstring widen(std::string_view bytes, unsigned code_page)
 {
