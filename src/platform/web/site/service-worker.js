@@ -7,7 +7,7 @@ importScripts("version.js");
 
 const cacheName = `liguang-${self.liguangVersion}`;
 const siteFiles = [
-  "./", "index.html", "page.css", "saves.js", "screen.js", "page.js", "touch.js", "game.js", "game.wasm",
+  "./", "index.html", "page.css", "page-scripts.js", "game.js", "game.wasm",
   "manifest.webmanifest", "icon.svg", "version.js", "strings/notice1.qmz", "strings/notice2.qmz",
 ];
 
