@@ -63,6 +63,10 @@ public:
     std::string fetch(const std::string& url) override { return screen_.fetch(url); }
     bool open_url(const std::string& url) override { return screen_.open_url(url); }
     int roll(int sides) override { return screen_.roll(sides); }
+    bool save_file(const std::string& path, std::string_view bytes) override
+    {
+        return screen_.save_file(path, bytes);
+    }
     [[noreturn]] void end(int status) override
     {
         screen_.end(status);
