@@ -338,23 +338,7 @@ class Signals(unittest.TestCase):
     def test_the_restore_gives_up_on_a_terminal_that_does_not_read(self):
         with Game(rows=40, cols=100) as game:
             sign_in(game)
-            pid = game_pid(game)
-            # Redraws on every change of size until the terminal's buffer is
-            # full and the game waits to write; nothing reads it from here on.
-            sizes = [(40, 100), (20, 30)]
-            for turn in range(2000):
-                game.child.setwinsize(*sizes[turn % 2])
-                if blocked_in_write(pid):
-                    break
-            self.assertTrue(blocked_in_write(pid), "the terminal never filled")
-            ended = os.pidfd_open(pid)
-            try:
-                os.kill(pid, signal.SIGTERM)
-                gone, _, _ = select.select([ended], [], [], 10)
-                self.assertTrue(gone, f"the game still waits on the terminal: {where(pid)}")
-            finally:
-                os.close(ended)
-            game.screen.resize(*sizes[0])
+            pid = sigterm_with_the_terminal_full(self, game)
             self.assertEqual(game.wait_exit(), 128 + signal.SIGTERM)
             self.assertTrue(game.terminal_restored())
 
@@ -612,6 +596,29 @@ def blocked_in_write(pid):
     except OSError:
         return False
     return state_of(pid) == "S" and syscall[:1] == ["1"]
+
+
+def sigterm_with_the_terminal_full(test, game):
+    """Redraws the game on every change of size until the terminal's buffer
+    is full and the game waits to write, sends SIGTERM while nothing reads,
+    and waits for the game to be gone; then the terminal reads again. The
+    game's process id."""
+    pid = game_pid(game)
+    sizes = [(game.screen.lines, game.screen.columns), (20, 30)]
+    for turn in range(2000):
+        game.child.setwinsize(*sizes[turn % 2])
+        if blocked_in_write(pid):
+            break
+    test.assertTrue(blocked_in_write(pid), "the terminal never filled")
+    ended = os.pidfd_open(pid)
+    try:
+        os.kill(pid, signal.SIGTERM)
+        gone, _, _ = select.select([ended], [], [], 10)
+        test.assertTrue(gone, f"the game still waits on the terminal: {where(pid)}")
+    finally:
+        os.close(ended)
+    game.screen.resize(*sizes[0])
+    return pid
 
 
 def where(pid):

@@ -7,7 +7,6 @@ late answer of the terminal."""
 import os
 import pathlib
 import platform
-import select
 import signal
 import tempfile
 import unittest
@@ -15,8 +14,8 @@ import unittest
 from driver import Game
 import player
 from player import HOME, sign_in
-from test_faults import (blocked_in_write, fake_programs, game_pid, pushes_and_pops, state_of, terminal_mode,
-                         where as where_in_kernel)
+from test_faults import (fake_programs, game_pid, pushes_and_pops, sigterm_with_the_terminal_full, state_of,
+                         terminal_mode, where as where_in_kernel)
 from test_level1 import where
 from test_terminal import hold_until, make_gbk_locale
 
@@ -60,24 +59,7 @@ class WaysOut(unittest.TestCase):
     def test_sigterm_while_the_terminal_does_not_read_still_restores_it(self):
         with Game(rows=40, cols=100) as game:
             sign_in(game)
-            pid = game_pid(game)
-            # Redraws on every change of size until the terminal's buffer is
-            # full and the game waits to write; nothing reads it from here on.
-            sizes = [(40, 100), (20, 30)]
-            for turn in range(2000):
-                game.child.setwinsize(*sizes[turn % 2])
-                if blocked_in_write(pid):
-                    break
-            self.assertTrue(blocked_in_write(pid), "the terminal never filled")
-            # Nothing is read until the game is gone.
-            ended = os.pidfd_open(pid)
-            try:
-                os.kill(pid, signal.SIGTERM)
-                gone, _, _ = select.select([ended], [], [], 10)
-                self.assertTrue(gone, f"the game still waits on the terminal: {where_in_kernel(pid)}")
-            finally:
-                os.close(ended)
-            game.screen.resize(*sizes[0])
+            pid = sigterm_with_the_terminal_full(self, game)
             self.assertEqual(game.wait_exit(), 128 + signal.SIGTERM, where_in_kernel(pid))
             self.assertTrue(game.terminal_restored())
             out = game.output
