@@ -45,6 +45,9 @@ The API:
     colour_of(text)        (fg, bg, bold) of the first cell of text
     cursor_hidden()
     output                 every byte the program wrote, in order
+    on_frame               if set, called after each frame the program ends
+                           (its synchronized update closed), so a test sees
+                           every screen however fast they come
     resize(rows, cols)     the window changes size (SIGWINCH)
     file(name), has_file(name), wait_file(name, content, timeout=5)
     wait_exit(timeout=10)  the exit status (128 + n for signal n)
@@ -106,6 +109,9 @@ class _Screen(pyte.Screen):
         super().reset_mode(*modes, **kwargs)
 
 
+FRAME_END = b"\x1b[?2026l"
+
+
 class Game:
     def __init__(self, rows=40, cols=100, env=None, locale="C.UTF-8", keyboard="plain",
                  stdin=None, args=(), program=None, symbols=None):
@@ -117,6 +123,7 @@ class Game:
         self.keyboard = keyboard
         self.symbols = symbols
         self.output = b""
+        self.on_frame = None
         self._answered = 0
         self._positions_told = 0
         self.screen = _Screen(cols, rows)
@@ -148,7 +155,10 @@ class Game:
             return
         self.output += data
         self._answer_queries()
-        self.stream.feed(self._decoder.decode(data))
+        for piece in re.split(b"(?<=" + re.escape(FRAME_END) + b")", data):
+            self.stream.feed(self._decoder.decode(piece))
+            if piece.endswith(FRAME_END) and self.on_frame is not None:
+                self.on_frame()
 
     def _answer_queries(self):
         self._tell_cursor_positions()

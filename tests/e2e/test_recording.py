@@ -86,6 +86,7 @@ class Recording(unittest.TestCase):
             for _ in range(speed_ups):
                 game.send("+")
             seen = set()
+            game.on_frame = lambda: seen.update(game.rows())
 
             def ended():
                 seen.update(game.rows())
