@@ -96,8 +96,8 @@ describe("recordings", () => {
     for (const shown of screens) assert.ok(seen.has(shown), `the replay never showed:\n${shown}`);
     assert.match(await replay.text(), cutShort);
     assert.equal(await closingStatus(replay), "1");
-    const codes = await replay.page.evaluate(() => FS.readdir("/save").filter((name) => !name.startsWith(".")));
-    assert.deepEqual(codes, [], "watching never writes userdata.txt");
+    const codes = await replay.page.evaluate(() => window.liguang.codes());
+    assert.deepEqual(codes, [], "watching never saves");
   });
 
   test("the watcher's buttons pause, step and stop the replay", async () => {

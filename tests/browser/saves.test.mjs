@@ -2,8 +2,10 @@
 // say, and what the site's IndexedDB holds afterwards, for each way a save
 // can go.
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { Game, openSite, seedStorage } from "./site.mjs";
+import { Game, openSite, seedStorage, siteFolder } from "./site.mjs";
 
 let site;
 before(async () => {
@@ -182,6 +184,15 @@ function attrOfRow(row, at) {
 
 describe("saves", () => {
   for (const { name, run } of saveCases) test(name, run);
+
+  // The page has no file system: a call of the C library's files would get
+  // an empty stand-in that answers success, and a save that never happened
+  // would be told as done.
+  test("the page's program reaches no file of the C library, only the page's store", () => {
+    const loader = readFileSync(join(siteFolder, "game.js"), "latin1");
+    assert.match(loader, /page_store_save/);
+    assert.deepEqual(loader.match(/\b_+(syscall_\w+|fd_\w+)/g), null);
+  });
 });
 
 describe("one tab plays", () => {

@@ -5,7 +5,6 @@
 #include <emscripten.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "platform/console.h"
@@ -35,8 +34,14 @@ EM_ASYNC_JS(void, page_sleep, (int ms), { await LiguangPage.sleep(ms); });
 EM_ASYNC_JS(void, page_message_box, (const char* caption, const char* text), {
     await LiguangPage.messageBox(UTF8ToString(caption), UTF8ToString(text));
 });
-EM_ASYNC_JS(void, page_fetch, (const char* path, const char* file, int limit_ms), {
-    await LiguangPage.fetchToFile(UTF8ToString(path), UTF8ToString(file), limit_ms);
+// The start of the answer, at most `room` bytes, copied into `into`; -1
+// when none came in time.
+EM_ASYNC_JS(int, page_fetch, (const char* path, char* into, int room, int limit_ms), {
+    const body = await LiguangPage.fetchStart(UTF8ToString(path), limit_ms);
+    if (!body) return -1;
+    const start = body.subarray(0, room);
+    HEAPU8.set(start, into);
+    return start.length;
 });
 // While the game waits for a typed answer the page offers its text field
 // (and, at the sign-in, the stored codes); the answer is told once, ended.
@@ -90,18 +95,13 @@ public:
         page_message_box(gbk_to_utf8(caption).c_str(), gbk_to_utf8(text).c_str());
     }
 
-    // The page's own file system holds the download for a moment, outside
-    // the folder of the save.
+    // The page hands the answer over itself: no file is made.
     std::string fetch(const std::string& url) override
     {
         show();
-        const char* file = "/tmp/liguang-version";
-        page_fetch(own_origin_path(url).c_str(), file, fetch_limit_ms);
         std::string start(fetch_read_limit, '\0');
-        std::FILE* downloaded = std::fopen(file, "rb");
-        start.resize(downloaded ? std::fread(start.data(), 1, start.size(), downloaded) : 0);
-        if (downloaded) std::fclose(downloaded);
-        std::remove(file);
+        const int got = page_fetch(own_origin_path(url).c_str(), start.data(), static_cast<int>(start.size()), fetch_limit_ms);
+        start.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
         return start;
     }
 

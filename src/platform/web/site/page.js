@@ -7,7 +7,6 @@
 "use strict";
 
 const announcementFiles = ["notice1.qmz", "notice2.qmz"];
-const saveFolder = "/save";
 const longestQueue = 32;
 const longestFetch = 65536;
 const longestSaveFile = 64;
@@ -225,16 +224,10 @@ async function loadCodes() {
   showCodes();
 }
 
-// The game's save file has just been written: it is kept in IndexedDB and
+// The game's save, its bytes as the game writes them: kept in IndexedDB and
 // only then shown. Answers 0, or why it failed.
-async function storeSave(path) {
-  let code = "";
-  try {
-    const bytes = FS.readFile(path);
-    code = String.fromCharCode(...bytes.subarray(0, longestSaveFile)).split(/\r?\n/)[0];
-  } catch {
-    return 3;
-  }
+async function storeSave(bytes) {
+  const code = String.fromCharCode(...bytes.subarray(0, longestSaveFile)).split(/\r?\n/)[0];
   try {
     await saves.keep(code);
   } catch (error) {
@@ -268,21 +261,15 @@ async function copyCode(code, button, shown) {
   setTimeout(() => (button.textContent = label), 2000);
 }
 
-function loadAnnouncements() {
-  addRunDependency("announcements");
-  FS.mkdirTree("/game/strings");
-  const loads = announcementFiles.map(async (name) => {
-    const answer = await fetch(`strings/${name}`);
-    if (answer.ok) FS.writeFile(`/game/strings/${name}`, new Uint8Array(await answer.arrayBuffer()));
-  });
-  Promise.allSettled(loads).then(() => removeRunDependency("announcements"));
-}
+// The page's files, by their names in the game's folder: the announcement
+// files, fetched before the game starts.
+const files = new Map();
 
-function prepareSaveFolder() {
-  FS.mkdir(saveFolder);
-  FS.chdir(saveFolder);
-  addRunDependency("save");
-  loadCodes().then(() => removeRunDependency("save"));
+function loadAnnouncements() {
+  return Promise.allSettled(announcementFiles.map(async (name) => {
+    const answer = await fetch(`strings/${name}`);
+    if (answer.ok) files.set(`strings/${name}`, new Uint8Array(await answer.arrayBuffer()));
+  }));
 }
 
 // ---- one tab plays ----
@@ -350,23 +337,25 @@ function claimByChannel(steal) {
   });
 }
 
-function waitForTheGame() {
+// Settles once this tab may play.
+function claimTheGame() {
   const claim = navigator.locks ? claimGame : typeof BroadcastChannel === "function" ? claimByChannel : null;
-  if (!claim) return;
-  addRunDependency("one tab");
-  const start = () => {
-    $("elsewhere").hidden = true;
-    removeRunDependency("one tab");
-  };
+  if (!claim) return Promise.resolve();
   const takeOver = location.hash === "#play-here";
   if (takeOver) history.replaceState(null, "", location.pathname + location.search);
-  claim(takeOver).then((granted) => {
-    if (granted) return start();
-    setStatus("elsewhere");
-    $("elsewhere").hidden = false;
-    $("play-here").onclick = () => claim(true).then(() => {
-      setStatus("loading");
+  return new Promise((start) => {
+    const startHere = () => {
+      $("elsewhere").hidden = true;
       start();
+    };
+    claim(takeOver).then((granted) => {
+      if (granted) return startHere();
+      setStatus("elsewhere");
+      $("elsewhere").hidden = false;
+      $("play-here").onclick = () => claim(true).then(() => {
+        setStatus("loading");
+        startHere();
+      });
     });
   });
 }
@@ -447,25 +436,27 @@ const page = {
     return new Promise((done) => box.addEventListener("close", () => done(), { once: true }));
   },
 
-  async fetchToFile(path, file, limitMs) {
-    try {
-      FS.unlink(file);
-    } catch {}
+  // The answer from the page's own site, or null: none in time, none at
+  // all, or longer than any answer the game reads.
+  async fetchStart(path, limitMs) {
     const address = new URL(path, document.baseURI);
-    if (!path || address.origin !== location.origin) return;
+    if (!path || address.origin !== location.origin) return null;
     const stop = new AbortController();
     const timer = setTimeout(() => stop.abort(), limitMs);
     try {
       const answer = await fetch(address, { signal: stop.signal, cache: "no-store" });
-      if (!answer.ok) return;
+      if (!answer.ok) return null;
       const body = await answer.arrayBuffer();
-      if (body.byteLength <= longestFetch) FS.writeFile(file, new Uint8Array(body));
+      return body.byteLength <= longestFetch ? new Uint8Array(body) : null;
     } catch {
-      // No answer in time, or none at all: the file stays missing.
+      return null;
     } finally {
       clearTimeout(timer);
     }
   },
+
+  fileSize: (name) => (files.has(name) ? files.get(name).length : -1),
+  file: (name) => files.get(name),
 
   open(url) {
     window.open(url, "_blank", "noopener");
@@ -622,9 +613,24 @@ function keepOffline() {
 
 // ---- the start ----
 
+// What the game waits for before it starts: the stored codes, the
+// announcement files, this tab's claim on the game and a shared replay. They
+// begin as the page's scripts run, while game.js and the .wasm download, not
+// after them.
+let pageReady = Promise.resolve();
+
+function prepareThePage() {
+  pageReady = Promise.allSettled([loadCodes(), loadAnnouncements(), claimTheGame(),
+    window.LiguangRecording && LiguangRecording.prepare()]);
+}
+
+function waitForThePage() {
+  addRunDependency("the page");
+  pageReady.then(() => removeRunDependency("the page"));
+}
+
 var Module = {
-  preRun: [prepareSaveFolder, loadAnnouncements, waitForTheGame,
-    () => window.LiguangRecording && LiguangRecording.prepare()],
+  preRun: [waitForThePage],
   printErr: (text) => console.error(text),
   onAbort: () => showTrouble(notStarted),
 };
@@ -639,6 +645,7 @@ function loadGame() {
   if (!window.indexedDB) {
     progress.storage = false;
   }
+  prepareThePage();
   // The loader leaves a failed download of the .wasm unhandled.
   window.addEventListener("unhandledrejection", () => state.status === "loading" && showTrouble(notStarted));
   const script = document.createElement("script");

@@ -169,22 +169,19 @@ const LiguangRecording = (() => {
 
     // Before the game starts: a link's recording is unpacked first. One
     // that cannot be unpacked is handed on as it is, for the game to refuse.
+    // Settles when the game may start.
     prepare() {
-      if (!location.hash.startsWith(replayMark)) return;
+      if (!location.hash.startsWith(replayMark)) return undefined;
       const packed = location.hash.slice(replayMark.length);
-      addRunDependency("replay");
       let bytes;
       try {
         bytes = fromBase64url(packed);
       } catch {
         bytes = new Uint8Array(1);
       }
-      through(new DecompressionStream("deflate-raw"), bytes)
+      return through(new DecompressionStream("deflate-raw"), bytes)
         .then((unpacked) => (api.request = unpacked), () => (api.request = new Uint8Array(1)))
-        .finally(() => {
-          showWatchButtons();
-          removeRunDependency("replay");
-        });
+        .finally(showWatchButtons);
     },
 
     // A key pressed while a replay plays is the watcher's: true when taken.
