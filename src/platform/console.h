@@ -52,6 +52,10 @@ class Console {
 public:
     virtual ~Console() = default;
 
+    // The drawing calls (write, set_attr, clear, show_cursor) never wait, on
+    // any console: the page leaves them out of what it can suspend
+    // (web/asyncify_remove.txt).
+    //
     // Shows GBK bytes at the cursor in the current attribute. A lead byte may
     // arrive alone; its trail byte follows in the next call.
     virtual void write(std::string_view gbk) = 0;

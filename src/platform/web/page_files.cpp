@@ -38,12 +38,13 @@ int errno_of_store_failure(int failure)
 }  // namespace
 
 // The page keeps its files by their names in the game's folder
-// ("strings/notice1.qmz").
+// ("strings/notice1.qmz" for "./strings/notice1.qmz").
 std::filesystem::path data_path(const std::string& relative) { return relative; }
 
 std::string read_file(const std::filesystem::path& path, std::size_t limit)
 {
-    const std::string name = path.lexically_normal().generic_string();
+    std::string name = path.string();
+    if (name.starts_with("./")) name.erase(0, 2);
     const int size = page_file_size(name.c_str());
     if (size < 0) return std::string();
     std::string bytes(std::min(static_cast<std::size_t>(size), limit), '\0');
