@@ -68,6 +68,17 @@ describe("states", () => {
     });
   }
 
+  test("a server that sends the .wasm without its type still starts the game", async () => {
+    const page = await blankPage();
+    await page.setRequestInterception(true);
+    page.on("request", (request) => {
+      if (!request.url().endsWith("game.wasm")) return request.continue();
+      return request.respond({ status: 200, contentType: "application/octet-stream", body: readFileSync(join(siteFolder, "game.wasm")) });
+    });
+    await page.goto(site.address);
+    await new Game(page).waitFor("初始存档码");
+  });
+
   test("when the page loses focus a notice covers the screen until it has focus again", async () => {
     const game = await Game.open(site);
     await game.waitFor("初始存档码");

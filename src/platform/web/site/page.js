@@ -629,8 +629,28 @@ function waitForThePage() {
   pageReady.then(() => removeRunDependency("the page"));
 }
 
+// The game's code, compiled as it downloads, from as soon as the page's
+// scripts run; game.js is handed it instead of fetching it once more.
+async function compileGame() {
+  const answer = await fetch("game.wasm", { credentials: "same-origin" });
+  if (!answer.ok) throw new Error(`game.wasm: ${answer.status}`);
+  // Compiling while it downloads needs the type some servers do not give.
+  const typed = (answer.headers.get("Content-Type") || "").startsWith("application/wasm");
+  if (typed && WebAssembly.compileStreaming) return WebAssembly.compileStreaming(answer);
+  return WebAssembly.compile(await answer.arrayBuffer());
+}
+
+const gameCode = location.protocol === "file:" ? null : compileGame();
+gameCode?.catch(() => {});
+
+function instantiateGame(imports, receive) {
+  gameCode.then((code) => WebAssembly.instantiate(code, imports)).then(receive, () => showTrouble(notStarted));
+  return {};
+}
+
 var Module = {
   preRun: [waitForThePage],
+  instantiateWasm: instantiateGame,
   printErr: (text) => console.error(text),
   onAbort: () => showTrouble(notStarted),
 };
@@ -638,6 +658,7 @@ var Module = {
 const notStarted = "游戏没能启动:请刷新页面再试;如果一直这样,请换用较新的浏览器。";
 
 function loadGame() {
+  document.body.classList.remove("before-scripts");
   if (location.protocol === "file:") {
     showTrouble("这个页面不能直接从文件打开:请把整个文件夹放到网站上,或在游戏文件夹里运行 scripts/play --web,再用浏览器打开它给出的地址。");
     return;

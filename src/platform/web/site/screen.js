@@ -126,6 +126,20 @@ function refit() {
   page.show(screen.cells, screen.rows, screen.cols, screen.cursor.row, screen.cursor.col, screen.cursor.visible, screen.clears);
 }
 
+// The cells of a row on view, each as {attr, point, left, slot}: its left
+// edge and width on the canvas.
+function cellsOnView(row) {
+  const { cells, cols, cellWidth, view } = screen;
+  const shown = [];
+  for (let col = 0; col < cols; ++col) {
+    const at = (row * cols + col) * 2;
+    const part = cells[at + 1] >>> 16;
+    if (part === 0 || col + part <= view.firstCol || col >= view.firstCol + view.cols) continue;
+    shown.push({ attr: cells[at + 1] & 0xff, point: cells[at], left: (col - view.firstCol) * cellWidth, slot: cellWidth * part });
+  }
+  return shown;
+}
+
 function drawRow(row) {
   const { cells, cols, cellWidth, cellHeight, view } = screen;
   if (row < view.firstRow || row >= view.firstRow + view.rows) return;
@@ -134,23 +148,24 @@ function drawRow(row) {
   // a row drawn again never paints over the next one.
   const rowTop = Math.round(top);
   const rowHeight = Math.round(top + cellHeight) - rowTop;
+  const shown = cellsOnView(row);
+  // The backgrounds first, one rectangle for each run of one colour.
+  for (let first = 0; first < shown.length;) {
+    let last = first;
+    while (last + 1 < shown.length && shown[last + 1].attr >> 4 === shown[first].attr >> 4) ++last;
+    const left = Math.round(shown[first].left);
+    context.fillStyle = palette[shown[first].attr >> 4];
+    context.fillRect(left, rowTop, Math.round(shown[last].left + shown[last].slot) - left, rowHeight);
+    first = last + 1;
+  }
+  // Each glyph centred in its cells, squeezed into them if wider.
   context.font = `${Math.floor(cellHeight * 0.8)}px ${fontFamily}`;
   context.textBaseline = "middle";
-  for (let col = 0; col < cols; ++col) {
-    const at = (row * cols + col) * 2;
-    const part = cells[at + 1] >>> 16;
-    if (part === 0 || col + part <= view.firstCol || col >= view.firstCol + view.cols) continue;
-    const attr = cells[at + 1] & 0xff;
-    const slot = cellWidth * part;
-    const left = (col - view.firstCol) * cellWidth;
-    context.fillStyle = palette[attr >> 4];
-    context.fillRect(Math.round(left), rowTop, Math.round(left + slot) - Math.round(left), rowHeight);
-    const point = cells[at];
+  context.textAlign = "center";
+  for (const { point, attr, left, slot } of shown) {
     if (point === 32) continue;
-    const glyph = String.fromCodePoint(point);
-    const width = Math.min(context.measureText(glyph).width, slot);
     context.fillStyle = palette[attr & 15];
-    context.fillText(glyph, left + (slot - width) / 2, top + cellHeight / 2, slot);
+    context.fillText(String.fromCodePoint(point), left + slot / 2, top + cellHeight / 2, slot);
   }
   const cursor = screen.cursor;
   if (cursor.visible && cursor.row === row) {
