@@ -82,9 +82,9 @@ public:
     // one; never more than typed_read_limit bytes. Empty once the input has
     // ended.
     virtual std::string read_line() = 0;
-    // Downloads url and waits, for a bounded time and size, into a private
-    // file that is gone when it returns. Returns the start of what came, at
-    // most fetch_read_limit bytes; nothing on any failure.
+    // Downloads url and waits, for a bounded time and size (through a private
+    // file where the home needs one, gone when it returns). Returns the start
+    // of what came, at most fetch_read_limit bytes; nothing on any failure.
     virtual std::string fetch(const std::string& url) = 0;
     // Opens the page in the player's browser without waiting for it; false
     // when it is known that no browser could be asked.
