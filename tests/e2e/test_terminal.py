@@ -125,14 +125,19 @@ class Window(unittest.TestCase):
             game.wait_file("userdata.txt", code)
 
 
-def make_gbk_locale(folder):
-    """Builds the zh_CN.GBK locale into folder; False when this system cannot."""
+def gbk_locale(test):
+    """The environment that finds a zh_CN.GBK locale built for this test;
+    the test is skipped where this system cannot build one."""
+    folder = tempfile.TemporaryDirectory(prefix="liguang-locale-")
+    test.addCleanup(folder.cleanup)
     try:
-        subprocess.run(["localedef", "-i", "zh_CN", "-f", "GBK", os.path.join(folder, "zh_CN.GBK")],
+        subprocess.run(["localedef", "-i", "zh_CN", "-f", "GBK", os.path.join(folder.name, "zh_CN.GBK")],
                        capture_output=True)
     except FileNotFoundError:
-        return False
-    return os.path.isdir(os.path.join(folder, "zh_CN.GBK"))
+        pass
+    if not os.path.isdir(os.path.join(folder.name, "zh_CN.GBK")):
+        test.skipTest("localedef cannot build zh_CN.GBK here (Debian package locales)")
+    return {"LOCPATH": folder.name}
 
 
 class Encodings(unittest.TestCase):
@@ -142,11 +147,7 @@ class Encodings(unittest.TestCase):
             self.assertIn("请选择想要游玩的章节:".encode("utf-8"), game.output)
 
     def test_gbk_locale_gets_the_bytes_unchanged(self):
-        folder = tempfile.TemporaryDirectory(prefix="liguang-locale-")
-        self.addCleanup(folder.cleanup)
-        if not make_gbk_locale(folder.name):
-            self.skipTest("localedef cannot build zh_CN.GBK here (Debian package locales)")
-        with Game(locale="zh_CN.GBK", env={"LOCPATH": folder.name}) as game:
+        with Game(locale="zh_CN.GBK", env=gbk_locale(self)) as game:
             sign_in(game)
             self.assertIn("请选择想要游玩的章节:".encode("gbk"), game.output)
             self.assertNotIn("请选择想要游玩的章节:".encode("utf-8"), game.output)

@@ -8,7 +8,6 @@ import os
 import pathlib
 import platform
 import signal
-import tempfile
 import unittest
 
 from driver import Game
@@ -17,7 +16,7 @@ from player import HOME, sign_in
 from test_faults import (fake_programs, game_pid, pushes_and_pops, sigterm_with_the_terminal_full, state_of,
                          terminal_mode, where as where_in_kernel)
 from test_level1 import where
-from test_terminal import hold_until, make_gbk_locale
+from test_terminal import gbk_locale, hold_until
 
 SYNC_BEGIN, SYNC_END = b"\x1b[?2026h", b"\x1b[?2026l"
 ALT_ON, ALT_OFF = b"\x1b[?1049h", b"\x1b[?1049l"
@@ -161,11 +160,7 @@ class Keys(unittest.TestCase):
             game.wait_until(lambda: where(game, "我") == [(4, 2)], what="D to move the player right")
 
     def test_a_gbk_character_is_no_letter_key(self):
-        folder = tempfile.TemporaryDirectory(prefix="liguang-locale-")
-        self.addCleanup(folder.cleanup)
-        if not make_gbk_locale(folder.name):
-            self.skipTest("localedef cannot build zh_CN.GBK here (Debian package locales)")
-        with Game(locale="zh_CN.GBK", env={"LOCPATH": folder.name}) as game:
+        with Game(locale="zh_CN.GBK", env=gbk_locale(self)) as game:
             sign_in(game)
             # 萐: its trail byte is S, which opens the shop.
             game.send("萐".encode("gbk"))
