@@ -126,18 +126,16 @@ function refit() {
   page.show(screen.cells, screen.rows, screen.cols, screen.cursor.row, screen.cursor.col, screen.cursor.visible, screen.clears);
 }
 
-// The cells of a row on view, each as {attr, point, left, slot}: its left
-// edge and width on the canvas.
-function cellsOnView(row) {
+// Calls visit(point, attr, left, slot) for each cell of a row on view: its
+// glyph, attribute, left edge and width on the canvas.
+function forEachCellOnView(row, visit) {
   const { cells, cols, cellWidth, view } = screen;
-  const shown = [];
   for (let col = 0; col < cols; ++col) {
     const at = (row * cols + col) * 2;
     const part = cells[at + 1] >>> 16;
     if (part === 0 || col + part <= view.firstCol || col >= view.firstCol + view.cols) continue;
-    shown.push({ attr: cells[at + 1] & 0xff, point: cells[at], left: (col - view.firstCol) * cellWidth, slot: cellWidth * part });
+    visit(cells[at], cells[at + 1] & 0xff, (col - view.firstCol) * cellWidth, cellWidth * part);
   }
-  return shown;
 }
 
 function drawRow(row) {
@@ -148,25 +146,31 @@ function drawRow(row) {
   // a row drawn again never paints over the next one.
   const rowTop = Math.round(top);
   const rowHeight = Math.round(top + cellHeight) - rowTop;
-  const shown = cellsOnView(row);
   // The backgrounds first, one rectangle for each run of one colour.
-  for (let first = 0; first < shown.length;) {
-    let last = first;
-    while (last + 1 < shown.length && shown[last + 1].attr >> 4 === shown[first].attr >> 4) ++last;
-    const left = Math.round(shown[first].left);
-    context.fillStyle = palette[shown[first].attr >> 4];
-    context.fillRect(left, rowTop, Math.round(shown[last].left + shown[last].slot) - left, rowHeight);
-    first = last + 1;
-  }
+  const run = { back: -1, left: 0, right: 0 };
+  const fillRun = () => {
+    if (run.back < 0) return;
+    context.fillStyle = palette[run.back];
+    context.fillRect(run.left, rowTop, run.right - run.left, rowHeight);
+  };
+  forEachCellOnView(row, (point, attr, left, slot) => {
+    if (attr >> 4 !== run.back) {
+      fillRun();
+      run.back = attr >> 4;
+      run.left = Math.round(left);
+    }
+    run.right = Math.round(left + slot);
+  });
+  fillRun();
   // Each glyph centred in its cells, squeezed into them if wider.
   context.font = `${Math.floor(cellHeight * 0.8)}px ${fontFamily}`;
   context.textBaseline = "middle";
   context.textAlign = "center";
-  for (const { point, attr, left, slot } of shown) {
-    if (point === 32) continue;
+  forEachCellOnView(row, (point, attr, left, slot) => {
+    if (point === 32) return;
     context.fillStyle = palette[attr & 15];
     context.fillText(String.fromCodePoint(point), left + slot / 2, top + cellHeight / 2, slot);
-  }
+  });
   const cursor = screen.cursor;
   if (cursor.visible && cursor.row === row) {
     const attr = cells[(row * cols + cursor.col) * 2 + 1] & 0xff;
