@@ -667,8 +667,6 @@ function loadGame() {
     progress.storage = false;
   }
   prepareThePage();
-  // The loader leaves a failed download of the .wasm unhandled.
-  window.addEventListener("unhandledrejection", () => state.status === "loading" && showTrouble(notStarted));
   const script = document.createElement("script");
   script.src = "game.js";
   script.onerror = () => showTrouble("游戏文件没能载入:请检查网络连接后刷新页面。");
