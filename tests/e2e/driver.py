@@ -109,7 +109,8 @@ class _Screen(pyte.Screen):
         super().reset_mode(*modes, **kwargs)
 
 
-FRAME_END = b"\x1b[?2026l"
+# A frame is sent inside a synchronized update.
+FRAME_BEGIN, FRAME_END = b"\x1b[?2026h", b"\x1b[?2026l"
 
 
 class Game:

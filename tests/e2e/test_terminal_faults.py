@@ -10,7 +10,7 @@ import platform
 import signal
 import unittest
 
-from driver import Game
+from driver import FRAME_BEGIN, FRAME_END, Game
 import player
 from player import HOME, sign_in
 from test_faults import (fake_programs, game_pid, pushes_and_pops, sigterm_with_the_terminal_full, state_of,
@@ -18,7 +18,6 @@ from test_faults import (fake_programs, game_pid, pushes_and_pops, sigterm_with_
 from test_level1 import where
 from test_terminal import gbk_locale, hold_until
 
-SYNC_BEGIN, SYNC_END = b"\x1b[?2026h", b"\x1b[?2026l"
 ALT_ON, ALT_OFF = b"\x1b[?1049h", b"\x1b[?1049l"
 CURSOR_HIDDEN, CURSOR_SHOWN = b"\x1b[?25l", b"\x1b[?25h"
 CONTROL_PAGE1 = "控制台(第1页)"
@@ -63,7 +62,7 @@ class WaysOut(unittest.TestCase):
             self.assertTrue(game.terminal_restored())
             out = game.output
             for on, off, what in ((ALT_ON, ALT_OFF, "the alternate screen"),
-                                  (SYNC_BEGIN, SYNC_END, "a synchronized update"),
+                                  (FRAME_BEGIN, FRAME_END, "a synchronized update"),
                                   (CURSOR_HIDDEN, CURSOR_SHOWN, "the hidden cursor")):
                 self.assertFalse(undone(out, on, off), f"{what} is left set")
 
@@ -137,8 +136,8 @@ class Window(unittest.TestCase):
             game.settle(quiet=1.5)
             game.resize(40, 100)
             game.wait_gone("窗口太小")
-            frames = game.output.count(SYNC_END)
-            game.wait_until(lambda: game.output.count(SYNC_END) >= frames + 3, what="three frames more")
+            frames = game.output.count(FRAME_END)
+            game.wait_until(lambda: game.output.count(FRAME_END) >= frames + 3, what="three frames more")
             game.poll()
             self.assertLess(shown_characters(game) - before, 12, game.text())
 
