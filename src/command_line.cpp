@@ -8,10 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/text_out.h"
 #include "recording/commands.h"
-#ifdef _WIN32
-#include "platform/win32/text_out.h"
-#endif
 
 namespace liguang {
 namespace {
@@ -65,15 +63,10 @@ std::string help() { return std::string(usage) + how_to_play + options + setting
 // not be written (a full disk, a closed pipe).
 int show(const std::string& text)
 {
-#ifdef _WIN32
-    // The console shows the text whatever its code page.
-    if (platform::write_text(text)) return 0;
-#else
 #ifdef SIGPIPE
     std::signal(SIGPIPE, SIG_IGN);
 #endif
-    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
-#endif
+    if (platform::write_text(text)) return 0;
     std::fprintf(stderr, "liguang: cannot write to standard output: %s\n", std::strerror(errno));
     return 1;
 }
@@ -81,12 +74,7 @@ int show(const std::string& text)
 // Says on standard error what was wrong with the command line, then the help.
 int refuse(const std::string& reason)
 {
-    const std::string text = "liguang: " + reason + "\n" + help();
-#ifdef _WIN32
-    platform::write_text(text, platform::Stream::errors);
-#else
-    std::fputs(text.c_str(), stderr);
-#endif
+    platform::write_text("liguang: " + reason + "\n" + help(), platform::Stream::errors);
     return 2;
 }
 

@@ -20,9 +20,11 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/text_out.h"
 #include "platform/dice.h"
 #include "platform/ansi/keys.h"
 #include "platform/ansi/screen_writer.h"
+#include "platform/posix/locale_charset.h"
 #include "platform/posix/process.h"
 #include "platform/posix/restore.h"
 #include "platform/posix/terminal_input.h"
@@ -39,14 +41,6 @@ constexpr int opener_grace_ms = 1500;
 constexpr std::string_view push_keyboard_flags_bytes = "\x1b[>11u";
 constexpr int true_state_flags = 2 | 8;
 constexpr std::string_view pop_keyboard_flags_bytes = "\x1b[<u";
-
-Charset charset_of_locale(std::string& name)
-{
-    std::setlocale(LC_ALL, "");
-    name = nl_langinfo(CODESET);
-    if (name == "GBK" || name == "GB18030" || name == "GB2312") return Charset::gbk;
-    return Charset::utf8;
-}
 
 void sleep_briefly(int ms)
 {
@@ -146,7 +140,7 @@ private:
     void reap_children();
     void stop_download();
 
-    std::string charset_name_;
+    const LocaleCharset locale_ = locale_charset();
     ScreenWriter writer_;
     TerminalInput input_;
     TerminalQueries queries_;
@@ -164,20 +158,21 @@ private:
 };
 
 TerminalConsole::TerminalConsole()
-    : writer_(charset_of_locale(charset_name_)),
+    : writer_(locale_.charset),
       input_(isatty(STDIN_FILENO) == 1, writer_.charset(), *this),
       queries_(input_, [this](std::string_view bytes) { write_out(bytes); }),
       screen_is_terminal_(isatty(STDOUT_FILENO) == 1)
 {
     if (input_.from_terminal()) wait_for_foreground();
-    const bool charset_known = charset_name_ == "UTF-8" || writer_.charset() == Charset::gbk;
-    if (!charset_known) {
-        std::string note = "Liguang needs a UTF-8 or GBK terminal; this locale's character set is " +
-                           charset_name_ + ". Set LANG, for example LANG=C.UTF-8. The game goes on in UTF-8.\n";
-        write_all(STDERR_FILENO, note.data(), note.size());
+    if (!locale_.known) {
+        write_text(in_words("本游戏需要UTF-8或GBK编码的终端;这个区域设置的字符集是" + locale_.name +
+                                "。请设置LANG,例如LANG=C.UTF-8。游戏以UTF-8继续。\n",
+                            "Liguang needs a UTF-8 or GBK terminal; this locale's character set is " + locale_.name +
+                                ". Set LANG, for example LANG=C.UTF-8. The game goes on in UTF-8.\n"),
+                   Stream::errors);
     }
     enter_terminal();
-    if (!charset_known && input_.from_terminal())
+    if (!locale_.known && input_.from_terminal())
         message_box(utf8_to_gbk("字符集不受支持"), utf8_to_gbk("本游戏需要UTF-8或GBK编码的终端(例如LANG=C.UTF-8)"));
 }
 

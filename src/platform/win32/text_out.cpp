@@ -1,4 +1,4 @@
-#include "platform/win32/text_out.h"
+#include "platform/text_out.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -45,6 +45,11 @@ bool write_all(HANDLE out, const char* bytes, size_t size)
 }
 
 }  // namespace
+
+Language system_language()
+{
+    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_ENGLISH ? Language::english : Language::chinese;
+}
 
 bool write_text(std::string_view utf8, Stream stream)
 {
