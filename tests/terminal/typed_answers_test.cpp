@@ -1,7 +1,13 @@
-// The typed answer's pure helpers: the bytes typed ahead in raw mode,
-// edited as a cooked terminal would, and split into one answer a read.
+// The typed answer's helpers: the bytes typed ahead in raw mode, edited as
+// a cooked terminal would, and split into one answer a read; the keys a
+// cooked terminal acts on itself, turned off while an answer is typed.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <string>
 
 #include "platform/posix/typed_answers.h"
@@ -53,6 +59,48 @@ TEST(TypedAhead, EachReadTakesOneLineAtMostItsSize)
         EXPECT_EQ(platform::first_answer(typed, c.size), c.answer) << c.name;
         EXPECT_EQ(typed, c.rest) << c.name;
     }
+}
+
+// The mode is set on a pseudo-terminal and read back: what the terminal
+// holds, not what the game asked for.
+TEST(TypedAnswerMode, TerminalKeysTurnedOffWhereTheSystemHasThem)
+{
+    const int main_side = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(main_side, 0);
+    ASSERT_EQ(grantpt(main_side), 0);
+    ASSERT_EQ(unlockpt(main_side), 0);
+    const int terminal = open(ptsname(main_side), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    struct Key {
+        const char* name;
+        int index;
+        cc_t typed;
+        bool kept;
+    };
+    const Key keys[] = {
+        {"Ctrl+C ends the game", VINTR, 0x03, true},
+        {"Ctrl+Z", VSUSP, 0x1a, false},
+#ifdef VDSUSP
+        {"Ctrl+Y", VDSUSP, 0x19, false},
+#endif
+#ifdef VSTATUS
+        {"Ctrl+T", VSTATUS, 0x14, false},
+#endif
+#ifdef VDISCARD
+        {"Ctrl+O", VDISCARD, 0x0f, false},
+#endif
+    };
+    termios mode{};
+    ASSERT_EQ(tcgetattr(terminal, &mode), 0);
+    for (const Key& key : keys) mode.c_cc[key.index] = key.typed;
+    platform::turn_off_terminal_keys(mode);
+    ASSERT_EQ(tcsetattr(terminal, TCSANOW, &mode), 0);
+    termios held{};
+    ASSERT_EQ(tcgetattr(terminal, &held), 0);
+    for (const Key& key : keys)
+        EXPECT_EQ(held.c_cc[key.index], key.kept ? key.typed : cc_t(_POSIX_VDISABLE)) << key.name;
+    close(terminal);
+    close(main_side);
 }
 
 }  // namespace

@@ -73,13 +73,15 @@ int private_file()
 
 bool has_display()
 {
-#ifdef __APPLE__
-    return true;
-#else
     auto set = [](const char* name) {
         const char* value = std::getenv(name);
         return value != nullptr && *value != '\0';
     };
+#ifdef __APPLE__
+    // open(1) shows the page on the Mac's own screen, which a player on ssh
+    // does not see.
+    return !set("SSH_CONNECTION") && !set("SSH_TTY");
+#else
     return set("DISPLAY") || set("WAYLAND_DISPLAY");
 #endif
 }

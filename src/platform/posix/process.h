@@ -19,7 +19,8 @@ pid_t start_opener(const std::string& url);
 int private_file();
 
 // Is there a desktop for a browser to open on? On Linux and the BSDs, an X
-// or Wayland display; macOS always has one.
+// or Wayland display; on macOS the Mac's own screen, unless the player is
+// on it through ssh.
 bool has_display();
 
 enum class OpenerEnd { succeeded, failed, still_running };

@@ -22,10 +22,22 @@ constexpr char woken_by_child = 'k';
 constexpr char woken_by_continue = 'c';
 
 // The signals whose default action ends the program: each restores the
-// terminal first. SIGPIPE is not among them: it is ignored.
-constexpr int fatal_signals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,
-                                 SIGFPE,  SIGILL,  SIGTRAP,   SIGSYS,  SIGXCPU, SIGXFSZ, SIGUSR1,
-                                 SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR};
+// terminal first. SIGPIPE is not among them: it is ignored. SIGPOLL and
+// SIGPWR are Linux's (macOS has SIGPOLL only in strict POSIX mode, the BSDs
+// neither); SIGEMT, the BSDs' and macOS's, ends a program too.
+constexpr int fatal_signals[] = {
+    SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGTRAP,
+    SIGSYS,  SIGXCPU, SIGXFSZ, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+};
 
 // What the signal handlers need to give the terminal back: plain globals,
 // set before any handler can run, and changed only with the signals blocked.

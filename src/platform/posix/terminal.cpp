@@ -285,12 +285,11 @@ void TerminalConsole::set_raw(bool raw)
         mode.c_cc[VMIN] = 1;
         mode.c_cc[VTIME] = 0;
     } else {
-        // Typing an answer: the line is edited and echoed by the terminal;
-        // Ctrl+C still ends the game, Ctrl+Z suspends nothing.
+        // Typing an answer: the line is edited and echoed by the terminal.
         mode.c_lflag |= ECHO | ICANON | ISIG;
         mode.c_iflag |= ICRNL;
         mode.c_oflag |= OPOST;
-        mode.c_cc[VSUSP] = _POSIX_VDISABLE;
+        turn_off_terminal_keys(mode);
     }
     tcsetattr(STDIN_FILENO, TCSANOW, &mode);
 }

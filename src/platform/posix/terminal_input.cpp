@@ -1,6 +1,5 @@
 #include "platform/posix/terminal_input.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <ctime>
 #include <string_view>
 
+#include "platform/posix/input_wait.h"
 #include "platform/posix/restore.h"
 #include "platform/posix/typed_answers.h"
 
@@ -39,22 +39,17 @@ TerminalInput::TerminalInput(bool from_terminal, Charset charset, InputOwner& ow
 
 TerminalInput::Pumped TerminalInput::pump(int timeout_ms, bool read_keys)
 {
-    pollfd watched[2] = {{wake_fd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-    const int count = poll(watched, read_keys ? 2 : 1, timeout_ms);
-    if (count < 0) {
-        if (errno == EINTR) owner_.woken();
-        return Pumped::nothing;
-    }
-    if (count == 0) return Pumped::nothing;
-    if (watched[0].revents & POLLIN) owner_.woken();
-    if (read_keys && watched[1].revents != 0) {
+    const InputReady ready = wait_for_input(wake_fd(), read_keys ? STDIN_FILENO : -1, timeout_ms);
+    if (ready.interrupted || ready.woken) owner_.woken();
+    if (ready.keys_failed) owner_.input_ended();
+    if (ready.keys) {
         if (from_terminal_) {
             read_from_terminal();
         } else {
             read_from_file();
         }
     }
-    return Pumped::input;
+    return ready.woken || ready.keys ? Pumped::input : Pumped::nothing;
 }
 
 void TerminalInput::read_from_terminal()

@@ -35,6 +35,20 @@ std::string first_answer(std::string& typed, std::size_t size)
     return answer;
 }
 
+void turn_off_terminal_keys(termios& mode)
+{
+    mode.c_cc[VSUSP] = _POSIX_VDISABLE;
+#ifdef VDSUSP
+    mode.c_cc[VDSUSP] = _POSIX_VDISABLE;
+#endif
+#ifdef VSTATUS
+    mode.c_cc[VSTATUS] = _POSIX_VDISABLE;
+#endif
+#ifdef VDISCARD
+    mode.c_cc[VDISCARD] = _POSIX_VDISABLE;
+#endif
+}
+
 std::string read_cooked_line(int fd, const std::function<void()>& interrupted,
                              const std::function<void(std::string_view)>& echoed)
 {

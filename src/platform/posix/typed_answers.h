@@ -3,6 +3,8 @@
 // edited here as the terminal would have.
 #pragma once
 
+#include <termios.h>
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -23,6 +25,12 @@ std::string first_answer(std::string& typed, std::size_t size);
 // `echoed` as the terminal echoed it. Escape sequences are no part of the
 // answer, and a read that held nothing else is read on; `interrupted` runs
 // when a signal broke off the read. Empty at the end of input.
+// The keys a cooked terminal acts on itself that an answer turns off, where
+// the system has them: Ctrl+Z and Ctrl+Y (suspend, at once and delayed),
+// Ctrl+T (the BSDs' status line) and Ctrl+O (throw away output). Ctrl+C
+// still ends the game.
+void turn_off_terminal_keys(termios& mode);
+
 std::string read_cooked_line(int fd, const std::function<void()>& interrupted,
                              const std::function<void(std::string_view)>& echoed);
 

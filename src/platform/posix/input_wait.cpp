@@ -1,0 +1,56 @@
+#include "platform/posix/input_wait.h"
+
+#include <cerrno>
+
+#ifdef __APPLE__
+#include <sys/select.h>
+#else
+#include <poll.h>
+#endif
+
+namespace liguang::platform {
+
+#ifdef __APPLE__
+// Apple's poll(2) does not wait on devices: a terminal opened as /dev/tty
+// answers POLLNVAL at once. select(2) waits on a terminal there.
+InputReady wait_for_input(int wake_fd, int keys_fd, int timeout_ms)
+{
+    InputReady ready;
+    if (wake_fd < 0 || wake_fd >= FD_SETSIZE || keys_fd >= FD_SETSIZE) {
+        ready.keys_failed = keys_fd >= 0;
+        return ready;
+    }
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(wake_fd, &readable);
+    if (keys_fd >= 0) FD_SET(keys_fd, &readable);
+    timeval limit{timeout_ms / 1000, (timeout_ms % 1000) * 1000};
+    const int highest = keys_fd > wake_fd ? keys_fd : wake_fd;
+    const int count = select(highest + 1, &readable, nullptr, nullptr, timeout_ms < 0 ? nullptr : &limit);
+    if (count < 0) {
+        ready.interrupted = errno == EINTR;
+        ready.keys_failed = errno == EBADF && keys_fd >= 0;
+        return ready;
+    }
+    ready.woken = FD_ISSET(wake_fd, &readable);
+    ready.keys = keys_fd >= 0 && FD_ISSET(keys_fd, &readable);
+    return ready;
+}
+#else
+InputReady wait_for_input(int wake_fd, int keys_fd, int timeout_ms)
+{
+    InputReady ready;
+    pollfd watched[2] = {{wake_fd, POLLIN, 0}, {keys_fd, POLLIN, 0}};
+    const int count = poll(watched, keys_fd >= 0 ? 2 : 1, timeout_ms);
+    if (count < 0) {
+        ready.interrupted = errno == EINTR;
+        return ready;
+    }
+    ready.woken = (watched[0].revents & POLLIN) != 0;
+    ready.keys_failed = (watched[1].revents & POLLNVAL) != 0;
+    ready.keys = !ready.keys_failed && watched[1].revents != 0;
+    return ready;
+}
+#endif
+
+}  // namespace liguang::platform
