@@ -37,13 +37,18 @@ class PlayCommand(unittest.TestCase):
         self.env = {"CMAKE_TOOLCHAIN_FILE": str(hide), "PKG_CONFIG_LIBDIR": str(empty),
                     "PKG_CONFIG_PATH": "", "CMAKE_BUILD_PARALLEL_LEVEL": "4"}
 
+    def configure(self, *options):
+        return subprocess.run(["cmake", "-S", str(self.tree), "-B", str(self.scratch / "configured"), *options],
+                              env={**os.environ, **self.env}, capture_output=True, text=True, timeout=120)
+
     def test_the_test_build_really_misses_its_libraries_here(self):
-        build = self.scratch / "tests-build"
-        configured = subprocess.run(["cmake", "-S", str(self.tree), "-B", str(build)],
-                                    env={**os.environ, **self.env}, capture_output=True, text=True,
-                                    timeout=120)
+        configured = self.configure("-DLIGUANG_TESTS=ON")
         self.assertNotEqual(configured.returncode, 0)
-        self.assertIn("GTest", configured.stdout + configured.stderr)
+        self.assertIn("GoogleTest", configured.stdout + configured.stderr)
+
+    def test_the_default_build_needs_no_test_library(self):
+        configured = self.configure()
+        self.assertEqual(configured.returncode, 0, configured.stderr)
 
     def test_builds_then_plays_in_the_folder_it_was_run_from(self):
         with Game(program=self.tree / "scripts" / "play", env=self.env) as game:

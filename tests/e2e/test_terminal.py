@@ -161,7 +161,11 @@ class Encodings(unittest.TestCase):
             game.wait_file("userdata.txt", code)
             game.key("Ctrl+C")
             game.wait_exit()
-            self.assertIsNotNone(game.row_of("needs a UTF-8 or GBK terminal"))
+            # The C locale's words are Chinese; the advice names a locale
+            # every system the game builds on has, and how to list them.
+            self.assertIsNotNone(game.row_of("本游戏需要UTF-8或GBK编码的终端;"))
+            self.assertIsNotNone(game.row_of("LANG=zh_CN.UTF-8"))
+            self.assertIsNotNone(game.row_of("locale -a"))
 
 
 class Installed(unittest.TestCase):

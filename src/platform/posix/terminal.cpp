@@ -165,15 +165,21 @@ TerminalConsole::TerminalConsole()
 {
     if (input_.from_terminal()) wait_for_foreground();
     if (!locale_.known) {
+        // Named for the advice: a locale that macOS, the BSDs and most Linux
+        // systems have; `locale -a` tells the ones this machine has.
         write_text(in_words("本游戏需要UTF-8或GBK编码的终端;这个区域设置的字符集是" + locale_.name +
-                                "。请设置LANG,例如LANG=C.UTF-8。游戏以UTF-8继续。\n",
+                                "。请把LANG设为本机有的UTF-8区域设置(locale -a列出),例如LANG=zh_CN.UTF-8。"
+                                "游戏以UTF-8继续。\n",
                             "Liguang needs a UTF-8 or GBK terminal; this locale's character set is " + locale_.name +
-                                ". Set LANG, for example LANG=C.UTF-8. The game goes on in UTF-8.\n"),
+                                ". Set LANG to a UTF-8 locale this machine has (locale -a lists them), for example "
+                                "LANG=en_US.UTF-8. The game goes on in UTF-8.\n"),
                    Stream::errors);
     }
     enter_terminal();
     if (!locale_.known && input_.from_terminal())
-        message_box(utf8_to_gbk("字符集不受支持"), utf8_to_gbk("本游戏需要UTF-8或GBK编码的终端(例如LANG=C.UTF-8)"));
+        message_box(utf8_to_gbk(in_words("字符集不受支持", "Character set not supported")),
+                    utf8_to_gbk(in_words("本游戏需要UTF-8或GBK编码的终端(例如LANG=zh_CN.UTF-8)",
+                                         "Liguang needs a UTF-8 or GBK terminal (for example LANG=en_US.UTF-8)")));
 }
 
 void TerminalConsole::enter_terminal()
