@@ -62,8 +62,10 @@ import os
 import pathlib
 import re
 import shutil
+import subprocess
 import tempfile
 import time
+import unittest
 
 import pexpect
 import pyte
@@ -345,8 +347,16 @@ class Game:
         self.close()
 
 
+# Linux's record of each process; elsewhere the tests that read it skip.
+HAS_PROC = pathlib.Path("/proc/self/stat").exists()
+needs_proc = unittest.skipUnless(HAS_PROC, "reads the game's state from Linux's /proc")
+
+
 def _children(pid):
     """The processes started by pid (the game, under the shell)."""
+    if not HAS_PROC:
+        listed = subprocess.run(["pgrep", "-P", str(pid)], capture_output=True, text=True, timeout=10)
+        return [int(child) for child in listed.stdout.split()]
     found = []
     for entry in pathlib.Path("/proc").iterdir():
         if entry.name.isdigit():

@@ -9,7 +9,7 @@ import re
 import subprocess
 import unittest
 
-from driver import DEFAULT_PROGRAM, Game, _children
+from driver import DEFAULT_PROGRAM, Game, _children, needs_proc
 from player import HOME, sign_in
 
 HEADER = "砾光迷阵记公告1/2".encode("gbk")  # the 17 bytes of the header line
@@ -53,6 +53,7 @@ class HostilePages(unittest.TestCase):
         game.wait_until(lambda: game.rows() == expected or None, what="the page:\n" + "\n".join(expected))
         self.assertIsNone(game.row_of("窗口太小"), "the page fits the window")
 
+    @needs_proc
     def test_pages_of_d_and_of_l_fit_the_smallest_window_and_turn_and_leave(self):
         with Game(rows=self.rows, cols=self.cols) as game:
             sign_in(game)

@@ -32,6 +32,13 @@ NO_PROXY = {"https_proxy": "", "HTTPS_PROXY": "", "http_proxy": "", "all_proxy":
 ran = 0
 
 
+def setUpModule():
+    # The fault tests watch the game's state, its system calls and its
+    # terminal through Linux's /proc, and end it through a pidfd.
+    if not driver.HAS_PROC:
+        raise unittest.SkipTest("the fault tests read the game's state from Linux's /proc")
+
+
 def tearDownModule():
     print(f"\nfault tests: {ran} run")
 

@@ -6,6 +6,7 @@ import os
 import pathlib
 import shutil
 import subprocess
+import sys
 import tempfile
 import unittest
 
@@ -109,8 +110,9 @@ class DownloadPage(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.bin, ignore_errors=True)
 
     def opener(self, status):
-        """An xdg-open that notes the address it was given and ends so."""
-        script = self.bin / "xdg-open"
+        """The system's opener (open on macOS, xdg-open elsewhere), noting
+        the address it was given and ending so."""
+        script = self.bin / ("open" if sys.platform == "darwin" else "xdg-open")
         script.write_text(f'#!/bin/sh\necho "$1" > "{self.bin}/asked"\nexit {status}\n')
         script.chmod(0o755)
         return {"PATH": f"{self.bin}:{os.environ['PATH']}", "DISPLAY": ":0"}

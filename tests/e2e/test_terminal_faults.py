@@ -10,6 +10,7 @@ import platform
 import signal
 import unittest
 
+import driver
 from driver import FRAME_BEGIN, FRAME_END, Game
 import player
 from player import HOME, sign_in
@@ -23,6 +24,11 @@ CURSOR_HIDDEN, CURSOR_SHOWN = b"\x1b[?25l", b"\x1b[?25h"
 CONTROL_PAGE1 = "控制台(第1页)"
 COMING_SOON = "该功能暂未实现,敬请期待!"
 SHOP = "嘟噜的良心商店-童叟无欺"
+
+
+def setUpModule():
+    if not driver.HAS_PROC:
+        raise unittest.SkipTest("the fault tests read the game's state from Linux's /proc")
 
 
 def undone(out, on, off):
