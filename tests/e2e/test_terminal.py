@@ -154,7 +154,9 @@ class Encodings(unittest.TestCase):
 
     def test_c_locale_says_what_the_game_needs_then_plays(self):
         with Game(locale="C") as game:
-            game.wait_for("本游戏需要UTF-8或GBK编码的终端")
+            # The box's caption: the line before it says the same words, and
+            # an Enter pressed before the box is typed ahead of the sign-in.
+            game.wait_for("字符集不受支持")
             game.key("Enter")
             code = sign_in(game)
             game.key("0")
