@@ -1,5 +1,6 @@
 #include "platform/posix/input_wait.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #ifdef __APPLE__
@@ -16,23 +17,28 @@ namespace liguang::platform {
 InputReady wait_for_input(int wake_fd, int keys_fd, int timeout_ms)
 {
     InputReady ready;
-    if (wake_fd < 0 || wake_fd >= FD_SETSIZE || keys_fd >= FD_SETSIZE) {
-        ready.keys_failed = keys_fd >= 0;
-        return ready;
-    }
     fd_set readable;
     FD_ZERO(&readable);
-    FD_SET(wake_fd, &readable);
-    if (keys_fd >= 0) FD_SET(keys_fd, &readable);
+    int highest = -1;
+    // A descriptor past select's set is one it cannot wait on; negative
+    // ones are left out, as poll(2) leaves them.
+    for (int fd : {wake_fd, keys_fd}) {
+        if (fd < 0) continue;
+        if (fd >= FD_SETSIZE) {
+            ready.keys_failed = true;
+            return ready;
+        }
+        FD_SET(fd, &readable);
+        highest = std::max(highest, fd);
+    }
     timeval limit{timeout_ms / 1000, (timeout_ms % 1000) * 1000};
-    const int highest = keys_fd > wake_fd ? keys_fd : wake_fd;
     const int count = select(highest + 1, &readable, nullptr, nullptr, timeout_ms < 0 ? nullptr : &limit);
     if (count < 0) {
         ready.interrupted = errno == EINTR;
         ready.keys_failed = errno == EBADF && keys_fd >= 0;
         return ready;
     }
-    ready.woken = FD_ISSET(wake_fd, &readable);
+    ready.woken = wake_fd >= 0 && FD_ISSET(wake_fd, &readable);
     ready.keys = keys_fd >= 0 && FD_ISSET(keys_fd, &readable);
     return ready;
 }
