@@ -45,6 +45,16 @@ std::string step(int distance, char letter)
     return "\x1b[" + std::to_string(distance) + letter;
 }
 
+// Up or down to a row: one line by RI or IND, shorter than CUU and CUD.
+// IND scrolls from the bottom line, so it goes down only in a window whose
+// height is known, to a row within it.
+std::string vertical(int down, int row, WindowSize window)
+{
+    if (down == 1 && window.rows > 0 && row < window.rows) return "\x1b" "D";
+    if (down == -1) return "\x1b" "M";
+    return down >= 0 ? step(down, 'B') : step(-down, 'A');
+}
+
 std::string position(int row, int col)
 {
     if (col == 0) return row == 0 ? "\x1b[H" : "\x1b[" + std::to_string(row + 1) + "H";
@@ -110,7 +120,7 @@ int code_points(std::string_view utf8)
 
 std::string sgr(std::uint16_t attr)
 {
-    if (attr == default_attr) return "\x1b[0m";
+    if (attr == default_attr) return "\x1b[m";
     return "\x1b[" + std::to_string(fore_code(attr)) + ";" + std::to_string(back_code(attr)) + "m";
 }
 
@@ -379,8 +389,8 @@ void ScreenWriter::repaint()
 }
 
 // The bytes that write the wanted cells [from, to) of a row with the
-// terminal's colour at `pen`.
-size_t ScreenWriter::cost_of_cells(const Grid& wanted, int row, int from, int to, int pen)
+// terminal's colour at `pen`; `pen` ends as they leave it.
+size_t ScreenWriter::cost_of_cells(const Grid& wanted, int row, int from, int to, int& pen)
 {
     size_t bytes = 0;
     for (int col = from; col < to;) {
@@ -424,15 +434,15 @@ std::string ScreenWriter::move(Cursor at, int row, int col, WindowSize window)
     if (at.row == row && at.col == col && !at_line_end) return "";
     std::string best = position(row, col);
     const int down = row - at.row;
-    const std::string vertical = down >= 0 ? step(down, 'B') : step(-down, 'A');
+    const std::string up_or_down = vertical(down, row, window);
     if (at_line_end) {
         // Only a carriage return is sure to leave the last column as it
         // should; from the line start on, anything goes.
-        keep_shorter(best, "\r" + vertical + step(col, 'C'));
+        keep_shorter(best, "\r" + up_or_down + step(col, 'C'));
     } else {
         const int right = col - at.col;
-        keep_shorter(best, vertical + (right >= 0 ? step(right, 'C') : step(-right, 'D')));
-        keep_shorter(best, vertical + "\r" + step(col, 'C'));
+        keep_shorter(best, up_or_down + (right >= 0 ? step(right, 'C') : step(-right, 'D')));
+        keep_shorter(best, up_or_down + "\r" + step(col, 'C'));
     }
     if (down > 0 && down <= 3) {
         std::string lines;
@@ -443,16 +453,21 @@ std::string ScreenWriter::move(Cursor at, int row, int col, WindowSize window)
 }
 
 // Takes the cursor to a cell of the row: by a move, or by writing again the
-// unchanged cells on the way when that is shorter.
+// unchanged cells on the way when that is shorter, counting the colour the
+// cell reached is drawn in, which those cells may already leave in force.
 void ScreenWriter::reach(Drawing& drawing, const Grid& wanted, int row, int col, WindowSize window)
 {
     const Cursor at = drawing.at;
     const std::string jump = move(at, row, col, window);
     if (jump.empty()) return;
-    if (at.row == row && at.col < col && (window.cols == 0 || at.col < window.cols) &&
-        cost_of_cells(wanted, row, at.col, col, drawing.pen) <= jump.size()) {
-        write_cells(drawing, wanted, row, at.col, col, window);
-        return;
+    if (at.row == row && at.col < col && (window.cols == 0 || at.col < window.cols)) {
+        const std::uint16_t next = cell_at(wanted, row, col).attr;
+        int pen = drawing.pen;
+        const size_t rewrite = cost_of_cells(wanted, row, at.col, col, pen) + sgr_change(pen, next).size();
+        if (rewrite <= jump.size() + sgr_change(drawing.pen, next).size()) {
+            write_cells(drawing, wanted, row, at.col, col, window);
+            return;
+        }
     }
     drawing.bytes += jump;
     drawing.at = {row, col};
@@ -479,7 +494,8 @@ void ScreenWriter::change_row(Drawing& drawing, const Grid& wanted, int row, Win
     // The line became shorter: blanks, or an erase to its end.
     reach(drawing, wanted, row, wanted_end, window);
     const size_t erase = erase_line.size() + sgr_change(drawing.pen, default_attr).size();
-    if (cost_of_cells(wanted, row, wanted_end, shown_end, drawing.pen) < erase) {
+    int pen = drawing.pen;
+    if (cost_of_cells(wanted, row, wanted_end, shown_end, pen) < erase) {
         write_cells(drawing, wanted, row, wanted_end, shown_end, window);
     } else {
         drawing.use_pen(default_attr);

@@ -171,7 +171,7 @@ private:
     void write_cells(Drawing& drawing, const Grid& wanted, int row, int from, int to, WindowSize window);
     void reach(Drawing& drawing, const Grid& wanted, int row, int col, WindowSize window);
     static std::string move(Cursor at, int row, int col, WindowSize window);
-    size_t cost_of_cells(const Grid& wanted, int row, int from, int to, int pen);
+    size_t cost_of_cells(const Grid& wanted, int row, int from, int to, int& pen);
     void settle_cursor(Drawing& drawing, const Wanted& wanted, WindowSize window);
 
     Charset charset_;
