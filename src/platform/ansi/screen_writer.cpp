@@ -552,6 +552,7 @@ void ScreenWriter::draw_rows(Drawing& drawing, const Grid& rows, int last_row)
         const Cell* cells = end > 0 ? rows[static_cast<size_t>(row)].data() : nullptr;
         for (int col = 0; col < end;) {
             const Cell& cell = cells[col];
+            // Tested here as well: a whole drawing goes through every cell.
             if (cell.attr != drawing.pen) drawing.use_pen(cell.attr);
             drawing.bytes += glyphs_(cell.glyph);
             col += width_of(cell.glyph);
