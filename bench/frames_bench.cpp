@@ -39,16 +39,6 @@ std::string render(platform::ScreenWriter& writer, const Frame& frame)
     return writer.frame(window);
 }
 
-void write_all(int fd, const std::string& bytes)
-{
-    size_t sent = 0;
-    while (sent < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + sent, bytes.size() - sent);
-        if (n <= 0) return;
-        sent += static_cast<size_t>(n);
-    }
-}
-
 // The frame as a naive port sees it: each cell in UTF-8 with the attribute
 // in force when it was drawn; "\n" for a line end.
 struct NaiveCell {

@@ -93,7 +93,7 @@ public:
         if (box_open_) {
             writer_.redraw();
         } else {
-            writer_.box("\xCC\xE1\xCA\xBE", "box", window_);
+            writer_.box("\xCC\xE1\xCA\xBE", "box");
         }
         box_open_ = !box_open_;
         frame();

@@ -28,10 +28,10 @@ constexpr size_t header_bytes = 17;
 constexpr size_t notice_byte_limit = 4 << 20;
 const std::string wide_indent(54, ' ');    // 'D'
 const std::string narrow_indent(49, ' ');  // 'E'
-constexpr int page_columns = 80;
+constexpr int page_columns = platform::smallest_window_columns;
 // The lines the header and body may fill: under them come an empty line, the
 // two footer lines and the line the cursor ends on.
-constexpr int text_lines = 32 - 4;
+constexpr int text_lines = platform::smallest_window_rows - 4;
 
 // The console as a page's text sees it: a line is cut at the first character
 // that would pass the last column, and the lines past the last are dropped.

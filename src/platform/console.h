@@ -29,6 +29,11 @@
 
 namespace liguang::platform {
 
+// The smallest window the game plays in: its biggest screen, level 7, is 25
+// rows of 30 two-column cells below a four-line header.
+constexpr int smallest_window_columns = 80;
+constexpr int smallest_window_rows = 32;
+
 // Windows virtual-key codes the game tests; letters and digits are their
 // upper-case ASCII codes.
 constexpr int vk_ctrl = 17;

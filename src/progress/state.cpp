@@ -1,16 +1,22 @@
 #include "progress/state.h"
 
 namespace liguang {
+namespace {
 
-int coin = 0;
-int ac[3] = {0, 0, 0};
-int cs[3] = {0, 0, 0};
-int shop[2] = {0, 0};
-int ly = 0;
-int news = 0;
-int difficulty = 2;
-int hide_story = 0;
-int show_all_levels = 0;
+constexpr int fresh_difficulty = 2;
+
+}  // namespace
+
+// All but the difficulty start at zero, as static storage does.
+int coin;
+int ac[3];
+int cs[3];
+int shop[2];
+int ly;
+int news;
+int difficulty = fresh_difficulty;
+int hide_story;
+int show_all_levels;
 
 void reset_state()
 {
@@ -20,7 +26,7 @@ void reset_state()
     shop[0] = shop[1] = 0;
     ly = 0;
     news = 0;
-    difficulty = 2;
+    difficulty = fresh_difficulty;
     hide_story = 0;
     show_all_levels = 0;
 }

@@ -19,17 +19,25 @@ std::string sideways(int distance)
     return distance > 0 ? csi(distance, 'C') : csi(-distance, 'D');
 }
 
+// Up or down: one line by IND or RI, more by CUD or CUU.
+std::string vertical(int down)
+{
+    if (down == 1) return "\x1b" "D";
+    if (down == -1) return "\x1b" "M";
+    return down == 0 ? "" : down > 0 ? csi(down, 'B') : csi(-down, 'A');
+}
+
 // The shortest of the moves a writer has: an absolute position, up or down
 // and then sideways, a carriage return first, or line feeds.
 std::string move(int row, int col, int to_row, int to_col)
 {
     if (row == to_row && col == to_col) return "";
     const int down = to_row - row;
-    const std::string vertical = down == 0 ? "" : down > 0 ? csi(down, 'B') : csi(-down, 'A');
+    const std::string up_or_down = vertical(down);
     std::vector<std::string> moves = {
         "\x1b[" + std::to_string(to_row + 1) + (to_col == 0 ? "" : ";" + std::to_string(to_col + 1)) + "H",
-        vertical + sideways(to_col - col),
-        vertical + "\r" + sideways(to_col),
+        up_or_down + sideways(to_col - col),
+        up_or_down + "\r" + sideways(to_col),
     };
     if (down > 0 && down <= 3) {
         std::string feeds;

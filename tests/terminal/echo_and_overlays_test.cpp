@@ -124,7 +124,7 @@ TEST_F(Suspension, BringsTheMessageBoxBackAsItWas)
     writer.attr(10);
     writer.text(gbk("控制台\n显示所有关卡"));
     send(window);
-    writer.box(gbk("提示"), gbk("已开启"), window);
+    writer.box(gbk("提示"), gbk("已开启"));
     send(window);
     ASSERT_GE(kept.row_of("确定"), 0);
     suspend_and_resume(window);

@@ -65,7 +65,7 @@ public:
     void message_box(std::string_view caption, std::string_view text) override
     {
         flush();
-        writer.box(caption, text, window_);
+        writer.box(caption, text);
         full_writer.box(caption, text);
         comparing_ = false;
         flush();

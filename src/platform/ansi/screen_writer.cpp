@@ -45,10 +45,29 @@ std::string step(int distance, char letter)
     return "\x1b[" + std::to_string(distance) + letter;
 }
 
+// Up or down to a row: one line by RI or IND, shorter than CUU and CUD.
+// IND scrolls from the bottom line, so it goes down only in a window whose
+// height is known, to a row within it.
+std::string vertical(int down, int row, WindowSize window)
+{
+    if (down == 1 && window.rows > 0 && row < window.rows) return "\x1b" "D";
+    if (down == -1) return "\x1b" "M";
+    return down >= 0 ? step(down, 'B') : step(-down, 'A');
+}
+
 std::string position(int row, int col)
 {
     if (col == 0) return row == 0 ? "\x1b[H" : "\x1b[" + std::to_string(row + 1) + "H";
     return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+}
+
+// Drawing a grid whole takes at least a byte for each column up to the end
+// of each row's content.
+size_t least_bytes_of_whole(const Grid& grid)
+{
+    size_t bytes = 0;
+    for (int row = 0; row < static_cast<int>(grid.size()); ++row) bytes += static_cast<size_t>(content_end(grid, row));
+    return bytes;
 }
 
 void keep_shorter(std::string& best, std::string candidate)
@@ -101,7 +120,7 @@ int code_points(std::string_view utf8)
 
 std::string sgr(std::uint16_t attr)
 {
-    if (attr == default_attr) return "\x1b[0m";
+    if (attr == default_attr) return "\x1b[m";
     return "\x1b[" + std::to_string(fore_code(attr)) + ";" + std::to_string(back_code(attr)) + "m";
 }
 
@@ -348,7 +367,7 @@ void ScreenWriter::echoed(std::string_view bytes)
     shown_known_ = false;
 }
 
-void ScreenWriter::box(std::string_view caption_gbk, std::string_view text_gbk, WindowSize)
+void ScreenWriter::box(std::string_view caption_gbk, std::string_view text_gbk)
 {
     box_ = BoxText{std::string(caption_gbk), std::string(text_gbk)};
     overlay_.cells.clear();
@@ -370,12 +389,12 @@ void ScreenWriter::repaint()
 }
 
 // The bytes that write the wanted cells [from, to) of a row with the
-// terminal's colour at `pen`.
-size_t ScreenWriter::cost_of_cells(int row, int from, int to, int pen)
+// terminal's colour at `pen`; `pen` ends as they leave it.
+size_t ScreenWriter::cost_of_cells(const Grid& wanted, int row, int from, int to, int& pen)
 {
     size_t bytes = 0;
     for (int col = from; col < to;) {
-        const Cell& cell = cell_at(*wanted_, row, col);
+        const Cell& cell = cell_at(wanted, row, col);
         if (cell.glyph == right_half) return std::string::npos / 2;
         if (cell.attr != pen) {
             bytes += sgr_change(pen, cell.attr).size();
@@ -387,43 +406,43 @@ size_t ScreenWriter::cost_of_cells(int row, int from, int to, int pen)
     return bytes;
 }
 
-void ScreenWriter::use_pen(std::string& out, std::uint16_t attr)
+void ScreenWriter::Drawing::use_pen(std::uint16_t attr)
 {
-    if (pen_ == attr) return;
-    out += sgr_change(pen_, attr);
-    pen_ = attr;
+    if (pen == attr) return;
+    bytes += sgr_change(pen, attr);
+    pen = attr;
 }
 
-void ScreenWriter::write_cells(std::string& out, int row, int from, int to, WindowSize window)
+void ScreenWriter::write_cells(Drawing& drawing, const Grid& wanted, int row, int from, int to, WindowSize window)
 {
     for (int col = from; col < to;) {
-        const Cell& cell = cell_at(*wanted_, row, col);
-        use_pen(out, cell.attr);
-        out += glyphs_(cell.glyph);
+        const Cell& cell = cell_at(wanted, row, col);
+        drawing.use_pen(cell.attr);
+        drawing.bytes += glyphs_(cell.glyph);
         col += width_of(cell.glyph);
     }
-    at_ = {row, to};
+    drawing.at = {row, to};
     // A cell written into the last column leaves the cursor there, with the
     // next character going to the next line.
-    if (window.cols > 0) at_.col = std::min(at_.col, window.cols);
+    if (window.cols > 0) drawing.at.col = std::min(drawing.at.col, window.cols);
 }
 
-// The shortest sequence that takes the cursor from where it is to a cell.
-std::string ScreenWriter::move(int row, int col, WindowSize window) const
+// The shortest sequence that takes the cursor from `at` to a cell.
+std::string ScreenWriter::move(Cursor at, int row, int col, WindowSize window)
 {
-    const bool at_line_end = window.cols > 0 && at_.col >= window.cols;
-    if (at_.row == row && at_.col == col && !at_line_end) return "";
+    const bool at_line_end = window.cols > 0 && at.col >= window.cols;
+    if (at.row == row && at.col == col && !at_line_end) return "";
     std::string best = position(row, col);
-    const int down = row - at_.row;
-    const std::string vertical = down >= 0 ? step(down, 'B') : step(-down, 'A');
+    const int down = row - at.row;
+    const std::string up_or_down = vertical(down, row, window);
     if (at_line_end) {
         // Only a carriage return is sure to leave the last column as it
         // should; from the line start on, anything goes.
-        keep_shorter(best, "\r" + vertical + step(col, 'C'));
+        keep_shorter(best, "\r" + up_or_down + step(col, 'C'));
     } else {
-        const int right = col - at_.col;
-        keep_shorter(best, vertical + (right >= 0 ? step(right, 'C') : step(-right, 'D')));
-        keep_shorter(best, vertical + "\r" + step(col, 'C'));
+        const int right = col - at.col;
+        keep_shorter(best, up_or_down + (right >= 0 ? step(right, 'C') : step(-right, 'D')));
+        keep_shorter(best, up_or_down + "\r" + step(col, 'C'));
     }
     if (down > 0 && down <= 3) {
         std::string lines;
@@ -434,24 +453,29 @@ std::string ScreenWriter::move(int row, int col, WindowSize window) const
 }
 
 // Takes the cursor to a cell of the row: by a move, or by writing again the
-// unchanged cells on the way when that is shorter.
-void ScreenWriter::reach(std::string& out, int row, int col, WindowSize window)
+// unchanged cells on the way when that is shorter, counting the colour the
+// cell reached is drawn in, which those cells may already leave in force.
+void ScreenWriter::reach(Drawing& drawing, const Grid& wanted, int row, int col, WindowSize window)
 {
-    const std::string jump = move(row, col, window);
+    const Cursor at = drawing.at;
+    const std::string jump = move(at, row, col, window);
     if (jump.empty()) return;
-    if (at_.row == row && at_.col < col && (window.cols == 0 || at_.col < window.cols) &&
-        cost_of_cells(row, at_.col, col, pen_) <= jump.size()) {
-        write_cells(out, row, at_.col, col, window);
-        return;
+    if (at.row == row && at.col < col && (window.cols == 0 || at.col < window.cols)) {
+        const std::uint16_t next = cell_at(wanted, row, col).attr;
+        int pen = drawing.pen;
+        const size_t rewrite = cost_of_cells(wanted, row, at.col, col, pen) + sgr_change(pen, next).size();
+        if (rewrite <= jump.size() + sgr_change(drawing.pen, next).size()) {
+            write_cells(drawing, wanted, row, at.col, col, window);
+            return;
+        }
     }
-    out += jump;
-    at_ = {row, col};
+    drawing.bytes += jump;
+    drawing.at = {row, col};
 }
 
-void ScreenWriter::change_row(std::string& out, int row, WindowSize window)
+void ScreenWriter::change_row(Drawing& drawing, const Grid& wanted, int row, WindowSize window)
 {
     const auto r = static_cast<size_t>(row);
-    const Grid& wanted = *wanted_;
     if (r < wanted.size() && r < shown_.size() && wanted[r] == shown_[r]) return;
     const int wanted_end = content_end(wanted, row);
     const int shown_end = content_end(shown_, row);
@@ -461,131 +485,135 @@ void ScreenWriter::change_row(std::string& out, int row, WindowSize window)
         const bool changed = cell != cell_at(shown_, row, col) ||
                              (width == 2 && cell_at(wanted, row, col + 1) != cell_at(shown_, row, col + 1));
         if (changed) {
-            reach(out, row, col, window);
-            write_cells(out, row, col, col + width, window);
+            reach(drawing, wanted, row, col, window);
+            write_cells(drawing, wanted, row, col, col + width, window);
         }
         col += width;
     }
     if (shown_end <= wanted_end) return;
     // The line became shorter: blanks, or an erase to its end.
-    reach(out, row, wanted_end, window);
-    const size_t erase = erase_line.size() + sgr_change(pen_, default_attr).size();
-    if (cost_of_cells(row, wanted_end, shown_end, pen_) < erase) {
-        write_cells(out, row, wanted_end, shown_end, window);
+    reach(drawing, wanted, row, wanted_end, window);
+    const size_t erase = erase_line.size() + sgr_change(drawing.pen, default_attr).size();
+    int pen = drawing.pen;
+    if (cost_of_cells(wanted, row, wanted_end, shown_end, pen) < erase) {
+        write_cells(drawing, wanted, row, wanted_end, shown_end, window);
     } else {
-        use_pen(out, default_attr);
-        out += erase_line;
+        drawing.use_pen(default_attr);
+        drawing.bytes += erase_line;
     }
 }
 
 // The cursor and the colour where drawing everything would leave them. With
 // the cursor hidden neither shows, and the frames that follow start from
 // wherever they are.
-void ScreenWriter::settle_cursor(std::string& out, const Wanted& wanted, WindowSize window)
+void ScreenWriter::settle_cursor(Drawing& drawing, const Wanted& wanted, WindowSize window)
 {
     const Cursor to = wanted.cursor;
+    const Grid& cells = *wanted.cells;
     if (window.cols > 0 && to.col >= window.cols) {
-        if (at_.row != to.row || at_.col < window.cols) {
+        if (drawing.at.row != to.row || drawing.at.col < window.cols) {
             int last = to.col - 1;
-            if (cell_at(*wanted_, to.row, last).glyph == right_half) --last;
-            reach(out, to.row, last, window);
-            write_cells(out, to.row, last, to.col, window);
+            if (cell_at(cells, to.row, last).glyph == right_half) --last;
+            reach(drawing, cells, to.row, last, window);
+            write_cells(drawing, cells, to.row, last, to.col, window);
         }
     } else {
-        reach(out, to.row, to.col, window);
+        reach(drawing, cells, to.row, to.col, window);
     }
-    use_pen(out, wanted.pen);
+    drawing.use_pen(wanted.pen);
 }
 
-std::string ScreenWriter::changes(const Wanted& wanted, WindowSize window)
+ScreenWriter::Drawing ScreenWriter::changes(const Wanted& wanted, WindowSize window, Drawing from)
 {
-    std::string out;
+    Drawing drawing = std::move(from);
     const Grid& cells = *wanted.cells;
     int tail = static_cast<int>(cells.size());
     while (tail > 0 && content_end(cells, tail - 1) == 0) --tail;
-    for (int row = 0; row < tail; ++row) change_row(out, row, window);
+    for (int row = 0; row < tail; ++row) change_row(drawing, cells, row, window);
     // Whatever shows below the last line drawn goes in one erase.
     for (int row = tail; row < static_cast<int>(shown_.size()); ++row) {
         if (content_end(shown_, row) == 0) continue;
-        reach(out, tail, 0, window);
-        use_pen(out, default_attr);
-        out += erase_below;
+        reach(drawing, cells, tail, 0, window);
+        drawing.use_pen(default_attr);
+        drawing.bytes += erase_below;
         break;
     }
-    if (cursor_wanted_ || placing_cursor_) settle_cursor(out, wanted, window);
-    return out;
+    if (cursor_wanted_ || placing_cursor_) settle_cursor(drawing, wanted, window);
+    return drawing;
 }
 
 // Rows drawn one after the other from where the cursor stands, each line
 // ended by CR LF, as the game drew them.
-void ScreenWriter::draw_rows(std::string& out, const Grid& rows, int last_row)
+void ScreenWriter::draw_rows(Drawing& drawing, const Grid& rows, int last_row)
 {
     for (int row = 0; row <= last_row; ++row) {
-        if (row > 0) out += "\r\n";
+        if (row > 0) drawing.bytes += "\r\n";
         const int end = content_end(rows, row);
         const Cell* cells = end > 0 ? rows[static_cast<size_t>(row)].data() : nullptr;
         for (int col = 0; col < end;) {
             const Cell& cell = cells[col];
-            if (cell.attr != pen_) use_pen(out, cell.attr);
-            out += glyphs_(cell.glyph);
+            // Tested here as well: a whole drawing goes through every cell.
+            if (cell.attr != drawing.pen) drawing.use_pen(cell.attr);
+            drawing.bytes += glyphs_(cell.glyph);
             col += width_of(cell.glyph);
         }
-        at_ = {row, end};
+        drawing.at = {row, end};
     }
 }
 
 // The overlay's lines in their place. A wide character of the screen that
 // an edge cuts in two is blanked first at its outer half, so that every
 // terminal shows what the cells hold.
-void ScreenWriter::draw_overlay(std::string& out, const Overlay& overlay, const Grid& under)
+void ScreenWriter::draw_overlay(Drawing& drawing, const Overlay& overlay, const Grid& under)
 {
     const Grid& cells = overlay_cells(overlay);
     for (size_t i = 0; i < cells.size(); ++i) {
         const int row = overlay.top + static_cast<int>(i);
         const int end = overlay.left + static_cast<int>(cells[i].size());
         if (overlay.left > 0 && cell_at(under, row, overlay.left).glyph == right_half) {
-            out += position(row, overlay.left - 1);
-            use_pen(out, cell_at(under, row, overlay.left - 1).attr);
-            out += ' ';
+            drawing.bytes += position(row, overlay.left - 1);
+            drawing.use_pen(cell_at(under, row, overlay.left - 1).attr);
+            drawing.bytes += ' ';
         } else {
-            out += position(row, overlay.left);
+            drawing.bytes += position(row, overlay.left);
         }
         for (const Cell& cell : cells[i]) {
             if (cell.glyph == right_half) continue;
-            use_pen(out, cell.attr);
-            out += glyphs_(cell.glyph);
+            drawing.use_pen(cell.attr);
+            drawing.bytes += glyphs_(cell.glyph);
         }
-        at_ = {row, end};
+        drawing.at = {row, end};
         if (cell_at(under, row, end).glyph == right_half) {
-            use_pen(out, cell_at(under, row, end).attr);
-            out += ' ';
-            if (i + 1 == cells.size()) out += position(row, end);
+            drawing.use_pen(cell_at(under, row, end).attr);
+            drawing.bytes += ' ';
+            if (i + 1 == cells.size()) drawing.bytes += position(row, end);
         }
     }
 }
 
 // Everything on a cleared screen: the drawn rows as the game drew them, then
 // the overlay in its place.
-std::string ScreenWriter::whole(const Wanted& wanted, WindowSize window)
+ScreenWriter::Drawing ScreenWriter::whole(const Wanted& wanted, WindowSize window, Drawing from)
 {
-    std::string out;
+    Drawing drawing = std::move(from);
     // Erasing fills with the colour in force: the default one.
-    use_pen(out, default_attr);
-    out += clear_screen;
-    at_ = {0, 0};
+    drawing.use_pen(default_attr);
+    drawing.bytes += clear_screen;
+    drawing.at = {0, 0};
     if (wanted.overlay == nullptr || !wanted.overlay->hides_screen) {
-        draw_rows(out, drawn_.rows(), drawn_.cursor_row());
+        draw_rows(drawing, drawn_.rows(), drawn_.cursor_row());
         // The cursor where the drawing leaves it, within its line.
         const int col = drawn_.cursor_col();
-        if (col != at_.col) out += col > at_.col ? step(col - at_.col, 'C') : step(at_.col - col, 'D');
-        at_.col = col;
+        const int at = drawing.at.col;
+        if (col != at) drawing.bytes += col > at ? step(col - at, 'C') : step(at - col, 'D');
+        drawing.at.col = col;
     }
     static const Grid empty;
     if (wanted.overlay != nullptr)
-        draw_overlay(out, *wanted.overlay, wanted.overlay->hides_screen ? empty : drawn_.rows());
-    if (window.cols > 0) at_.col = std::min(at_.col, window.cols);
-    use_pen(out, wanted.pen);
-    return out;
+        draw_overlay(drawing, *wanted.overlay, wanted.overlay->hides_screen ? empty : drawn_.rows());
+    if (window.cols > 0) drawing.at.col = std::min(drawing.at.col, window.cols);
+    drawing.use_pen(wanted.pen);
+    return drawing;
 }
 
 ScreenWriter::Wanted ScreenWriter::compose(WindowSize window)
@@ -615,41 +643,25 @@ ScreenWriter::Wanted ScreenWriter::compose(WindowSize window)
 
 std::string ScreenWriter::send(const Wanted& wanted, WindowSize window)
 {
-    wanted_ = wanted.cells;
     // An answer echoed past the window's edge was wrapped by the terminal
     // onto lines the cells do not know: draw whole until after the next
     // clear.
     const bool echo_wrapped = window.cols > 0 && echo_widest_ > window.cols;
     const bool known = shown_known_ && window == shown_size_ && !echo_wrapped;
-    std::string out;
-    if (known) {
-        const Cursor at_before = at_;
-        const int pen_before = pen_;
-        out = changes(wanted, window);
-        // Drawing everything takes at least a byte a column.
-        size_t least_whole = 0;
-        for (int row = 0; row < static_cast<int>(wanted.cells->size()); ++row)
-            least_whole += static_cast<size_t>(content_end(*wanted.cells, row));
-        if (out.size() > least_whole) {
-            const Cursor at_changed = at_;
-            const int pen_changed = pen_;
-            at_ = at_before;
-            pen_ = pen_before;
-            std::string drawn_whole = whole(wanted, window);
-            if (drawn_whole.size() < out.size()) {
-                out = std::move(drawn_whole);
-            } else {
-                at_ = at_changed;
-                pen_ = pen_changed;
-            }
-        }
-    } else {
-        out = whole(wanted, window);
+    const Drawing from{"", at_, pen_};
+    Drawing drawing = known ? changes(wanted, window, from) : whole(wanted, window, from);
+    // Drawing everything takes at least a byte a column: only changes
+    // longer than that are weighed against it.
+    if (known && drawing.bytes.size() > least_bytes_of_whole(*wanted.cells)) {
+        Drawing drawn_whole = whole(wanted, window, from);
+        if (drawn_whole.bytes.size() < drawing.bytes.size()) drawing = std::move(drawn_whole);
     }
+    at_ = drawing.at;
+    pen_ = drawing.pen;
     shown_.assign(wanted.cells->begin(), wanted.cells->end());
     shown_known_ = !echo_wrapped;
     shown_size_ = window;
-    return out;
+    return std::move(drawing.bytes);
 }
 
 std::string ScreenWriter::frame(WindowSize window)
@@ -668,14 +680,9 @@ std::string ScreenWriter::frame(WindowSize window)
 
 std::string ScreenWriter::since_clear()
 {
-    std::string out;
-    const int pen_before = pen_;
-    const Cursor at_before = at_;
-    pen_ = default_attr;
-    draw_rows(out, drawn_.rows(), drawn_.cursor_row());
-    pen_ = pen_before;
-    at_ = at_before;
-    return out;
+    Drawing drawing{"", {}, default_attr};
+    draw_rows(drawing, drawn_.rows(), drawn_.cursor_row());
+    return std::move(drawing.bytes);
 }
 
 }  // namespace liguang::platform

@@ -111,7 +111,7 @@ public:
     void echoed(std::string_view bytes);
     // The box over the middle of the window until redraw(); each frame
     // centres it in the window the frame is made for.
-    void box(std::string_view caption_gbk, std::string_view text_gbk, WindowSize window);
+    void box(std::string_view caption_gbk, std::string_view text_gbk);
     // The box is gone: the screen as drawn shows again.
     void redraw();
     // The terminal may show anything now (back from a suspension): the next
@@ -149,21 +149,30 @@ private:
         const Overlay* overlay;
     };
 
+    // The bytes of a frame as they are made, and where they leave the
+    // terminal's cursor and its colour (-1: not known).
+    struct Drawing {
+        std::string bytes;
+        Cursor at;
+        int pen;
+        void use_pen(std::uint16_t attr);
+    };
+
     Wanted compose(WindowSize window);
     std::string send(const Wanted& wanted, WindowSize window);
-    std::string changes(const Wanted& wanted, WindowSize window);
-    std::string whole(const Wanted& wanted, WindowSize window);
-    void draw_rows(std::string& out, const Grid& rows, int last_row);
-    void draw_overlay(std::string& out, const Overlay& overlay, const Grid& under);
+    // Both draw from the terminal as `from` leaves it.
+    Drawing changes(const Wanted& wanted, WindowSize window, Drawing from);
+    Drawing whole(const Wanted& wanted, WindowSize window, Drawing from);
+    void draw_rows(Drawing& drawing, const Grid& rows, int last_row);
+    void draw_overlay(Drawing& drawing, const Overlay& overlay, const Grid& under);
 
-    // Building the changes of a frame.
-    void change_row(std::string& out, int row, WindowSize window);
-    void write_cells(std::string& out, int row, int from, int to, WindowSize window);
-    void reach(std::string& out, int row, int col, WindowSize window);
-    std::string move(int row, int col, WindowSize window) const;
-    void use_pen(std::string& out, std::uint16_t attr);
-    size_t cost_of_cells(int row, int from, int to, int pen);
-    void settle_cursor(std::string& out, const Wanted& wanted, WindowSize window);
+    // Building the changes of a frame towards the cells `wanted`.
+    void change_row(Drawing& drawing, const Grid& wanted, int row, WindowSize window);
+    void write_cells(Drawing& drawing, const Grid& wanted, int row, int from, int to, WindowSize window);
+    void reach(Drawing& drawing, const Grid& wanted, int row, int col, WindowSize window);
+    static std::string move(Cursor at, int row, int col, WindowSize window);
+    size_t cost_of_cells(const Grid& wanted, int row, int from, int to, int& pen);
+    void settle_cursor(Drawing& drawing, const Wanted& wanted, WindowSize window);
 
     Charset charset_;
     GlyphBytes glyphs_;
@@ -185,7 +194,6 @@ private:
     bool cursor_known_ = true;
     bool placing_cursor_ = false;
 
-    const Grid* wanted_ = nullptr;  // the cells of the frame being made
     Grid shown_;                // what the terminal shows
     bool shown_known_ = false;
     WindowSize shown_size_;

@@ -403,7 +403,7 @@ void TerminalConsole::sleep_ms(int ms)
 void TerminalConsole::message_box(std::string_view caption, std::string_view text)
 {
     flush();
-    writer_.box(caption, text, size_);
+    writer_.box(caption, text);
     for (;;) {
         const int vk = next_press().vk;
         if (vk == vk_enter || vk == vk_space || vk == vk_escape) break;

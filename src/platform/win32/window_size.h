@@ -1,13 +1,12 @@
-// How large the console must be for the game: its biggest screen, level 7,
-// is 25 rows of 30 two-column cells below a four-line header.
+// How large the console must be for the game: the smallest window it plays
+// in (platform/console.h).
 #pragma once
 
 #include <string>
 
-namespace liguang::platform {
+#include "platform/console.h"
 
-constexpr int wanted_columns = 80;
-constexpr int wanted_rows = 32;
+namespace liguang::platform {
 
 struct Area {
     int left = 0, top = 0, width = 0, height = 0;
