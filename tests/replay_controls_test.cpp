@@ -88,7 +88,7 @@ protected:
 
     // Replays with the watcher's presses, the status line below the game;
     // the display's clock at every frame, and how it stopped.
-    ReplayStopped watch(const std::string& bytes, std::deque<ScriptedWatcher::Press> presses)
+    ReplayStopped watch(const std::string& bytes, std::deque<ScriptedWatcher::Press> presses, bool english = false)
     {
         const recording::Recording read = recording::read_recording(bytes);
         start();
@@ -96,6 +96,7 @@ protected:
         recording::ReplayOptions options;
         options.keys = &watcher;
         options.status_line = true;
+        options.english = english;
         options.on_frame = [this](int) { frame_times.push_back(con.clock_ms); };
         try {
             recording::ReplayConsole replay(read, program_version, con, options);
@@ -146,7 +147,7 @@ TEST_F(ReplayControlsTest, ThePlayersPausesPlayAsRecordedAndTheSpeedKeysScaleThe
         EXPECT_NE(status_seen.find("回放 6/27帧"), std::string::npos) << status_seen;
         EXPECT_NE(status_seen.find(c.speed), std::string::npos) << status_seen;
         EXPECT_NE(status_seen.find("空格:暂停/继续 +-:速度 .:单步 q:退出"), std::string::npos) << status_seen;
-        EXPECT_EQ(status_line(), "回放 frame 6 of 27: stopped by the watcher");
+        EXPECT_EQ(status_line(), "回放 第6帧(共27帧):观看者停下了回放");
     }
 }
 
@@ -156,13 +157,36 @@ TEST_F(ReplayControlsTest, APausedReplayHoldsItsFrameAndStepsOneFrameAtATime)
     const ReplayStopped stopped = watch(bytes, {{0, ' '}, {10000, '.'}, {20000, '.'}, {30000, 'q'}});
     EXPECT_EQ(stopped.why, ReplayStopped::stopped);
     EXPECT_EQ(stopped.frame, 3);
-    EXPECT_EQ(stopped.message.rfind("frame 3 of ", 0), 0u) << stopped.message;
+    EXPECT_EQ(stopped.message.rfind("第3帧(共27帧):", 0), 0u) << stopped.message;
     // Each step shows the next frame at once and holds it.
     EXPECT_EQ(frame_times, (std::vector<std::int64_t>{0, 10000, 20000}));
     EXPECT_NE(status_seen.find("回放 3/"), std::string::npos) << status_seen;
     EXPECT_NE(status_seen.find("已暂停"), std::string::npos) << status_seen;
     // The game's screen stands above the status line as the level drew it.
     EXPECT_NE(con.screen.row_of("墙墙墙墙墙墙墙墙墙墙"), -1) << con.screen.joined();
+}
+
+TEST_F(ReplayControlsTest, APausedReplayDrawsNothingWhileNothingChanges)
+{
+    const std::string bytes = record();
+    int clears_when_paused = 0;
+    const ReplayStopped stopped = watch(bytes, {{0, ' '}, {1, '+'}, {60000, 'q'}});
+    clears_when_paused = con.clears;
+    EXPECT_EQ(stopped.why, ReplayStopped::stopped);
+    // Paused for a minute, polled four times a second: drawn when paused,
+    // when the speed changed and when it stopped, and never between.
+    EXPECT_LE(clears_when_paused, 4) << "the paused screen was drawn again and again";
+    EXPECT_NE(status_line().find("观看者停下了回放"), std::string::npos) << status_line();
+}
+
+TEST_F(ReplayControlsTest, TheReplaysWordsAreEnglishForAnEnglishLocale)
+{
+    const std::string bytes = record();
+    const ReplayStopped stopped = watch(bytes, {{0, ' '}, {1000, 'q'}}, true);
+    EXPECT_EQ(stopped.message, "frame 1 of 27: stopped by the watcher");
+    EXPECT_NE(status_seen.find("回放 1/27 1x paused  Space:pause +-:speed .:step q:quit"), std::string::npos)
+        << status_seen;
+    EXPECT_EQ(status_line(), "回放 frame 1 of 27: stopped by the watcher");
 }
 
 }  // namespace

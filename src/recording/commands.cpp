@@ -8,6 +8,7 @@
 #include "menus/home.h"
 #include "platform/console.h"
 #include "platform/new_file.h"
+#include "platform/text_out.h"
 #include "platform/watch_keys.h"
 #include "recording/recording_console.h"
 #include "recording/recording_file.h"
@@ -16,9 +17,15 @@
 namespace liguang::recording {
 namespace {
 
+// "liguang: FILE: what" on standard error, in the player's character set.
+void tell(const std::string& path, const std::string& what)
+{
+    platform::write_text("liguang: " + path + ": " + what + "\n", platform::Stream::errors);
+}
+
 int refuse(const std::string& path, const std::string& why)
 {
-    std::fprintf(stderr, "liguang: %s: %s\n", path.c_str(), why.c_str());
+    tell(path, why);
     return 2;
 }
 
@@ -29,7 +36,8 @@ int record_play(const std::string& path, const std::string& game_version)
     std::FILE* file = platform::create_new_file(path);
     if (!file) {
         const bool exists = errno == EEXIST || errno == ELOOP;
-        return refuse(path, exists ? "a file of that name exists; a recording goes to a new file"
+        return refuse(path, exists ? platform::in_words("已有同名的文件;录像只写进新文件",
+                                                        "a file of that name exists; a recording goes to a new file")
                                    : std::strerror(errno));
     }
     auto native = platform::open_native_console();
@@ -52,19 +60,28 @@ int watch_replay(const std::string& path, const std::string& game_version)
     } catch (const RecordingError& error) {
         return refuse(path, error.what());
     }
-    if (recording.header.game_version != game_version)
-        return refuse(path, "frame 0 of " + std::to_string(recording.frames) + ": recorded by liguang " +
-                                recording.header.game_version + ", this is " + game_version +
-                                "; it cannot be replayed");
+    const bool english = platform::words_language() == platform::Language::english;
+    const std::string& made_by = recording.header.game_version;
+    // Said once, before the replay's screen; it stays above it.
+    if (made_by != game_version)
+        tell(path, english ? "recorded by liguang " + made_by + ", this is " + game_version +
+                                 "; it plays for as long as its frames match"
+                           : "录像由 liguang " + made_by + " 录制,这是 " + game_version + ";画面相符就一直放下去");
     auto native = platform::open_native_console();
-    auto keys = platform::open_watch_keys();
+    auto keys = platform::open_watch_keys(*native);
+    ReplayOptions options{keys.get(), true, normal_quarters, {}, {}, english};
     try {
-        ReplayConsole replay(recording, game_version, *native, ReplayOptions{keys.get(), true, normal_quarters, {}, {}});
+        ReplayConsole replay(recording, game_version, *native, std::move(options));
         run_game(replay);
     } catch (const ReplayStopped& stopped) {
         // The terminal is itself again before the line is told.
         native.reset();
-        std::fprintf(stderr, "liguang: %s: %s\n", path.c_str(), stopped.message.c_str());
+#ifdef _WIN32
+        // The console keeps the replay's screen, its cursor at the end of
+        // the status line: the line is told below it.
+        platform::write_text("\n", platform::Stream::errors);
+#endif
+        tell(path, stopped.message);
         return exit_status(stopped);
     }
 }
