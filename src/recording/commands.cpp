@@ -3,12 +3,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string_view>
 #include <memory>
 
 #include "menus/home.h"
 #include "platform/console.h"
 #include "platform/new_file.h"
 #include "platform/text_out.h"
+#include "platform/utf8_path.h"
 #include "platform/watch_keys.h"
 #include "recording/recording_console.h"
 #include "recording/recording_file.h"
@@ -29,10 +32,35 @@ int refuse(const std::string& path, const std::string& why)
     return 2;
 }
 
+// The file the game saves to, in the working directory, replacing it at
+// every save (progress/save_code.cpp).
+constexpr std::string_view save_file_name = "userdata.txt";
+
+// A path made absolute, its links and dots resolved as far as it exists.
+std::filesystem::path resolved(const std::filesystem::path& path, std::error_code& error)
+{
+    const std::filesystem::path whole = std::filesystem::absolute(path, error);
+    return error ? whole : std::filesystem::weakly_canonical(whole, error);
+}
+
+// Would the recording be the save's file, by any name of it?
+bool is_the_save(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path recording = resolved(platform::utf8_path(path), error);
+    const std::filesystem::path save = resolved(platform::utf8_path(save_file_name), error);
+    return !error && recording == save;
+}
+
 }  // namespace
 
 int record_play(const std::string& path, const std::string& game_version)
 {
+    // The first save would replace the recording: it is never made there.
+    if (is_the_save(path))
+        return refuse(path, platform::in_words("这是游戏的存档文件,存档时会被替换;录像请换一个文件名",
+                                               "this is the game's save file, which every save replaces; "
+                                               "record to another file"));
     std::FILE* file = platform::create_new_file(path);
     if (!file) {
         const bool exists = errno == EEXIST || errno == ELOOP;

@@ -15,6 +15,18 @@ RecordingConsole::RecordingConsole(platform::Console& inner, RecordSink sink, co
     : inner_(inner), sink_(std::move(sink))
 {
     keep(encode_header(Header{game_version, FrameGrid::columns, FrameGrid::least_rows}));
+    // The console may end the play itself, in the middle of a call (at the
+    // end of the player's input): the recording ends there, not cut short.
+    inner_.before_end = [this](int status) { put_end(status); };
+}
+
+RecordingConsole::~RecordingConsole() { inner_.before_end = nullptr; }
+
+void RecordingConsole::put_end(int status)
+{
+    if (ended_) return;
+    ended_ = true;
+    put(Tag::end, static_cast<std::uint32_t>(std::clamp(status, 0, static_cast<int>(most_status))), grid_.hash());
 }
 
 // A record that cannot be kept ends the recording, told once; the play goes
@@ -135,7 +147,7 @@ bool RecordingConsole::save_file(const std::string& path, std::string_view bytes
 
 void RecordingConsole::end(int status)
 {
-    put(Tag::end, static_cast<std::uint32_t>(std::clamp(status, 0, static_cast<int>(most_status))), grid_.hash());
+    put_end(status);
     inner_.end(status);
     // The compiler cannot see through the call that end never returns.
     std::terminate();

@@ -147,6 +147,40 @@ class Recording(unittest.TestCase):
         self.assertRegex(told, r"第(\d+)帧\(共\1帧\):录像到此为止")
         self.assertEqual(status, 1)
 
+    def test_the_exit_statuses_are_the_readmes(self):
+        with Game(args=("--record", "piped.lgr"), stdin=b"Q000\n0\n9\r\r") as game:
+            self.assertEqual(game.wait_exit(), 0)
+            piped = (game.dir / "piped.lgr").read_bytes()
+        whole = self.plays["level1.lgr"][0].read_bytes()
+        header = whole[:7 + whole[6] + 2]
+        cases = [
+            ("a play ended by the end of its input, watched to its end", piped, "", 0, "游戏结束,退出状态 0"),
+            ("stopped with q", whole, "q", 0, "观看者停下了回放"),
+            ("cut short in its last record", piped[:-1], "", 1, "还没有结束就断了"),
+            ("no longer matching before its first frame", header + b"K\x00\x01\x02\x03\x04", "", 1, "第0帧(共1帧)"),
+            ("no recording", b"some other file", "", 2, "not a recording of this game"),
+        ]
+        for what, data, keys, wanted_status, told_part in cases:
+            with self.subTest(what):
+                path = self.keep / "case.lgr"
+                path.write_bytes(data)
+                with Game(args=("--replay", str(path))) as game:
+                    if keys:
+                        game.wait_for("回放")
+                        game.send(keys)
+                    status = game.wait_exit(timeout=30)
+                    told = game.output.decode("utf-8", "replace")
+                    self.assertTrue(game.terminal_restored())
+                self.assertEqual(status, wanted_status, told[-300:])
+                self.assertIn(told_part, told)
+
+    def test_a_recording_onto_the_saves_file_is_refused_and_nothing_is_lost(self):
+        for name in ("userdata.txt", "./userdata.txt", "strings/../userdata.txt"):
+            with self.subTest(name), Game(args=("--record", name)) as game:
+                self.assertEqual(game.wait_exit(), 2)
+                self.assertIn("这是游戏的存档文件", game.output.decode("utf-8", "replace"))
+                self.assertFalse(game.has_file("userdata.txt"))
+
     def test_files_that_are_no_recording_of_this_game_are_refused_in_one_line(self):
         path, _ = self.plays["level1.lgr"]
         whole = path.read_bytes()
@@ -284,12 +318,12 @@ class WaysThroughAReplay(unittest.TestCase):
             game.wait_for("回放 1/")
             game.send(" ")
             game.wait_for("已暂停")
+            paused = game.rows()
             game.resize(12, 60)
             game.wait_for("窗口太小")
             game.resize(40, 100)
             game.wait_for("已暂停")
-            self.assertIsNotNone(game.row_of("当前版本"), game.text())
-            self.assertIsNone(game.row_of("窗口太小"))
+            self.assertEqual(game.rows(), paused, "the replay drawn whole again")
             game.send("q")
 
         self.watch(action, 0)

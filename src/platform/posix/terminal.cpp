@@ -535,6 +535,7 @@ void TerminalConsole::reap_children()
 
 void TerminalConsole::end(int status)
 {
+    if (before_end) before_end(status);
     stop_download();
     flush();
     restore_terminal();
