@@ -16,6 +16,7 @@
 #include "recording/recording_console.h"
 #include "recording/recording_file.h"
 #include "recording/replay_console.h"
+#include "recording/watching.h"
 
 namespace liguang::recording {
 namespace {
@@ -98,20 +99,19 @@ int watch_replay(const std::string& path, const std::string& game_version)
     auto native = platform::open_native_console();
     auto keys = platform::open_watch_keys(*native);
     ReplayOptions options{keys.get(), true, normal_quarters, {}, {}, english};
-    try {
-        ReplayConsole replay(recording, game_version, *native, std::move(options));
-        run_game(replay);
-    } catch (const ReplayStopped& stopped) {
-        // The terminal is itself again before the line is told.
-        native.reset();
+    const std::optional<ReplayStopped> stopped = watch_recording(recording, game_version, *native, options, run_game);
+    // The whole game never returns: it ends by its end, which stops the
+    // replay.
+    if (!stopped) return 1;
+    // The terminal is itself again before the line is told.
+    native.reset();
 #ifdef _WIN32
-        // The console keeps the replay's screen, its cursor at the end of
-        // the status line: the line is told below it.
-        platform::write_text("\n", platform::Stream::errors);
+    // The console keeps the replay's screen, its cursor at the end of the
+    // status line: the line is told below it.
+    platform::write_text("\n", platform::Stream::errors);
 #endif
-        tell(path, stopped.message);
-        return exit_status(stopped);
-    }
+    tell(path, stopped->message);
+    return exit_status(*stopped);
 }
 
 }  // namespace liguang::recording

@@ -73,8 +73,14 @@ ReplayConsole::ReplayConsole(const Recording& recording, const std::string& game
       reader_(recording.records),
       display_(display),
       options_(std::move(options)),
-      speed_quarters_(std::clamp(options_.speed_quarters, slowest_quarters, fastest_quarters))
+      speed_quarters_(std::clamp(options_.speed_quarters, slowest_quarters, fastest_quarters)),
+      paused_(options_.paused),
+      seek_to_(options_.start_frame)
 {
+    frame_hashes_.push_back(0);
+    RecordReader frames(recording.records);
+    while (auto record = frames.next())
+        if (record->tag == Tag::frame) frame_hashes_.push_back(record->second);
     const std::string& made_by = recording.header.game_version;
     if (made_by != game_version)
         other_version_ = words("录像由 liguang " + made_by + " 录制,这是 " + game_version,
@@ -181,6 +187,7 @@ void ReplayConsole::wait_key()
     ++frame_;
     if (record.second != grid_.hash()) no_longer_matching(words("屏幕不同", "the screen differs"));
     stepping_ = false;
+    if (seeking()) return;
     if (options_.on_frame) options_.on_frame(frame_);
     pass_time(record.number);
 }
@@ -257,6 +264,7 @@ void ReplayConsole::end(int status) { finish(take({Tag::end}), status); }
 
 void ReplayConsole::pass_time(std::int64_t ms)
 {
+    if (seeking()) return;
     std::int64_t left = ms * normal_quarters / speed_quarters_;
     for (;;) {
         // A step runs on to its frame without waiting.
@@ -286,6 +294,10 @@ bool ReplayConsole::obey(int key, std::int64_t& left)
         if (!paused_) break;
         stepping_ = true;
         return false;
+    case ']': return seek(next_change());
+    case '[': return seek(previous_change());
+    case platform::watch_home: return seek(1);
+    case platform::watch_end: return seek(last_frame());
     case 'q':
     case platform::watch_ctrl_c: stop(ReplayStopped::stopped, words("观看者停下了回放", "stopped by the watcher"));
     default: break;
@@ -294,13 +306,43 @@ bool ReplayConsole::obey(int key, std::int64_t& left)
     return true;
 }
 
+bool ReplayConsole::seek(int frame)
+{
+    if (frame == frame_ || frame < 1) return true;
+    // The page cannot start the game again; it goes on only.
+    if (frame < frame_ && options_.on_stop) return true;
+    if (frame < frame_) throw ReplaySeek{frame, paused_, speed_quarters_};
+    seek_to_ = frame;
+    return false;
+}
+
+int ReplayConsole::last_frame() const { return static_cast<int>(frame_hashes_.size()) - 1; }
+
+int ReplayConsole::next_change() const
+{
+    const int last = last_frame();
+    int frame = frame_;
+    while (frame < last && frame_hashes_[frame + 1] == frame_hashes_[frame_]) ++frame;
+    return std::min(frame + 1, last);
+}
+
+int ReplayConsole::previous_change() const
+{
+    int start = frame_;
+    while (start > 1 && frame_hashes_[start - 1] == frame_hashes_[frame_]) --start;
+    if (start <= 1) return 1;
+    int before = start - 1;
+    while (before > 1 && frame_hashes_[before - 1] == frame_hashes_[start - 1]) --before;
+    return before;
+}
+
 std::string ReplayConsole::status() const
 {
     if (!stopped_.empty()) return "回放 " + stopped_;
     std::string line = "回放 " + std::to_string(frame_) + "/" + std::to_string(recording_.frames) +
                        words("帧 ", " ") + speed_text(speed_quarters_) + (paused_ ? words(" 已暂停", " paused") : "");
     if (!last_typed_.empty()) line += words(" 输入:", " typed:") + platform::gbk_to_utf8(last_typed_);
-    return line + words("  空格:暂停/继续 +-:速度 .:单步 q:退出", "  Space:pause +-:speed .:step q:quit");
+    return line + words("  空格:暂停/继续 +-:速度 .:单步 []:换屏 q:退出", "  Space:pause +-:speed .:step []:screens q:quit");
 }
 
 // The game's screen as the grid holds it, the box over it while one shows,

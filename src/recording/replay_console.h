@@ -31,6 +31,14 @@ struct ReplayStopped {
     int status = 0;
 };
 
+// Thrown to go back: the replay starts again from the game's start and
+// runs unseen up to this frame, paused or playing and at the speed it was.
+struct ReplaySeek {
+    int frame;
+    bool paused;
+    int speed_quarters;
+};
+
 struct ReplayOptions {
     // The watcher's keys (Space, +, -, ., q); none: the replay plays
     // through at its speed.
@@ -48,6 +56,10 @@ struct ReplayOptions {
     // The replay's own words in English (for an English locale); else in
     // Chinese.
     bool english = false;
+    // The frame the replay runs to unseen and without waiting before it
+    // shows anything (0: none), and whether it is paused there.
+    int start_frame = 0;
+    bool paused = false;
 };
 
 // The program's status after a replay: 0 watched or stopped, 1 cut short
@@ -96,6 +108,14 @@ private:
     void pass_time(std::int64_t ms);
     // Takes one of the watcher's keys; false when it ends the wait at once.
     bool obey(int key, std::int64_t& left);
+    // Goes to a frame: on without waiting, or back by starting again.
+    bool seek(int frame);
+    // The first frame of the run of equal screens after the current one, and
+    // of the run before it.
+    int next_change() const;
+    int previous_change() const;
+    int last_frame() const;
+    bool seeking() const { return seek_to_ > frame_; }
     void paint();
     int paint_cells(int row, int from, int to, bool trimmed);
     int paint_box_row(int row, int line);
@@ -126,6 +146,9 @@ private:
     int speed_quarters_;
     bool paused_ = false;
     bool stepping_ = false;
+    // The screen's hash at each frame, from 1 (the recording's own).
+    std::vector<std::uint32_t> frame_hashes_;
+    int seek_to_ = 0;
     std::int64_t clock_ = 0;
 };
 
