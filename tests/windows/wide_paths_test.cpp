@@ -109,7 +109,10 @@ TEST(WidePaths, ARecordingInAFolderWithChineseCharactersIsWatchedFromAnotherFold
     const fs::path recording = recordings / L"一局.lgr";
     EXPECT_EQ(play(game / "liguang.exe", game, "", L" --replay \"" + recording.wstring() + L"\""), 0u)
         << gbk_to_utf8(contents(game / L"画面.gbk"));
-    EXPECT_NE(contents(game / L"画面.gbk").find(utf8_to_gbk("回放")), std::string::npos);
+    const std::string watched = contents(game / L"画面.gbk");
+    EXPECT_NE(watched.find(utf8_to_gbk("回放")), std::string::npos);
+    // The stop line is a line of its own, after the status line.
+    EXPECT_NE(watched.find("\nliguang: "), std::string::npos) << gbk_to_utf8(watched);
     EXPECT_FALSE(fs::exists(game / "userdata.txt")) << "watching never saves";
     std::error_code ignored;
     fs::remove_all(scratch, ignored);
