@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <exception>
 
+#include "recording/recorded_errno.h"
+
 namespace liguang::recording {
 namespace {
 
@@ -140,7 +142,8 @@ bool RecordingConsole::save_file(const std::string& path, std::string_view bytes
     errno = 0;
     const bool saved = inner_.save_file(path, bytes);
     const int error = errno;
-    put(Tag::save, saved ? 0 : static_cast<std::uint32_t>(std::clamp(error, 0, static_cast<int>(most_errno))) + 1);
+    const int kept = std::clamp(recorded_errno(error), 0, static_cast<int>(most_errno));
+    put(Tag::save, saved ? 0 : static_cast<std::uint32_t>(kept) + 1);
     errno = error;
     return saved;
 }

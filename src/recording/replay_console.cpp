@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "platform/console.h"
+#include "recording/recorded_errno.h"
 
 namespace liguang::recording {
 namespace {
@@ -256,7 +257,7 @@ bool ReplayConsole::save_file(const std::string&, std::string_view)
 {
     const Record record = take({Tag::save});
     if (record.number == 0) return true;
-    errno = static_cast<int>(record.number) - 1;
+    errno = native_errno(static_cast<int>(record.number) - 1);
     return false;
 }
 
