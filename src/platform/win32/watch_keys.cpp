@@ -25,6 +25,9 @@ public:
             if (vk == VK_HOME) return watch_home;
             if (vk == VK_END) return watch_end;
             const wchar_t typed = record.Event.KeyEvent.uChar.UnicodeChar;
+            // The unshifted plus and a capital Q, as in the terminal.
+            if (typed == L'=') return '+';
+            if (typed == L'Q') return 'q';
             if (typed > 0 && typed < 0x80) return static_cast<int>(typed);
         }
     }
