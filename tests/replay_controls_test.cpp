@@ -220,6 +220,68 @@ TEST_F(ReplayControlsTest, SeekingGoesToTheNextAndPreviousChangeOfScreenTheStart
     EXPECT_NE(watcher.status_seen.find("回放 2/27帧 1x 已暂停"), std::string::npos) << watcher.status_seen;
 }
 
+// A player who reads a message box for 5 s before dismissing it.
+class SlowReader : public ScriptedConsole {
+public:
+    using ScriptedConsole::ScriptedConsole;
+    void message_box(std::string_view caption, std::string_view text) override
+    {
+        ScriptedConsole::message_box(caption, text);
+        clock_ms += 5000;
+    }
+};
+
+TEST_F(ReplayControlsTest, ARecordedBoxShowsOverTheScreenForItsTimeAndTheKeysActThere)
+{
+    const auto boxed = [](platform::Console& console) {
+        console.write(platform::utf8_to_gbk("箱子后面的画面"));
+        console.message_box(platform::utf8_to_gbk("打不开浏览器"), platform::utf8_to_gbk("请在浏览器里打开官网"));
+        console.wait_key();
+    };
+    SlowReader player({"Enter"});
+    start();
+    const recording::Recording read = recording::read_recording(record_play(player, boxed));
+    struct Case {
+        const char* what;
+        std::deque<ScriptedWatcher::Press> presses;
+        int frame_at_ms;
+    };
+    const Case cases[] = {
+        {"nobody presses: the box goes after its 5 s", {}, 5000},
+        {"+ in the box: it goes after 2.5 s", {{1000, '+'}}, 3000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start();
+        con.restart_record();
+        ScriptedWatcher watcher(con, c.presses);
+        std::vector<std::int64_t> frames;
+        recording::ReplayOptions options;
+        options.keys = &watcher;
+        options.status_line = true;
+        options.on_frame = [&](int) { frames.push_back(con.clock_ms); };
+        const auto stopped = recording::watch_recording(read, program_version, con, options, boxed);
+        EXPECT_FALSE(stopped) << stopped->message;
+        EXPECT_EQ(frames, std::vector<std::int64_t>{c.frame_at_ms});
+        EXPECT_TRUE(con.boxes.empty()) << "the display was asked for a box of its own";
+    }
+    // q while the box shows: the box over the game's screen, stopped there.
+    start();
+    ScriptedWatcher watcher(con, {{1000, 'q'}});
+    recording::ReplayOptions options;
+    options.keys = &watcher;
+    options.status_line = true;
+    const auto stopped = recording::watch_recording(read, program_version, con, options, boxed);
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(stopped->why, ReplayStopped::stopped);
+    EXPECT_EQ(stopped->frame, 0);
+    EXPECT_NE(watcher.seen_at_presses.at(0).at(0).find("箱子后面的画面"), std::string::npos);
+    std::string seen;
+    for (const std::string& row : watcher.seen_at_presses.at(0)) seen += row + "\n";
+    EXPECT_NE(seen.find("打不开浏览器"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("请在浏览器里打开官网"), std::string::npos) << seen;
+}
+
 TEST_F(ReplayControlsTest, APausedReplayDrawsNothingWhileNothingChanges)
 {
     const std::string bytes = record();
