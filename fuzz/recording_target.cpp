@@ -37,7 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reset_state();
     testing::ScriptedConsole display;
     try {
-        recording::ReplayConsole replay(read, read.header.game_version, display, recording::ReplayOptions{});
+        recording::ReplayOptions english;
+        english.english = true;
+        recording::ReplayConsole replay(read, read.header.game_version, display, english);
         run_game(replay);
     } catch (const recording::ReplayStopped& stopped) {
         require(stopped.frame >= 0 && stopped.frame <= read.frames);

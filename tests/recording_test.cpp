@@ -61,12 +61,12 @@ protected:
         return [number = play.level](platform::Console& console) { levels[number - 1].play(console); };
     }
 
-    std::string record(const Play& play)
+    std::string record(const Play& play, const std::string& version = program_version)
     {
         start(play);
         con.restart_record();
         con.press(play.keys);
-        return record_play(con, level(play));
+        return record_play(con, level(play), version);
     }
 
     Replayed replay(const Play& play, const std::string& bytes, int speed_quarters = recording::normal_quarters)
@@ -158,7 +158,7 @@ TEST_F(RecordingTest, TheWholeGameReplaysWithoutTheNetworkUpToWhereTheKeysRanOut
     ASSERT_TRUE(replayed.stopped);
     EXPECT_EQ(replayed.stopped->why, ReplayStopped::cut_short);
     EXPECT_EQ(replayed.stopped->frame, static_cast<int>(recorded.size()) - 1);
-    EXPECT_NE(replayed.stopped->message.find("frame " + std::to_string(recorded.size() - 1)), std::string::npos)
+    EXPECT_NE(replayed.stopped->message.find("第" + std::to_string(recorded.size() - 1) + "帧"), std::string::npos)
         << replayed.stopped->message;
     // The screen where the keys ran out was never answered: it is not in
     // the recording.
@@ -210,6 +210,17 @@ std::string rewritten(const std::string& bytes, const std::function<void(int fra
     return out;
 }
 
+TEST_F(RecordingTest, ARecordingOfAnotherVersionPlaysToItsEndWhileItsFramesMatch)
+{
+    const Play& loss = plays[1];
+    const std::string bytes = record(loss, "v0.9.0");
+    const std::vector<Screen> recorded = con.frames;
+    start(loss);
+    const Replayed replayed = replay_play(bytes, level(loss));
+    EXPECT_FALSE(replayed.stopped) << replayed.stopped->message;
+    expect_same_frames(recorded, replayed.frames);
+}
+
 TEST_F(RecordingTest, ARecordingThatNoLongerFitsIsRefusedAtItsFrame)
 {
     const Play& loss = plays[1];
@@ -226,6 +237,9 @@ TEST_F(RecordingTest, ARecordingThatNoLongerFitsIsRefusedAtItsFrame)
             if (record->tag == recording::Tag::frame && ++frame == 20) break;
         cut.resize(records_start + reader.offset() - 2);
     }
+    const std::string tampered_frame = rewritten(bytes, [](int frame, recording::Record& record) {
+        if (frame == 12 && record.tag == recording::Tag::frame) record.second ^= 1;
+    });
     struct Case {
         const char* what;
         std::string file;
@@ -235,16 +249,14 @@ TEST_F(RecordingTest, ARecordingThatNoLongerFitsIsRefusedAtItsFrame)
         std::string reason;
     };
     const Case cases[] = {
-        {"another version", bytes, "v0.9.0", ReplayStopped::mismatch, 0, "recorded by liguang " + program_version},
-        {"cut short", cut, program_version, ReplayStopped::cut_short, 19, "cut short"},
-        {"a frame tampered with", rewritten(bytes, [](int frame, recording::Record& record) {
-             if (frame == 12 && record.tag == recording::Tag::frame) record.second ^= 1;
-         }),
-         program_version, ReplayStopped::mismatch, 12, "the screen differs"},
+        {"cut short", cut, program_version, ReplayStopped::cut_short, 19, "还没有结束就断了"},
+        {"a frame tampered with", tampered_frame, program_version, ReplayStopped::mismatch, 12, "屏幕不同"},
         {"a key answer tampered with", rewritten(bytes, [](int frame, recording::Record& record) {
              if (frame == 5 && record.tag == recording::Tag::key_down) record.tag = recording::Tag::key_up;
          }),
-         program_version, ReplayStopped::mismatch, 6, "no longer matches"},
+         program_version, ReplayStopped::mismatch, 6, "不再相符"},
+        {"another version where its frame differs", tampered_frame, "v0.9.0", ReplayStopped::mismatch, 12,
+         "屏幕不同(录像由 liguang " + program_version + " 录制,这是 v0.9.0)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -253,7 +265,7 @@ TEST_F(RecordingTest, ARecordingThatNoLongerFitsIsRefusedAtItsFrame)
         ASSERT_TRUE(replayed.stopped);
         EXPECT_EQ(replayed.stopped->why, c.why);
         EXPECT_EQ(replayed.stopped->frame, c.frame);
-        const std::string named = "frame " + std::to_string(c.frame) + " of ";
+        const std::string named = "第" + std::to_string(c.frame) + "帧(共";
         EXPECT_EQ(replayed.stopped->message.rfind(named, 0), 0u) << replayed.stopped->message;
         EXPECT_NE(replayed.stopped->message.find(c.reason), std::string::npos) << replayed.stopped->message;
         EXPECT_LE(static_cast<int>(replayed.frames.size()), c.frame) << "nothing shown past the frame";

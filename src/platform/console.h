@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -107,6 +108,10 @@ public:
     // What the typed answers have read and not used yet: the rest of a
     // line, which answers the next question (console/typed.cpp).
     std::string typed_rest;
+    // Called first by a home's own end with its status, however the play
+    // ended there (by the game, or by the console at the end of the
+    // player's input), so that a recording keeps its end.
+    std::function<void(int status)> before_end;
 };
 
 // The console of the machine the game runs on (terminal or Windows console).

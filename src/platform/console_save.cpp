@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "platform/console.h"
+#include "platform/utf8_path.h"
 
 namespace liguang::platform {
 
@@ -13,7 +14,7 @@ bool Console::save_file(const std::string& path, std::string_view bytes)
     if (platform::save_file(path, bytes)) return true;
     int error = errno;
     std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) error = EISDIR;
+    if (std::filesystem::is_directory(utf8_path(path), ignored)) error = EISDIR;
     errno = error;
     return false;
 }

@@ -41,7 +41,7 @@ void play_in_page(const std::string& game_version)
     std::string why;
     const std::optional<Recording> recording = parse_recording(requested, why);
     if (!recording) refuse(*page, why);
-    auto keys = platform::open_watch_keys();
+    auto keys = platform::open_watch_keys(*page);
     ReplayOptions options{keys.get(), true, normal_quarters, {}, {}};
     // The replay's screen stays, with why it stopped on its status line.
     options.on_stop = [&page](const ReplayStopped& stopped) { page->end(exit_status(stopped)); };

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <exception>
 
+#include "recording/recorded_errno.h"
+
 namespace liguang::recording {
 namespace {
 
@@ -15,6 +17,18 @@ RecordingConsole::RecordingConsole(platform::Console& inner, RecordSink sink, co
     : inner_(inner), sink_(std::move(sink))
 {
     keep(encode_header(Header{game_version, FrameGrid::columns, FrameGrid::least_rows}));
+    // The console may end the play itself, in the middle of a call (at the
+    // end of the player's input): the recording ends there, not cut short.
+    inner_.before_end = [this](int status) { put_end(status); };
+}
+
+RecordingConsole::~RecordingConsole() { inner_.before_end = nullptr; }
+
+void RecordingConsole::put_end(int status)
+{
+    if (ended_) return;
+    ended_ = true;
+    put(Tag::end, static_cast<std::uint32_t>(std::clamp(status, 0, static_cast<int>(most_status))), grid_.hash());
 }
 
 // A record that cannot be kept ends the recording, told once; the play goes
@@ -128,14 +142,15 @@ bool RecordingConsole::save_file(const std::string& path, std::string_view bytes
     errno = 0;
     const bool saved = inner_.save_file(path, bytes);
     const int error = errno;
-    put(Tag::save, saved ? 0 : static_cast<std::uint32_t>(std::clamp(error, 0, static_cast<int>(most_errno))) + 1);
+    const int kept = std::clamp(recorded_errno(error), 0, static_cast<int>(most_errno));
+    put(Tag::save, saved ? 0 : static_cast<std::uint32_t>(kept) + 1);
     errno = error;
     return saved;
 }
 
 void RecordingConsole::end(int status)
 {
-    put(Tag::end, static_cast<std::uint32_t>(std::clamp(status, 0, static_cast<int>(most_status))), grid_.hash());
+    put_end(status);
     inner_.end(status);
     // The compiler cannot see through the call that end never returns.
     std::terminate();

@@ -22,6 +22,9 @@ using RecordSink = std::function<bool(std::string_view bytes)>;
 class RecordingConsole : public platform::Console {
 public:
     RecordingConsole(platform::Console& inner, RecordSink sink, const std::string& game_version);
+    ~RecordingConsole() override;
+    RecordingConsole(const RecordingConsole&) = delete;
+    RecordingConsole& operator=(const RecordingConsole&) = delete;
 
     void write(std::string_view gbk) override;
     void set_attr(std::uint16_t attr) override;
@@ -45,11 +48,14 @@ public:
 private:
     void put(Tag tag, std::uint32_t number = 0, std::uint32_t second = 0, std::string bytes = {});
     void keep(const std::string& bytes);
+    // The end record, once.
+    void put_end(int status);
 
     platform::Console& inner_;
     RecordSink sink_;
     FrameGrid grid_;
     bool keeping_ = true;
+    bool ended_ = false;
     bool clock_read_ = false;
     std::int64_t last_clock_ = 0;
 };

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/watch_keys.h"
@@ -29,6 +31,14 @@ struct ReplayStopped {
     int status = 0;
 };
 
+// Thrown to go back: the replay starts again from the game's start and
+// runs unseen up to this frame, paused or playing and at the speed it was.
+struct ReplaySeek {
+    int frame;
+    bool paused;
+    int speed_quarters;
+};
+
 struct ReplayOptions {
     // The watcher's keys (Space, +, -, ., q); none: the replay plays
     // through at its speed.
@@ -43,16 +53,23 @@ struct ReplayOptions {
     // Called when the replay stops, where the home cannot catch what a stop
     // throws (the browser build); it must not return.
     std::function<void(const ReplayStopped&)> on_stop;
+    // The replay's own words in English (for an English locale); else in
+    // Chinese.
+    bool english = false;
+    // The frame the replay runs to unseen and without waiting before it
+    // shows anything (0: none), and whether it is paused there.
+    int start_frame = 0;
+    bool paused = false;
 };
 
 // The program's status after a replay: 0 watched or stopped, 1 cut short
-// or no longer matching, 2 a recording of another version.
+// or no longer matching.
 int exit_status(const ReplayStopped& stopped);
 
 class ReplayConsole : public platform::Console {
 public:
-    // Throws ReplayStopped (mismatch, frame 0) when the recording is of
-    // another version of the game.
+    // A recording of another version of the game plays for as long as its
+    // frames match; the stop says which version made it.
     ReplayConsole(const Recording& recording, const std::string& game_version, platform::Console& display,
                   ReplayOptions options);
 
@@ -74,20 +91,38 @@ public:
     [[noreturn]] void end(int status) override;
 
     int frame() const { return frame_; }
+    // Which version made the recording, when another one did; else empty.
+    const std::string& other_version() const { return other_version_; }
     // Every record has been played; takes the rest of the recording in.
     bool played_out() { return !reader_.next() && !reader_.cut(); }
     int speed_quarters() const { return speed_quarters_; }
 
 private:
     // The next record, which must be of one of the kinds the game's call
-    // can have; what the game asked for, for the message when it is not.
-    Record take(std::initializer_list<Tag> kinds, const std::string& asked);
+    // can have (the first names the call when it is not).
+    Record take(std::initializer_list<Tag> kinds);
     [[noreturn]] void stop(ReplayStopped::Why why, const std::string& message, int status = 0);
+    [[noreturn]] void no_longer_matching(const std::string& why);
+    // The game ended with status where the recording has its end record.
+    [[noreturn]] void finish(const Record& end, int status);
     void pass_time(std::int64_t ms);
     // Takes one of the watcher's keys; false when it ends the wait at once.
     bool obey(int key, std::int64_t& left);
+    // Goes to a frame: on without waiting, or back by starting again.
+    bool seek(int frame);
+    // The first frame of the run of equal screens after the current one, and
+    // of the run before it.
+    int next_change() const;
+    int previous_change() const;
+    int last_frame() const;
+    bool seeking() const { return seek_to_ > frame_; }
     void paint();
+    int paint_cells(int row, int from, int to, bool trimmed);
+    int paint_box_row(int row, int line);
     std::string status() const;
+    // The one of the two texts in the watcher's language.
+    std::string words(std::string_view chinese, std::string_view english) const;
+    std::string what(Tag tag) const;
 
     const Recording& recording_;
     RecordReader reader_;
@@ -96,10 +131,24 @@ private:
     FrameGrid grid_;
     std::string last_typed_;
     std::string stopped_;  // why the replay stopped, once it has
+    // "made by liguang v1.0.0, this is v1.0.1", for a recording of another
+    // version; else empty.
+    std::string other_version_;
+    // A recorded message box, shown over the screen for as long as it
+    // stayed: its lines (GBK), the widest first.
+    std::vector<std::string> box_;
+    // What the last paint drew: the screen's hash and the status line;
+    // nothing is drawn again while neither changed.
+    bool painted_ = false;
+    std::uint32_t painted_hash_ = 0;
+    std::string painted_status_;
     int frame_ = 0;
     int speed_quarters_;
     bool paused_ = false;
     bool stepping_ = false;
+    // The screen's hash at each frame, from 1 (the recording's own).
+    std::vector<std::uint32_t> frame_hashes_;
+    int seek_to_ = 0;
     std::int64_t clock_ = 0;
 };
 

@@ -15,7 +15,7 @@ import { Game, openSite } from "./site.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const program = process.env.LIGUANG_PROGRAM || join(here, "..", "..", "build", "liguang");
-const cutShort = /frame (\d+) of \1: the recording stops here, cut short/;
+const cutShort = /第(\d+)帧\(共\1帧\):录像到此为止,游戏还没有结束就断了/;
 
 let site;
 before(async () => {
@@ -114,7 +114,7 @@ describe("recordings", () => {
     await replay.page.click('#watch [data-keys="+"]');
     await replay.waitFor("2x");
     await replay.page.click('#watch [data-keys="q"]');
-    await replay.waitFor("stopped by the watcher");
+    await replay.waitFor("观看者停下了回放");
     assert.equal(await closingStatus(replay), "0");
   });
 
@@ -140,7 +140,9 @@ describe("recordings", () => {
       assert.equal(recorded.status, 0, recorded.stderr.toString());
       const replay = await openReplay(linkOf(readFileSync(join(folder, "terminal.lgr"))));
       await watchToTheEnd(replay);
-      assert.match(await replay.text(), cutShort, "every frame of the terminal's play fitted the page's game");
+      // Its keys piped in and ended, the terminal's play keeps the game's end.
+      assert.match(await replay.text(), /第(\d+)帧\(共\1帧\):游戏结束,退出状态 0/,
+                   "every frame of the terminal's play fitted the page's game, to its end");
       assert.equal(await gameRows(replay), screens.at(-1), "the last screen the terminal's play drew");
     } finally {
       rmSync(folder, { recursive: true, force: true });

@@ -2,15 +2,20 @@
 --record and watched with --replay, every frame's hash checked by the
 replay itself; the watcher's keys; and the files it refuses."""
 
+import fcntl
 import os
 import pathlib
 import shutil
+import signal
+import struct
 import subprocess
 import tempfile
+import termios
 import unittest
 
 from driver import Game
 from player import HOME, code, sign_in
+from test_faults import game_pid, state_of, terminal_mode, wrapped_game
 
 LEVEL1_WIN = "SSSDDDDDSDDSSAAASAAAA" + "SAAAA"
 LEVEL7_NO_BULLET = ("SSSDDDSDDDDSDSSDSDSDDSDSDSSDDDDWDSDSDSSDSSDDDDSS"
@@ -108,8 +113,8 @@ class Recording(unittest.TestCase):
                 self.assertTrue(any("回放" in row and "16x" in row for row in seen))
                 # Ctrl+C ended the recorded play: every frame fitted, up to
                 # the last, where the recording stops.
-                self.assertNotIn("no longer matches", told)
-                self.assertRegex(told, r"frame (\d+) of \1: the recording stops here, cut short")
+                self.assertNotIn("不再相符", told)
+                self.assertRegex(told, r"第(\d+)帧\(共\1帧\):录像到此为止,游戏还没有结束就断了")
                 self.assertEqual(status, 1)
 
     def test_the_watcher_pauses_steps_and_stops(self):
@@ -127,17 +132,60 @@ class Recording(unittest.TestCase):
             game.wait_for("0.5x")
             game.send("q")
             self.assertEqual(game.wait_exit(), 0)
-            self.assertIn(f"frame {frame + 1} of", game.output.decode("utf-8", "replace"))
+            self.assertIn(f"第{frame + 1}帧(共", game.output.decode("utf-8", "replace"))
             self.assertTrue(game.terminal_restored())
+
+    def test_a_recording_of_another_version_plays_while_its_frames_match(self):
+        path, shown = self.plays["level1.lgr"]
+        whole = path.read_bytes()
+        version = whole[7:7 + whole[6]]
+        older = self.keep / "older.lgr"
+        older.write_bytes(whole.replace(version, b"v0.0.0", 1))
+        seen, told, status = self.replay(older)
+        self.assertTrue(any(shown in row for row in seen), shown)
+        self.assertEqual(told.count(f"录像由 liguang v0.0.0 录制,这是 {version.decode()}"), 1, told)
+        self.assertRegex(told, r"第(\d+)帧\(共\1帧\):录像到此为止")
+        self.assertEqual(status, 1)
+
+    def test_the_exit_statuses_are_the_readmes(self):
+        with Game(args=("--record", "piped.lgr"), stdin=b"Q000\n0\n9\r\r") as game:
+            self.assertEqual(game.wait_exit(), 0)
+            piped = (game.dir / "piped.lgr").read_bytes()
+        whole = self.plays["level1.lgr"][0].read_bytes()
+        header = whole[:7 + whole[6] + 2]
+        cases = [
+            ("a play ended by the end of its input, watched to its end", piped, "", 0, "游戏结束,退出状态 0"),
+            ("stopped with q", whole, "q", 0, "观看者停下了回放"),
+            ("cut short in its last record", piped[:-1], "", 1, "还没有结束就断了"),
+            ("no longer matching before its first frame", header + b"K\x00\x01\x02\x03\x04", "", 1, "第0帧(共1帧)"),
+            ("no recording", b"some other file", "", 2, "not a recording of this game"),
+        ]
+        for what, data, keys, wanted_status, told_part in cases:
+            with self.subTest(what):
+                path = self.keep / "case.lgr"
+                path.write_bytes(data)
+                with Game(args=("--replay", str(path))) as game:
+                    if keys:
+                        game.wait_for("回放")
+                        game.send(keys)
+                    status = game.wait_exit(timeout=30)
+                    told = game.output.decode("utf-8", "replace")
+                    self.assertTrue(game.terminal_restored())
+                self.assertEqual(status, wanted_status, told[-300:])
+                self.assertIn(told_part, told)
+
+    def test_a_recording_onto_the_saves_file_is_refused_and_nothing_is_lost(self):
+        for name in ("userdata.txt", "./userdata.txt", "strings/../userdata.txt"):
+            with self.subTest(name), Game(args=("--record", name)) as game:
+                self.assertEqual(game.wait_exit(), 2)
+                self.assertIn("这是游戏的存档文件", game.output.decode("utf-8", "replace"))
+                self.assertFalse(game.has_file("userdata.txt"))
 
     def test_files_that_are_no_recording_of_this_game_are_refused_in_one_line(self):
         path, _ = self.plays["level1.lgr"]
         whole = path.read_bytes()
-        version = whole[7:7 + whole[6]]
         cases = [
             ("not a recording", b"some other file", 2, "not a recording of this game"),
-            ("another version", whole.replace(version, b"v0.0.0", 1), 2,
-             "frame 0 of"),
             ("a hostile length", whole[:6] + b"\xff\xff\xff\xff\x0f", 2, "out of range"),
         ]
         for what, data, wanted_status, reason in cases:
@@ -169,9 +217,161 @@ class Recording(unittest.TestCase):
                 with Game(args=("--record", "play.lgr")) as game:
                     make(game.dir / "play.lgr")
                     self.assertEqual(game.wait_exit(), 2)
-                    self.assertIn("a file of that name exists", game.output.decode("utf-8", "replace"))
+                    self.assertIn("已有同名的文件;录像只写进新文件", game.output.decode("utf-8", "replace"))
                 self.assertEqual(target.read_text(), "keep me")
                 self.assertFalse((self.keep / "nowhere").exists())
+
+
+ALT_ON, ALT_OFF = b"\x1b[?1049h", b"\x1b[?1049l"
+
+
+def unread_input(pid):
+    """The bytes typed at the game's terminal that it has not read yet."""
+    with open(f"/proc/{pid}/fd/0", "rb") as tty:
+        return struct.unpack("i", fcntl.ioctl(tty, termios.FIONREAD, b"\0\0\0\0"))[0]
+
+
+def play_to_a_box(game):
+    """G on the home screen with no browser to open: the box with the
+    address, dismissed after a while."""
+    sign_in(game)
+    game.key("G")
+    game.wait_for("打不开浏览器")
+    game.settle(0.5)
+    game.key("Enter")
+    game.wait_gone("打不开浏览器")
+    return "打不开浏览器"
+
+
+class WaysThroughAReplay(unittest.TestCase):
+    """Every way out of and through a replay: the status, the terminal's
+    mode and screen given back, and what the watcher sees meanwhile."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.keep = pathlib.Path(tempfile.mkdtemp(prefix="liguang-recordings-"))
+        cls.plays = {"level1.lgr": Recording.record.__func__(cls, play_level1_win, "level1.lgr")}
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.keep, ignore_errors=True)
+
+    def assert_given_back(self, game, what):
+        self.assertTrue(game.terminal_restored(), f"{what}: stty -g differs")
+        out = game.output
+        self.assertGreater(out.rfind(ALT_OFF), out.rfind(ALT_ON), f"{what}: still on the alternate screen")
+
+    def watch(self, action, wanted_status, **options):
+        path, _ = self.plays["level1.lgr"]
+        with Game(args=("--replay", str(path)), **options) as game:
+            action(game)
+            status = game.wait_exit()
+            self.assertEqual(status, wanted_status)
+            self.assert_given_back(game, "the end")
+            return game.output.decode("utf-8", "replace")
+
+    def test_each_way_out_gives_the_terminal_back_with_its_status(self):
+        def press(keys):
+            def action(game):
+                game.wait_for("回放 1/")
+                game.send(keys)
+            return action
+
+        def signalled(number):
+            def action(game):
+                game.wait_for("回放 1/")
+                game.signal(number)
+            return action
+
+        cases = [
+            ("q", press("q"), 0, {}),
+            ("Ctrl+C, as q", press("\x03"), 0, {}),
+            ("SIGTERM", signalled(signal.SIGTERM), 128 + signal.SIGTERM, {}),
+            ("SIGHUP", signalled(signal.SIGHUP), 128 + signal.SIGHUP, {}),
+            ("q under the kitty protocol, split across reads", self.split_kitty_q, 0, {"keyboard": "kitty"}),
+            ("q under the size notice it starts in", self.q_under_the_notice, 0, {"rows": 12, "cols": 60}),
+        ]
+        for what, action, status, options in cases:
+            with self.subTest(what):
+                told = self.watch(action, status, **options)
+                if status == 0:
+                    self.assertIn("观看者停下了回放", told)
+
+    @staticmethod
+    def split_kitty_q(game):
+        game.wait_for("回放 1/")
+        game.send(" ")
+        game.wait_for("已暂停")
+        game.send(b"\x1b[11")
+        pid = game_pid(game)
+        game.wait_until(lambda: unread_input(pid) == 0, what="the game to read the first piece")
+        game.send(b"3u")
+
+    @staticmethod
+    def q_under_the_notice(game):
+        game.wait_for("窗口太小")
+        game.send("+")
+        game.send("q")
+
+    def test_a_resize_is_followed_and_a_window_grown_back_drawn_whole(self):
+        def action(game):
+            game.wait_for("回放 1/")
+            game.send(" ")
+            game.wait_for("已暂停")
+            paused = game.rows()
+            game.resize(12, 60)
+            game.wait_for("窗口太小")
+            game.resize(40, 100)
+            game.wait_for("已暂停")
+            self.assertEqual(game.rows(), paused, "the replay drawn whole again")
+            game.send("q")
+
+        self.watch(action, 0)
+
+    def test_a_stop_and_fg_take_the_terminal_back_and_draw_the_replay_again(self):
+        path, _ = self.plays["level1.lgr"]
+        with wrapped_game('set -m; "$GAME" "$@"; read answer; fg %1') as program, \
+                Game(program=program, args=("--replay", str(path))) as game:
+            game.wait_for("回放 1/")
+            game.send(" ")
+            game.wait_for("已暂停")
+            paused = game.rows()
+            pid = game_pid(game)
+            os.kill(pid, signal.SIGTSTP)
+            game.wait_until(lambda: state_of(pid) == "T", what="the replay to stop")
+            game.settle(0.1)
+            self.assertGreater(game.output.rfind(ALT_OFF), game.output.rfind(ALT_ON), "still on the alternate screen")
+            self.assertEqual(terminal_mode(pid), game.file(".stty-before").strip(), "not cooked while stopped")
+            stopped_at = len(game.output)
+            game.type("")
+            game.wait_until(lambda: game.output.find(ALT_ON, stopped_at) >= 0, what="the alternate screen")
+            game.wait_for("已暂停")
+            self.assertEqual(game.rows(), paused, "the replay drawn again as it stood")
+            # Raw mode again: q acts at once, without Enter.
+            game.send("q")
+            self.assertEqual(game.wait_exit(), 0)
+            self.assert_given_back(game, "after a stop")
+
+
+class RecordedBox(unittest.TestCase):
+    def test_a_recorded_box_shows_for_its_time_and_holds_nothing(self):
+        keep = pathlib.Path(tempfile.mkdtemp(prefix="liguang-recordings-"))
+        try:
+            no_browser = {"DISPLAY": "", "WAYLAND_DISPLAY": "", "BROWSER": ""}
+            with Game(args=("--record", "box.lgr"), env=no_browser) as game:
+                play_to_a_box(game)
+                game.key("Ctrl+C")
+                self.assertEqual(game.wait_exit(), 130)
+                shutil.copy(game.dir / "box.lgr", keep / "box.lgr")
+            with Game(args=("--replay", str(keep / "box.lgr"))) as game:
+                game.wait_for("打不开浏览器", timeout=30)
+                # Nobody presses a key: the box goes as it went in the play.
+                game.wait_gone("打不开浏览器", timeout=30)
+                game.wait_until(lambda: game.file(".status"), timeout=30, what="the replay's end")
+                self.assertEqual(game.wait_exit(), 1)
+                self.assertIn("录像到此为止", game.output.decode("utf-8", "replace"))
+        finally:
+            shutil.rmtree(keep, ignore_errors=True)
 
 
 if __name__ == "__main__":

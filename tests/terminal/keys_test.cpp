@@ -18,9 +18,20 @@ using platform::KeyDecoder;
 using platform::KeyEvent;
 using platform::KeyState;
 
-KeyEvent press(int vk, bool ctrl = false) { return {KeyEvent::press, vk, ctrl}; }
+// A press of a plain terminal; typed: the printable character it types.
+KeyEvent press(int vk, bool ctrl = false, char typed = 0)
+{
+    KeyEvent event{KeyEvent::press, vk, ctrl};
+    event.typed = typed;
+    return event;
+}
 // A key event of the kitty protocol, which always tells the modifiers.
-KeyEvent kitty(KeyEvent::Type type, int vk, bool ctrl = false) { return {type, vk, ctrl, true}; }
+KeyEvent kitty(KeyEvent::Type type, int vk, bool ctrl = false, char typed = 0)
+{
+    KeyEvent event{type, vk, ctrl, true};
+    event.typed = typed;
+    return event;
+}
 
 struct Decoding {
     const char* name;
@@ -29,9 +40,9 @@ struct Decoding {
 };
 
 const Decoding plain_keys[] = {
-    {"lower-case letter", "d", {press('D')}},
-    {"upper-case letter", "D", {press('D')}},
-    {"digit", "7", {press('7')}},
+    {"lower-case letter", "d", {press('D', false, 'd')}},
+    {"upper-case letter", "D", {press('D', false, 'D')}},
+    {"digit", "7", {press('7', false, '7')}},
     {"Ctrl+D", "\x04", {press('D', true)}},
     {"Ctrl+Z", "\x1a", {press('Z', true)}},
     {"Ctrl+A", "\x01", {press('A', true)}},
@@ -41,7 +52,7 @@ const Decoding plain_keys[] = {
     {"Backspace", "\x7f", {press(platform::vk_backspace)}},
     {"Ctrl+H Backspace", "\x08", {press(platform::vk_backspace)}},
     {"Space", " ", {press(platform::vk_space)}},
-    {"punctuation", "-", {press(platform::vk_unknown)}},
+    {"punctuation", "-", {press(platform::vk_unknown, false, '-')}},
     {"arrow", "\x1b[A", {press(platform::vk_unknown)}},
     {"F1", "\x1bOP", {press(platform::vk_unknown)}},
     {"F5", "\x1b[15~", {press(platform::vk_unknown)}},
@@ -49,7 +60,10 @@ const Decoding plain_keys[] = {
     {"Alt+D", "\x1b" "d", {press(platform::vk_unknown)}},
     {"Esc then an arrow", "\x1b\x1b[B", {press(platform::vk_escape), press(platform::vk_unknown)}},
     {"a Chinese character", "中", {press(platform::vk_unknown)}},
-    {"several at once", "wd\x1a", {press('W'), press('D'), press('Z', true)}},
+    {"several at once", "wd\x1a", {press('W', false, 'w'), press('D', false, 'd'), press('Z', true)}},
+    {"Home and End", "\x1b[H\x1b[F\x1b[1~\x1b[4~\x1bOH\x1bOF",
+     {press(platform::vk_home), press(platform::vk_end), press(platform::vk_home), press(platform::vk_end),
+      press(platform::vk_home), press(platform::vk_end)}},
     {"keyboard protocol answer", "\x1b[?11u", {{KeyEvent::flags_report, 0, false, false, 11}}},
     {"device attributes answer", "\x1b[?62;22c", {{KeyEvent::attributes_report}}},
 };
@@ -57,25 +71,25 @@ const Decoding plain_keys[] = {
 // Recorded from a terminal speaking the kitty keyboard protocol with the
 // flags for disambiguated keys, event types and all keys as escape codes.
 const Decoding kitty_keys[] = {
-    {"D pressed", "\x1b[100u", {kitty(KeyEvent::press, 'D')}},
-    {"D repeated", "\x1b[100;1:2u", {kitty(KeyEvent::repeat, 'D')}},
-    {"D released", "\x1b[100;1:3u", {kitty(KeyEvent::release, 'D')}},
-    {"Shift+D", "\x1b[100;2u", {kitty(KeyEvent::press, 'D')}},
-    {"Ctrl+D", "\x1b[100;5u", {kitty(KeyEvent::press, 'D', true)}},
-    {"Ctrl+D released", "\x1b[100;5:3u", {kitty(KeyEvent::release, 'D', true)}},
+    {"D pressed", "\x1b[100u", {kitty(KeyEvent::press, 'D', false, 'd')}},
+    {"D repeated", "\x1b[100;1:2u", {kitty(KeyEvent::repeat, 'D', false, 'd')}},
+    {"D released", "\x1b[100;1:3u", {kitty(KeyEvent::release, 'D', false, 'd')}},
+    {"Shift+D", "\x1b[100;2u", {kitty(KeyEvent::press, 'D', false, 'd')}},
+    {"Ctrl+D", "\x1b[100;5u", {kitty(KeyEvent::press, 'D', true, 'd')}},
+    {"Ctrl+D released", "\x1b[100;5:3u", {kitty(KeyEvent::release, 'D', true, 'd')}},
     {"left Ctrl pressed", "\x1b[57442;5u", {kitty(KeyEvent::press, platform::vk_ctrl, true)}},
     {"left Ctrl released", "\x1b[57442;1:3u", {kitty(KeyEvent::release, platform::vk_ctrl)}},
     {"right Ctrl pressed", "\x1b[57448;5u", {kitty(KeyEvent::press, platform::vk_ctrl, true)}},
-    {"digit 0", "\x1b[48u", {kitty(KeyEvent::press, '0')}},
+    {"digit 0", "\x1b[48u", {kitty(KeyEvent::press, '0', false, '0')}},
     {"keypad 0 is no digit", "\x1b[57399u", {kitty(KeyEvent::press, platform::vk_unknown)}},
     {"Enter", "\x1b[13u", {kitty(KeyEvent::press, platform::vk_enter)}},
     {"Esc", "\x1b[27u", {kitty(KeyEvent::press, platform::vk_escape)}},
-    {"Ctrl+C", "\x1b[99;5u", {kitty(KeyEvent::press, 'C', true)}},
+    {"Ctrl+C", "\x1b[99;5u", {kitty(KeyEvent::press, 'C', true, 'c')}},
     {"arrow up released", "\x1b[1;1:3A", {kitty(KeyEvent::release, platform::vk_unknown)}},
-    {"with alternate keys and text", "\x1b[97:65;2;65u", {kitty(KeyEvent::press, 'A')}},
+    {"with alternate keys and text", "\x1b[97:65;2;65u", {kitty(KeyEvent::press, 'A', false, 'a')}},
     {"press and release together",
      "\x1b[115u\x1b[115;1:3u",
-     {kitty(KeyEvent::press, 'S'), kitty(KeyEvent::release, 'S')}},
+     {kitty(KeyEvent::press, 'S', false, 's'), kitty(KeyEvent::release, 'S', false, 's')}},
 };
 
 void expect_decodes(const Decoding& d)
@@ -118,7 +132,7 @@ TEST(KeyDecoder, SequenceSplitAcrossReadsIsOneKey)
     KeyDecoder decoder;
     EXPECT_TRUE(decoder.feed("\x1b[10").empty());
     EXPECT_TRUE(decoder.pending());
-    EXPECT_EQ(decoder.feed("0;5u"), std::vector<KeyEvent>{kitty(KeyEvent::press, 'D', true)});
+    EXPECT_EQ(decoder.feed("0;5u"), std::vector<KeyEvent>{kitty(KeyEvent::press, 'D', true, 'd')});
     EXPECT_FALSE(decoder.pending());
 }
 
@@ -129,7 +143,7 @@ TEST(KeyDecoder, LoneEscIsEscOnceNothingFollows)
     EXPECT_TRUE(decoder.pending());
     EXPECT_EQ(decoder.flush(), std::vector<KeyEvent>{press(platform::vk_escape)});
     EXPECT_FALSE(decoder.pending());
-    EXPECT_EQ(decoder.feed("d"), std::vector<KeyEvent>{press('D')});
+    EXPECT_EQ(decoder.feed("d"), std::vector<KeyEvent>{press('D', false, 'd')});
 }
 
 TEST(KeyDecoder, UnendedSequenceBrokenOffByAControlByte)
@@ -152,13 +166,13 @@ TEST(KeyDecoder, CharactersOfTheLocalesCharacterSetAreOneKey)
     const Case cases[] = {
         {"GBK pair whose trail byte is S", platform::Charset::gbk, "\xc8S", {press(unknown)}},
         {"GBK pair whose trail byte is D", platform::Charset::gbk, "\x81" "D", {press(unknown)}},
-        {"GBK pair with a UTF-8 lead byte", platform::Charset::gbk, "\xd6\xd0" "d", {press(unknown), press('D')}},
-        {"GB18030 four bytes", platform::Charset::gbk, "\x94\x39\xfc\x36" "s", {press(unknown), press('S')}},
+        {"GBK pair with a UTF-8 lead byte", platform::Charset::gbk, "\xd6\xd0" "d", {press(unknown), press('D', false, 'd')}},
+        {"GB18030 four bytes", platform::Charset::gbk, "\x94\x39\xfc\x36" "s", {press(unknown), press('S', false, 's')}},
         {"GBK lead byte broken off by Enter", platform::Charset::gbk, "\xc8\r",
          {press(unknown), press(platform::vk_enter)}},
         {"GBK lead byte broken off by Esc", platform::Charset::gbk, "\xc8\x1b[A", {press(unknown), press(unknown)}},
-        {"UTF-8 character", platform::Charset::utf8, "\xe4\xb8\xad" "s", {press(unknown), press('S')}},
-        {"byte that starts nothing in UTF-8", platform::Charset::utf8, "\xc8S", {press(unknown), press('S')}},
+        {"UTF-8 character", platform::Charset::utf8, "\xe4\xb8\xad" "s", {press(unknown), press('S', false, 's')}},
+        {"byte that starts nothing in UTF-8", platform::Charset::utf8, "\xc8S", {press(unknown), press('S', false, 'S')}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -34,9 +34,10 @@ std::string contents(const fs::path& file)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Runs the program in `working` with its input and output in files there;
-// its exit status.
-DWORD play(const fs::path& program, const fs::path& working, const std::string& typed)
+// Runs the program in `working` with its input and output in files there,
+// with the arguments after its name; its exit status.
+DWORD play(const fs::path& program, const fs::path& working, const std::string& typed,
+           const std::wstring& arguments = L"")
 {
     std::ofstream(working / L"按键.txt", std::ios::binary) << typed;
     SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
@@ -50,7 +51,7 @@ DWORD play(const fs::path& program, const fs::path& working, const std::string& 
     startup.hStdInput = in;
     startup.hStdOutput = out;
     startup.hStdError = out;
-    std::wstring line = L"\"" + program.wstring() + L"\"";
+    std::wstring line = L"\"" + program.wstring() + L"\"" + arguments;
     PROCESS_INFORMATION process{};
     DWORD status = 0xFFFFFFFF;
     if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, working.c_str(), &startup,
@@ -84,6 +85,35 @@ TEST(WidePaths, AGameFolderWithChineseCharactersWorksFromAnyWorkingFolder)
     EXPECT_EQ(gbk_to_utf8(header), "砾光迷阵记公告1/2");
     EXPECT_NE(screen.find(header), std::string::npos) << "the announcement was read beside the program:\n" << gbk_to_utf8(screen);
     EXPECT_EQ(contents(working / "userdata.txt"), "Qc43");
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+}
+
+// A recording made in a folder named in Chinese characters, then watched by
+// its whole path from another folder: the path is read as UTF-8, never in
+// the ANSI code page.
+TEST(WidePaths, ARecordingInAFolderWithChineseCharactersIsWatchedFromAnotherFolder)
+{
+    const fs::path scratch = fs::temp_directory_path() / (L"砾光迷阵记 录像-" + std::to_wstring(GetCurrentProcessId()));
+    const fs::path game = scratch / L"游戏";
+    const fs::path recordings = scratch / L"张三 的录像";
+    fs::create_directories(game);
+    fs::create_directories(recordings);
+    fs::copy_file(built_game_folder() / "liguang.exe", game / "liguang.exe");
+    fs::copy(built_game_folder() / "strings", game / "strings", fs::copy_options::recursive);
+
+    // Sign in, decline the network, save with key 0; the end of the input
+    // ends the game, and the recording keeps that end.
+    EXPECT_EQ(play(game / "liguang.exe", recordings, "Qc43\n0\n0", L" --record \"一局.lgr\""), 0u);
+    ASSERT_TRUE(fs::exists(recordings / L"一局.lgr"));
+    const fs::path recording = recordings / L"一局.lgr";
+    EXPECT_EQ(play(game / "liguang.exe", game, "", L" --replay \"" + recording.wstring() + L"\""), 0u)
+        << gbk_to_utf8(contents(game / L"画面.gbk"));
+    const std::string watched = contents(game / L"画面.gbk");
+    EXPECT_NE(watched.find(utf8_to_gbk("回放")), std::string::npos);
+    // The stop line is a line of its own, after the status line.
+    EXPECT_NE(watched.find("\nliguang: "), std::string::npos) << gbk_to_utf8(watched);
+    EXPECT_FALSE(fs::exists(game / "userdata.txt")) << "watching never saves";
     std::error_code ignored;
     fs::remove_all(scratch, ignored);
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "platform/console.h"
+#include "platform/watch_keys.h"
 
 namespace liguang::platform {
 namespace {
@@ -21,6 +22,17 @@ constexpr int kitty_right_alt = 57449;
 constexpr int kitty_ctrl_bit = 4;
 
 KeyEvent pressed(int vk, bool ctrl = false) { return KeyEvent{KeyEvent::press, vk, ctrl}; }
+
+char printable(int code) { return code > ' ' && code < 0x7F ? static_cast<char>(code) : 0; }
+
+// Home and End: "CSI H", "CSI F", "CSI 1 ~" and "CSI 4 ~" (7 and 8 on rxvt),
+// and "SS3 H", "SS3 F" in the cursor keys' application mode.
+int home_or_end(char final, int first_number)
+{
+    if (final == 'H' || (final == '~' && (first_number == 1 || first_number == 7))) return vk_home;
+    if (final == 'F' || (final == '~' && (first_number == 4 || first_number == 8))) return vk_end;
+    return vk_unknown;
+}
 
 int letter_or_digit(int code)
 {
@@ -116,14 +128,16 @@ KeyEvent decode_csi(std::string_view body)
     std::vector<std::string_view> fields = split(params, ';');
     if (final == 'R' && fields.size() == 2) return cursor_report(fields);
     if (final == 'u') {
-        event.vk = kitty_key(number_at(fields[0], 0));
+        const int code = number_at(fields[0], 0);
+        event.vk = kitty_key(code);
+        event.typed = printable(code);
         read_modifiers(fields.size() > 1 ? fields[1] : std::string_view(), event);
         return event;
     }
     // Arrows, Home, End, F1..F12 and the like: no game test knows them, but
     // under the kitty protocol they carry an event type too.
     if (fields.size() > 1 && fields[1].find(':') != std::string_view::npos) read_modifiers(fields[1], event);
-    event.vk = vk_unknown;
+    event.vk = home_or_end(final, number_at(fields[0], 0));
     return event;
 }
 
@@ -186,7 +200,9 @@ void KeyDecoder::single(unsigned char byte, std::vector<KeyEvent>& events)
     } else if (begins_character(byte)) {
         sequence_.assign(1, static_cast<char>(byte));
     } else {
-        events.push_back(pressed(letter_or_digit(byte)));
+        KeyEvent event = pressed(letter_or_digit(byte));
+        event.typed = printable(byte);
+        events.push_back(event);
     }
 }
 
@@ -244,6 +260,7 @@ void KeyDecoder::finish_escape(std::vector<KeyEvent>& events)
         }
     } else if (introducer == 'O') {
         done = sequence_.size() == 3;
+        if (done) event.vk = home_or_end(static_cast<char>(last), 0);
     } else {
         // Alt with a key, or a sequence of another kind.
         done = true;
@@ -258,7 +275,7 @@ void KeyState::take(const KeyEvent& event)
 {
     if (event.type != KeyEvent::press && event.type != KeyEvent::repeat && event.type != KeyEvent::release) return;
     if (!true_state_) {
-        if (event.type != KeyEvent::release) queue({event.vk, event.ctrl});
+        if (event.type != KeyEvent::release) queue({event.vk, event.ctrl, event.typed});
         return;
     }
     const bool held = event.type != KeyEvent::release;
@@ -285,7 +302,7 @@ void KeyState::take(const KeyEvent& event)
             held_.erase(event.vk);
         }
     }
-    if (held) queue({event.vk, event.ctrl});
+    if (held) queue({event.vk, event.ctrl, event.typed});
 }
 
 void KeyState::queue(Press press)
@@ -321,6 +338,25 @@ bool KeyState::take_skip()
     const bool queued = skip != queue_.end();
     if (queued) queue_.erase(skip);
     return queued || (true_state_ && held_.count(vk_ctrl) && held_.count('Z'));
+}
+
+int watch_key(const KeyState::Press& press)
+{
+    if (press.ctrl) return press.vk == 'C' ? watch_ctrl_c : 0;
+    if (press.vk == vk_space) return ' ';
+    if (press.vk == vk_home) return watch_home;
+    if (press.vk == vk_end) return watch_end;
+    switch (press.typed) {
+    case '+':
+    case '=': return '+';
+    case '-':
+    case '.':
+    case '[':
+    case ']':
+    case 'q': return press.typed;
+    case 'Q': return 'q';
+    default: return 0;
+    }
 }
 
 std::string without_escape_sequences(std::string_view typed)

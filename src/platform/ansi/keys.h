@@ -21,6 +21,8 @@ constexpr int vk_shift = 16;
 constexpr int vk_alt = 18;
 constexpr int vk_escape = 27;
 constexpr int vk_space = 32;
+constexpr int vk_end = 35;
+constexpr int vk_home = 36;
 // A key that no test of the game knows (arrows, function keys, the keypad,
 // punctuation): it ends a wait and makes no test true.
 constexpr int vk_unknown = 0;
@@ -39,6 +41,10 @@ struct KeyEvent {
     // The answer to the cursor-position query (CSI 6n): 1-based.
     int row = 0;
     int col = 0;
+    // The printable ASCII character of the key as typed ('+', ']', 'q'), or
+    // under the kitty protocol of the key unshifted ('=' for Shift+=); 0 for
+    // the other keys.
+    char typed = 0;
 
     bool operator==(const KeyEvent&) const = default;
 };
@@ -89,6 +95,7 @@ public:
     struct Press {
         int vk;
         bool ctrl;
+        char typed = 0;
     };
 
     void use_true_state(bool on) { true_state_ = on; }
@@ -117,5 +124,9 @@ private:
     std::set<int> held_;
     bool true_state_ = false;
 };
+
+// The key of someone watching a replay that a press is (see
+// platform/watch_keys.h), or 0 for any other key.
+int watch_key(const KeyState::Press& press);
 
 }  // namespace liguang::platform

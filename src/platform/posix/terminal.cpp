@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/watch_keys.h"
 #include "platform/text_out.h"
 #include "platform/dice.h"
 #include "platform/ansi/keys.h"
@@ -116,6 +117,10 @@ public:
     int roll(int sides) override { return dice_.roll(sides); }
     [[noreturn]] void end(int status) override;
 
+    // The watcher's keys, once watch() made this console a watcher's.
+    void watch();
+    int next_watch_key(int timeout_ms);
+
 private:
     void woken() override;
     [[noreturn]] void input_ended() override { end(0); }
@@ -149,6 +154,9 @@ private:
     bool keyboard_flags_pushed_ = false;
     // An answer is being typed: the terminal is in cooked mode and shows it.
     bool typing_ = false;
+    // A replay is watched: nothing holds under the size notice, whose keys
+    // are the watcher's.
+    bool watching_ = false;
     WindowSize size_;
     // How long the game was held under the size notice, in all.
     std::int64_t held_ms_ = 0;
@@ -324,7 +332,7 @@ void TerminalConsole::flush()
 // see is dropped.
 void TerminalConsole::hold_while_too_small()
 {
-    if (!writer_.showing_size_notice()) return;
+    if (watching_ || !writer_.showing_size_notice()) return;
     const std::int64_t start = monotonic_ms();
     while (writer_.showing_size_notice()) input_.pump(-1, input_.from_terminal());
     input_.keys().drop_presses();
@@ -364,6 +372,26 @@ KeyState::Press TerminalConsole::next_press()
         hold_while_too_small();
         if (auto press = input_.keys().end_wait()) return *press;
         input_.wait_for_keys();
+    }
+}
+
+void TerminalConsole::watch()
+{
+    watching_ = true;
+    input_.watch();
+}
+
+int TerminalConsole::next_watch_key(int timeout_ms)
+{
+    flush();
+    const std::int64_t deadline = monotonic_ms() + timeout_ms;
+    for (;;) {
+        while (auto press = input_.keys().end_wait()) {
+            if (const int key = watch_key(*press)) return key;
+        }
+        const std::int64_t left = deadline - monotonic_ms();
+        if (left <= 0) return 0;
+        input_.wait_for_keys(static_cast<int>(left));
     }
 }
 
@@ -512,6 +540,7 @@ void TerminalConsole::reap_children()
 
 void TerminalConsole::end(int status)
 {
+    if (before_end) before_end(status);
     stop_download();
     flush();
     restore_terminal();
@@ -535,5 +564,26 @@ void TerminalConsole::interrupted()
 }  // namespace
 
 std::unique_ptr<Console> open_native_console() { return std::make_unique<TerminalConsole>(); }
+
+namespace {
+
+// The keys of the terminal console that shows the replay, which it owns.
+class TerminalWatchKeys : public WatchKeys {
+public:
+    explicit TerminalWatchKeys(TerminalConsole& terminal) : terminal_(terminal) { terminal_.watch(); }
+    int next(int timeout_ms) override { return terminal_.next_watch_key(timeout_ms); }
+
+private:
+    TerminalConsole& terminal_;
+};
+
+}  // namespace
+
+std::unique_ptr<WatchKeys> open_watch_keys(Console& native)
+{
+    auto* terminal = dynamic_cast<TerminalConsole*>(&native);
+    if (!terminal) return nullptr;
+    return std::make_unique<TerminalWatchKeys>(*terminal);
+}
 
 }  // namespace liguang::platform

@@ -39,9 +39,10 @@ TerminalInput::TerminalInput(bool from_terminal, Charset charset, InputOwner& ow
 
 TerminalInput::Pumped TerminalInput::pump(int timeout_ms, bool read_keys)
 {
+    read_keys = read_keys && !ended_;
     const InputReady ready = wait_for_input(wake_fd(), read_keys ? STDIN_FILENO : -1, timeout_ms);
     if (ready.interrupted || ready.woken) owner_.woken();
-    if (ready.keys_failed) owner_.input_ended();
+    if (ready.keys_failed) input_ended();
     if (ready.keys) {
         if (from_terminal_) {
             read_from_terminal();
@@ -56,7 +57,7 @@ void TerminalInput::read_from_terminal()
 {
     char bytes[256];
     const ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
-    if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) owner_.input_ended();
+    if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) input_ended();
     if (got <= 0) return;
     const std::string_view taken(bytes, static_cast<size_t>(got));
     if (asking_ && typeahead_.size() + taken.size() <= typeahead_limit) typeahead_ += taken;
@@ -68,9 +69,21 @@ void TerminalInput::read_from_terminal()
 // answers typed between them stay for the game's reads.
 void TerminalInput::read_from_file()
 {
-    if (pending_input_.empty() && !fill_input()) owner_.input_ended();
+    if (pending_input_.empty() && !fill_input()) {
+        input_ended();
+        return;
+    }
     take_events(decoder_.feed(std::string_view(pending_input_).substr(0, 1)));
     pending_input_.erase(0, 1);
+}
+
+void TerminalInput::input_ended()
+{
+    if (!watching_) owner_.input_ended();
+    ended_ = true;
+    KeyEvent q;
+    q.typed = 'q';
+    keys_.take(q);
 }
 
 // Reads the next block of input that is not a terminal; false at its end.
@@ -93,13 +106,14 @@ void TerminalInput::drain()
     }
 }
 
-void TerminalInput::wait_for_keys()
+void TerminalInput::wait_for_keys(int timeout_ms)
 {
     if (!decoder_.pending()) {
-        pump(-1, true);
+        pump(timeout_ms, true);
         return;
     }
-    const std::int64_t left = sequence_byte_ms_ + escape_timeout_ms - monotonic_ms();
+    std::int64_t left = sequence_byte_ms_ + escape_timeout_ms - monotonic_ms();
+    if (timeout_ms >= 0) left = std::min<std::int64_t>(left, timeout_ms);
     if (left > 0) pump(static_cast<int>(left), true);
     if (decoder_.pending() && monotonic_ms() - sequence_byte_ms_ >= escape_timeout_ms) take_events(decoder_.flush());
 }
@@ -116,7 +130,7 @@ void TerminalInput::take_events(const std::vector<KeyEvent>& events)
             take_cursor_report(event);
             continue;
         }
-        if (event.type == KeyEvent::press && event.ctrl && event.vk == 'C') owner_.interrupted();
+        if (event.type == KeyEvent::press && event.ctrl && event.vk == 'C' && !watching_) owner_.interrupted();
         // Typed before the first question: the bytes wait for its answer.
         if (!asking_) keys_.take(event);
     }

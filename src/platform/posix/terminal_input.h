@@ -51,10 +51,14 @@ public:
     Pumped pump(int timeout_ms, bool read_keys);
     // Takes in what the terminal sent since the last look, without waiting.
     void drain();
-    // Waits for keys until one is pressed or the wait is woken: an escape
-    // sequence cut off between reads is waited for, and ended as a key of
-    // its own only when nothing more came for a while.
-    void wait_for_keys();
+    // Waits for keys until one is pressed, the wait is woken or timeout_ms
+    // passed (-1: for ever): an escape sequence cut off between reads is
+    // waited for, and ended as a key of its own only when nothing more came
+    // for a while.
+    void wait_for_keys(int timeout_ms = -1);
+    // Someone watches a replay: Ctrl+C is a key like any other, and the end
+    // of the input is a press of q, after which nothing more is read.
+    void watch() { watching_ = true; }
 
     // Asking the terminal: what comes meanwhile is answers, and what the
     // player types meanwhile is kept for the first typed answer.
@@ -79,6 +83,7 @@ public:
 private:
     void read_from_terminal();
     void read_from_file();
+    void input_ended();
     bool fill_input();
     void take_events(const std::vector<KeyEvent>& events);
     void take_cursor_report(const KeyEvent& report);
@@ -88,6 +93,8 @@ private:
     KeyDecoder decoder_;
     KeyState keys_;
     bool asking_ = false;
+    bool watching_ = false;
+    bool ended_ = false;
     bool cursor_report_expected_ = false;
     TerminalAnswers answers_;
     std::string typeahead_;

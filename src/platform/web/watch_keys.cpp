@@ -17,7 +17,7 @@ public:
 
 }  // namespace
 
-std::unique_ptr<WatchKeys> open_watch_keys()
+std::unique_ptr<WatchKeys> open_watch_keys(Console&)
 {
     if (!page_has_watch_keys()) return nullptr;
     return std::make_unique<PageWatchKeys>();

@@ -372,6 +372,7 @@ public:
 
     [[noreturn]] void end(int status) override
     {
+        if (before_end) before_end(status);
         if (status == 1 && in_is_console_ && out_is_console_ && owns_console(processes_()))
             wait_before_closing(in_, out_);
         player.put_back();

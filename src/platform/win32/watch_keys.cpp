@@ -21,7 +21,13 @@ public:
             DWORD count = 0;
             if (!ReadConsoleInputW(in_, &record, 1, &count)) return 'q';
             if (count != 1 || record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) continue;
+            const WORD vk = record.Event.KeyEvent.wVirtualKeyCode;
+            if (vk == VK_HOME) return watch_home;
+            if (vk == VK_END) return watch_end;
             const wchar_t typed = record.Event.KeyEvent.uChar.UnicodeChar;
+            // The unshifted plus and a capital Q, as in the terminal.
+            if (typed == L'=') return '+';
+            if (typed == L'Q') return 'q';
             if (typed > 0 && typed < 0x80) return static_cast<int>(typed);
         }
     }
@@ -32,7 +38,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<WatchKeys> open_watch_keys()
+std::unique_ptr<WatchKeys> open_watch_keys(Console&)
 {
     HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
     DWORD mode = 0;
