@@ -161,7 +161,7 @@ class Encodings(unittest.TestCase):
             game.wait_file("userdata.txt", code)
             game.key("Ctrl+C")
             game.wait_exit()
-            self.assertIsNotNone(game.row_of("needs a UTF-8 or GBK terminal"))
+            self.assertIsNotNone(game.row_of("本游戏需要UTF-8或GBK编码的终端;"))
 
 
 class Installed(unittest.TestCase):

@@ -24,6 +24,7 @@
 #include "platform/dice.h"
 #include "platform/ansi/keys.h"
 #include "platform/ansi/screen_writer.h"
+#include "platform/posix/locale_advice.h"
 #include "platform/posix/locale_charset.h"
 #include "platform/posix/process.h"
 #include "platform/posix/restore.h"
@@ -54,7 +55,7 @@ bool is_dumb_terminal()
     return term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0;
 }
 
-void note(const std::string& text) { write_all(STDERR_FILENO, text.data(), text.size()); }
+void note(const std::string& text) { write_text(text, Stream::errors); }
 
 // A game started in the background waits to be brought forward before it
 // touches the terminal: SIGTTIN stops it until the shell's `fg`.
@@ -121,6 +122,7 @@ private:
     [[noreturn]] void input_ended() override { end(0); }
     [[noreturn]] void interrupted() override;
 
+    void tell_unknown_charset();
     void enter_terminal();
     void check_terminal_answers();
     void ask_keyboard_protocol();
@@ -164,16 +166,25 @@ TerminalConsole::TerminalConsole()
       screen_is_terminal_(isatty(STDOUT_FILENO) == 1)
 {
     if (input_.from_terminal()) wait_for_foreground();
-    if (!locale_.known) {
-        write_text(in_words("本游戏需要UTF-8或GBK编码的终端;这个区域设置的字符集是" + locale_.name +
-                                "。请设置LANG,例如LANG=C.UTF-8。游戏以UTF-8继续。\n",
-                            "Liguang needs a UTF-8 or GBK terminal; this locale's character set is " + locale_.name +
-                                ". Set LANG, for example LANG=C.UTF-8. The game goes on in UTF-8.\n"),
-                   Stream::errors);
-    }
+    if (!locale_.known) tell_unknown_charset();
     enter_terminal();
     if (!locale_.known && input_.from_terminal())
-        message_box(utf8_to_gbk("字符集不受支持"), utf8_to_gbk("本游戏需要UTF-8或GBK编码的终端(例如LANG=C.UTF-8)"));
+        message_box(utf8_to_gbk(in_words("字符集不受支持", "Character set not supported")),
+                    utf8_to_gbk(in_words("本游戏需要UTF-8或GBK编码的终端(例如" + std::string(suggested_locale) + ")",
+                                         "Liguang needs a UTF-8 or GBK terminal (for example " +
+                                             std::string(suggested_locale) + ")")));
+}
+
+// Said before the game takes the screen, so that it stays readable after.
+void TerminalConsole::tell_unknown_charset()
+{
+    const std::string locales(suggested_locales);
+    write_text(in_words("本游戏需要UTF-8或GBK编码的终端;这个区域设置的字符集是" + locale_.name +
+                            "。请把LANG设为终端的字符集,例如" + locales + "。游戏以UTF-8继续。\n",
+                        "Liguang needs a UTF-8 or GBK terminal; this locale's character set is " + locale_.name +
+                            ". Set LANG to the terminal's, for example " + locales +
+                            ". The game goes on in UTF-8.\n"),
+               Stream::errors);
 }
 
 void TerminalConsole::enter_terminal()
@@ -202,15 +213,20 @@ void TerminalConsole::enter_terminal()
 // terminal with colours and cursor movement does.
 void TerminalConsole::check_terminal_answers()
 {
-    note("Liguang needs a terminal with colours and cursor movement; TERM is " +
-         std::string(std::getenv("TERM") ? std::getenv("TERM") : "not set") + ".\n");
+    const char* term = std::getenv("TERM");
+    const std::string named = term ? term : "";
+    note(in_words("本游戏需要能显示颜色、移动光标的终端;TERM " + (term ? "是 " + named : std::string("没有设置")) + "。\n",
+                  "Liguang needs a terminal with colours and cursor movement; TERM is " +
+                      (term ? named : std::string("not set")) + ".\n"));
     if (input_.from_terminal()) {
         arm_restore(false, false);
         set_raw(true);
         if (queries_.answers_attributes()) return;
     }
     restore_terminal();
-    note("The terminal did not answer as one that can show the game. Set TERM, for example TERM=xterm-256color.\n");
+    note(in_words("终端没有像能显示游戏的终端那样回答。请设置TERM,例如TERM=xterm-256color。\n",
+                  "The terminal did not answer as one that can show the game. Set TERM, for example "
+                  "TERM=xterm-256color.\n"));
     std::exit(1);
 }
 
