@@ -89,6 +89,8 @@ public:
     struct Press {
         int vk;
         bool ctrl;
+        // What the press typed, for an answer read before a wait takes it.
+        std::string typed;
     };
 
     void use_true_state(bool on) { true_state_ = on; }
@@ -96,7 +98,8 @@ public:
     // protocol for a while): no key counts as held any more.
     void forget_held() { held_.clear(); }
 
-    void take(const KeyEvent& event);
+    // `typed`: the text the key typed, if it is taken into an answer.
+    void take(const KeyEvent& event, std::string_view typed = {});
     // A wait begins: without true key state the last press is let go.
     void begin_wait();
     // Takes the oldest press for the wait that is under way, if any.
@@ -108,12 +111,15 @@ public:
     // Has the player asked to skip a narration (Ctrl+Z)? Takes a queued
     // Ctrl+Z press out of the queue; the keys that count as down stay.
     bool take_skip();
+    // A typed answer is read: the presses no wait took are what was typed
+    // ahead of it, and end no later wait.
+    std::string take_typed();
 
 private:
     void queue(Press press);
 
     std::deque<Press> queue_;
-    Press last_{vk_unknown, false};
+    Press last_{vk_unknown, false, {}};
     std::set<int> held_;
     bool true_state_ = false;
 };

@@ -430,9 +430,10 @@ std::string TerminalConsole::read_line()
     hold_while_too_small();
     if (!input_.from_terminal()) return input_.read_line_from_file(typed_read_limit);
     queries_.wait_for_owed_answer();
-    // What was typed before the first question counts as typed at it, as in
-    // a cooked terminal; it is shown as the terminal would have echoed it.
-    std::string ahead = edited(input_.take_typeahead());
+    // What was typed before the question (while the game asked the terminal,
+    // or with presses no wait took) counts as typed at it, as in a cooked
+    // terminal; it is shown as the terminal would have echoed it.
+    std::string ahead = edited(input_.take_typeahead() + input_.keys().take_typed());
     std::string typed = first_answer(ahead, ahead.size());
     input_.keep_typeahead(ahead);
     if (!typed.empty()) {

@@ -22,6 +22,24 @@ constexpr int escape_timeout_ms = 400;
 constexpr size_t input_block = 4096;
 // The most bytes typed before the first question that are kept for its answer.
 constexpr size_t typeahead_limit = 4096;
+// The most bytes of one key press kept for what it typed: more are no key.
+constexpr size_t key_bytes_limit = 64;
+
+// What a press types into an answer: its own bytes, or the character of its
+// key where the terminal sent it as an escape sequence (the kitty keyboard
+// protocol, which tells no letter's case: a letter is taken as typed
+// without Shift). Other keys type nothing.
+std::string typed_by(const std::string& bytes, const KeyEvent& press)
+{
+    if (bytes.empty() || bytes.front() != '\x1b') return bytes;
+    if (press.ctrl) return std::string();
+    if (press.vk >= '0' && press.vk <= '9') return std::string(1, static_cast<char>(press.vk));
+    if (press.vk >= 'A' && press.vk <= 'Z') return std::string(1, static_cast<char>(press.vk - 'A' + 'a'));
+    if (press.vk == vk_enter) return "\r";
+    if (press.vk == vk_space) return " ";
+    if (press.vk == vk_backspace) return "\x7f";
+    return std::string();
+}
 
 }  // namespace
 
@@ -65,7 +83,11 @@ void TerminalInput::read_from_terminal()
     if (got <= 0) return;
     const std::string_view taken(bytes, static_cast<size_t>(got));
     if (asking_ && typeahead_.size() + taken.size() <= typeahead_limit) typeahead_ += taken;
-    take_events(decoder_.feed(taken));
+    // One byte at a time, so that each press knows the bytes that made it.
+    for (char byte : taken) {
+        if (key_bytes_.size() < key_bytes_limit) key_bytes_ += byte;
+        take_events(decoder_.feed(std::string_view(&byte, 1)));
+    }
     if (decoder_.pending()) sequence_byte_ms_ = monotonic_ms();
 }
 
@@ -111,6 +133,10 @@ void TerminalInput::wait_for_keys()
 
 void TerminalInput::take_events(const std::vector<KeyEvent>& events)
 {
+    if (events.empty()) return;
+    const std::string bytes = std::move(key_bytes_);
+    key_bytes_.clear();
+    bool typed_given = false;
     for (const KeyEvent& event : events) {
         if (event.type == KeyEvent::flags_report) {
             answers_.keyboard_protocol = true;
@@ -123,7 +149,10 @@ void TerminalInput::take_events(const std::vector<KeyEvent>& events)
         }
         if (event.type == KeyEvent::press && event.ctrl && event.vk == 'C') owner_.interrupted();
         // Typed before the first question: the bytes wait for its answer.
-        if (!asking_) keys_.take(event);
+        if (asking_) continue;
+        const bool types = !typed_given && event.type != KeyEvent::release;
+        keys_.take(event, types ? typed_by(bytes, event) : std::string());
+        typed_given = typed_given || types;
     }
 }
 

@@ -91,6 +91,8 @@ private:
     bool cursor_report_expected_ = false;
     TerminalAnswers answers_;
     std::string typeahead_;
+    // The bytes read since the decoder last made an event: the next one's.
+    std::string key_bytes_;
     // Input that is not a terminal, read in blocks: bytes not yet taken.
     std::string pending_input_;
     // When the last byte of a sequence still open came.
