@@ -370,6 +370,9 @@ void TerminalConsole::follow_window(bool changed)
 KeyState::Press TerminalConsole::next_press()
 {
     flush();
+    // What came while the frame was written is read first: a Ctrl+C behind
+    // queued presses ends the game now, not after them.
+    input_.drain();
     input_.keys().begin_wait();
     for (;;) {
         hold_while_too_small();

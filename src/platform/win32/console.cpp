@@ -21,6 +21,7 @@
 
 #include "platform/console.h"
 #include "platform/dice.h"
+#include "platform/size_notice.h"
 #include "platform/win32/closing_wait.h"
 #include "platform/win32/input_mode.h"
 #include "platform/win32/palette.h"
@@ -35,6 +36,9 @@
 
 namespace liguang::platform {
 namespace {
+
+// Wider than any console: the screen's lines as drawn, none wrapped.
+constexpr int unbounded_columns = 1 << 16;
 
 bool is_console(HANDLE handle)
 {
@@ -398,8 +402,16 @@ private:
     {
         int columns = 0, rows = 0;
         if (!window_of(out_, columns, rows)) return true;
-        const Reach need = screen_.reach(columns);
-        return need.rows <= rows && need.columns <= columns;
+        const Reach need = screen_needs();
+        return need.rows <= rows && need.columns <= columns && screen_.reach(columns).rows <= rows;
+    }
+
+    // The columns of the screen's widest line and the rows it takes in a
+    // window that wide: what the window must have, whatever it wraps now.
+    Reach screen_needs()
+    {
+        const int widest = screen_.reach(unbounded_columns).columns;
+        return {screen_.reach(widest).rows, widest};
     }
 
     // The size notice over the whole window, as the terminal edition words
@@ -408,11 +420,14 @@ private:
     {
         int columns = 0, rows = 0;
         if (!window_of(out_, columns, rows)) return;
-        const Reach need = screen_.reach(columns);
+        const Reach need = screen_needs();
         if (notice_shown_ && columns == notice_columns_ && rows == notice_rows_ && need == notice_need_) return;
         blank(out_, 7);
         SetConsoleTextAttribute(out_, 7);
-        write_wide(out_, widen(size_notice(need.columns, need.rows, columns, rows), utf8_code_page));
+        std::string notice;
+        for (const std::string& line : size_notice_lines(need.columns, need.rows, columns, rows))
+            notice += (notice.empty() ? "" : "\n") + line;
+        write_wide(out_, widen(notice, utf8_code_page));
         SetConsoleTextAttribute(out_, attr_);
         notice_shown_ = true;
         notice_columns_ = columns;

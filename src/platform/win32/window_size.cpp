@@ -20,11 +20,4 @@ ConsoleLayout grown(const ConsoleLayout& now, int largest_columns, int largest_r
 }
 
 
-std::string size_notice(int need_columns, int need_rows, int columns, int rows)
-{
-    return "窗口太小,画面显示不下。\n本画面需要 " + std::to_string(need_columns) + " 列 " +
-           std::to_string(need_rows) + " 行,当前窗口只有 " + std::to_string(columns) + " 列 " +
-           std::to_string(rows) + " 行。\n请把窗口调大,画面随即显示。";
-}
-
 }  // namespace liguang::platform

@@ -2,8 +2,6 @@
 // is 25 rows of 30 two-column cells below a four-line header.
 #pragma once
 
-#include <string>
-
 namespace liguang::platform {
 
 constexpr int wanted_columns = 80;
@@ -25,9 +23,5 @@ struct ConsoleLayout {
 // The layout grown to at least 80 x 32, the window no larger than the
 // screen allows (`largest`) nor than the buffer; nothing shrinks.
 ConsoleLayout grown(const ConsoleLayout& now, int largest_columns, int largest_rows);
-
-// The notice shown instead of a screen while the window is too small for
-// it (the terminal edition's own words), in UTF-8.
-std::string size_notice(int need_columns, int need_rows, int columns, int rows);
 
 }  // namespace liguang::platform
