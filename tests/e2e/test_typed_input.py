@@ -6,7 +6,7 @@ prompt."""
 import unittest
 
 from driver import Game
-from player import HOME, code, sign_in
+from player import CODE_PROMPT, HOME, NETWORK_QUESTION, code, sign_in
 
 # Level 3 on easy, from the sign-in to the stone whose narration asks for
 # the code.
@@ -71,6 +71,21 @@ class Level3Prompt(unittest.TestCase):
             game.send(b"\x04")
             game.wait_for(WRONG_CODE, timeout=NARRATION_S)
             self.assertIsNone(game.row_of(RIGHT_CODE))
+
+
+class NoticeBox(unittest.TestCase):
+    def test_the_code_typed_while_the_charset_notice_is_up_is_kept_for_the_sign_in(self):
+        with Game(locale="C") as game:
+            game.wait_for("字符集不受支持")
+            # Typed without reading the box; its Enter closes the box.
+            game.send(b"Qc43\r")
+            game.wait_for(CODE_PROMPT)
+            game.key("Enter")
+            game.wait_for(NETWORK_QUESTION)
+            game.type("0")
+            game.wait_for(HOME)
+            game.key("0")
+            game.wait_file("userdata.txt", "Qc43")
 
 
 if __name__ == "__main__":

@@ -136,6 +136,7 @@ private:
     WindowSize window_size() const;
     void follow_window(bool changed);
     KeyState::Press next_press();
+    std::string show_box(std::string_view caption, std::string_view text);
     std::string read_typed_line();
     bool wait_for_download(pid_t child, int file);
     void set_raw(bool raw);
@@ -168,11 +169,16 @@ TerminalConsole::TerminalConsole()
     if (input_.from_terminal()) wait_for_foreground();
     if (!locale_.known) tell_unknown_charset();
     enter_terminal();
-    if (!locale_.known && input_.from_terminal())
-        message_box(utf8_to_gbk(in_words("字符集不受支持", "Character set not supported")),
-                    utf8_to_gbk(in_words("本游戏需要UTF-8或GBK编码的终端(例如" + std::string(suggested_locale) + ")",
-                                         "Liguang needs a UTF-8 or GBK terminal (for example " +
-                                             std::string(suggested_locale) + ")")));
+    if (!locale_.known && input_.from_terminal()) {
+        // A player who types the save code before seeing the box keeps it
+        // for the sign-in.
+        const std::string typed =
+            show_box(utf8_to_gbk(in_words("字符集不受支持", "Character set not supported")),
+                     utf8_to_gbk(in_words("本游戏需要UTF-8或GBK编码的终端(例如" + std::string(suggested_locale) + ")",
+                                          "Liguang needs a UTF-8 or GBK terminal (for example " +
+                                              std::string(suggested_locale) + ")")));
+        input_.keep_typeahead(input_.take_typeahead() + typed);
+    }
 }
 
 // Said before the game takes the screen, so that it stays readable after.
@@ -414,16 +420,22 @@ void TerminalConsole::sleep_ms(int ms)
     }
 }
 
-void TerminalConsole::message_box(std::string_view caption, std::string_view text)
+void TerminalConsole::message_box(std::string_view caption, std::string_view text) { show_box(caption, text); }
+
+// The box until Enter, Space or Esc closes it; what the other presses typed.
+std::string TerminalConsole::show_box(std::string_view caption, std::string_view text)
 {
     flush();
     writer_.box(caption, text, size_);
+    std::string typed;
     for (;;) {
-        const int vk = next_press().vk;
-        if (vk == vk_enter || vk == vk_space || vk == vk_escape) break;
+        const KeyState::Press press = next_press();
+        if (press.vk == vk_enter || press.vk == vk_space || press.vk == vk_escape) break;
+        if (typed.size() < typed_read_limit) typed += press.typed;
     }
     writer_.redraw();
     flush();
+    return typed;
 }
 
 std::string TerminalConsole::read_line()
