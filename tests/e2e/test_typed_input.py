@@ -88,5 +88,20 @@ class NoticeBox(unittest.TestCase):
             game.wait_file("userdata.txt", "Qc43")
 
 
+class SlowLink(unittest.TestCase):
+    def test_answers_that_come_late_are_kept_out_of_the_typed_code(self):
+        for keyboard, symbols in (("plain", None), ("kitty", "wide")):
+            with self.subTest(keyboard=keyboard), Game(keyboard=keyboard, symbols=symbols, answer_delay=1.5) as game:
+                game.wait_for(CODE_PROMPT, timeout=10)
+                # Typed at once, before the answers come.
+                game.send(b"Qb00\r")
+                game.wait_for(NETWORK_QUESTION, timeout=10)
+                game.settle()
+                self.assertNotIn("62;22c", game.text())
+                self.assertNotIn("^[", game.text())
+                game.type("0")
+                game.wait_for("第二章节:暂未解锁(2/9)")
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -142,7 +142,10 @@ void TerminalInput::take_events(const std::vector<KeyEvent>& events)
             answers_.keyboard_protocol = true;
             answers_.keyboard_flags = event.flags;
         }
-        if (event.type == KeyEvent::attributes_report) answers_.attributes = true;
+        if (event.type == KeyEvent::attributes_report) {
+            answers_.attributes = true;
+            ++answers_.attributes_reports;
+        }
         if (event.type == KeyEvent::cursor_report) {
             take_cursor_report(event);
             continue;

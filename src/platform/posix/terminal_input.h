@@ -32,6 +32,8 @@ struct TerminalAnswers {
     bool keyboard_protocol = false;
     int keyboard_flags = 0;
     bool attributes = false;
+    // Every device-attributes answer so far, however late.
+    int attributes_reports = 0;
     // Where the cursor went after the symbol drawn for the question; 0: no
     // answer.
     int cursor_col = 0;
