@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "check.h"
 #include "help.h"
 #include "platform/text_out.h"
 #include "recording/commands.h"
@@ -47,6 +48,10 @@ int run_command_line(int argc, char** argv, const char* version)
 {
     if (is_option(argv[1], "-h", "--help")) return show(help());
     if (is_option(argv[1], "-V", "--version")) return show(std::string(version) + "\n");
+    if (std::strcmp(argv[1], "--check") == 0) {
+        if (argc != 2) return refuse(platform::in_words("--check 不带参数", "--check takes no argument"));
+        return show(check_report(version));
+    }
     const bool record = std::strcmp(argv[1], "--record") == 0;
     const bool replay = std::strcmp(argv[1], "--replay") == 0;
     if (!record && !replay)
