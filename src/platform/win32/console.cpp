@@ -37,9 +37,6 @@
 namespace liguang::platform {
 namespace {
 
-// Wider than any console: the screen's lines as drawn, none wrapped.
-constexpr int unbounded_columns = 1 << 16;
-
 bool is_console(HANDLE handle)
 {
     DWORD mode = 0;
@@ -402,16 +399,8 @@ private:
     {
         int columns = 0, rows = 0;
         if (!window_of(out_, columns, rows)) return true;
-        const Reach need = screen_needs();
+        const Reach need = screen_.needs();
         return need.rows <= rows && need.columns <= columns && screen_.reach(columns).rows <= rows;
-    }
-
-    // The columns of the screen's widest line and the rows it takes in a
-    // window that wide: what the window must have, whatever it wraps now.
-    Reach screen_needs()
-    {
-        const int widest = screen_.reach(unbounded_columns).columns;
-        return {screen_.reach(widest).rows, widest};
     }
 
     // The size notice over the whole window, as the terminal edition words
@@ -420,7 +409,7 @@ private:
     {
         int columns = 0, rows = 0;
         if (!window_of(out_, columns, rows)) return;
-        const Reach need = screen_needs();
+        const Reach need = screen_.needs();
         if (notice_shown_ && columns == notice_columns_ && rows == notice_rows_ && need == notice_need_) return;
         blank(out_, 7);
         SetConsoleTextAttribute(out_, 7);
