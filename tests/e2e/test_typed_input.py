@@ -3,9 +3,11 @@ typed, and nothing typed there acts on a later screen: level 3's door code
 typed while its prompt is still being typed out, the end of input at the
 prompt."""
 
+import time
 import unittest
 
-from driver import Game
+from driver import FRAME_END, Game
+from test_faults import blocked_in_write, game_pid
 from player import CODE_PROMPT, HOME, NETWORK_QUESTION, code, sign_in
 
 # Level 3 on easy, from the sign-in to the stone whose narration asks for
@@ -86,6 +88,27 @@ class NoticeBox(unittest.TestCase):
             game.wait_for(HOME)
             game.key("0")
             game.wait_file("userdata.txt", "Qc43")
+
+
+class QueuedPresses(unittest.TestCase):
+    def test_ctrl_c_behind_queued_presses_ends_the_game_at_once(self):
+        with Game() as game:
+            sign_in(game)
+            pid = game_pid(game)
+            drawn_before = game.output.count(FRAME_END)
+            # 200 presses, each a whole screen (the achievements and back),
+            # sent at once and not read: the game's frames fill the terminal
+            # and it waits to write, its presses queued.
+            game.send(b"9x" * 100)
+            deadline = time.monotonic() + 10
+            while not blocked_in_write(pid) and time.monotonic() < deadline:
+                pass
+            self.assertTrue(blocked_in_write(pid), "the terminal never filled")
+            game.send(b"\x03")
+            self.assertEqual(game.wait_exit(), 130)
+            self.assertTrue(game.terminal_restored())
+            drawn = game.output.count(FRAME_END) - drawn_before
+            self.assertLess(drawn, 150, "the queued presses were played before Ctrl+C")
 
 
 class SlowLink(unittest.TestCase):
