@@ -75,6 +75,17 @@ class Level3Prompt(unittest.TestCase):
             self.assertIsNone(game.row_of(RIGHT_CODE))
 
 
+class SignIn(unittest.TestCase):
+    def test_the_code_typed_while_the_title_is_drawn_is_the_answer(self):
+        with Game() as game:
+            game.wait_for("砾光")
+            game.send(b"Qb00\r")
+            game.wait_for(NETWORK_QUESTION, timeout=10)
+            self.assertEqual(game.row(game.row_of(CODE_PROMPT) + 1), "Qb00")
+            game.type("0")
+            game.wait_for("第二章节:暂未解锁(2/9)")
+
+
 class NoticeBox(unittest.TestCase):
     def test_the_code_typed_while_the_charset_notice_is_up_is_kept_for_the_sign_in(self):
         with Game(locale="C") as game:
