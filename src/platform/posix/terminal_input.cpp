@@ -25,22 +25,6 @@ constexpr size_t typeahead_limit = 4096;
 // The most bytes of one key press kept for what it typed: more are no key.
 constexpr size_t key_bytes_limit = 64;
 
-// What a press types into an answer: its own bytes, or the character of its
-// key where the terminal sent it as an escape sequence (the kitty keyboard
-// protocol, which tells no letter's case: a letter is taken as typed
-// without Shift). Other keys type nothing.
-std::string typed_by(const std::string& bytes, const KeyEvent& press)
-{
-    if (bytes.empty() || bytes.front() != '\x1b') return bytes;
-    if (press.ctrl) return std::string();
-    if (press.vk >= '0' && press.vk <= '9') return std::string(1, static_cast<char>(press.vk));
-    if (press.vk >= 'A' && press.vk <= 'Z') return std::string(1, static_cast<char>(press.vk - 'A' + 'a'));
-    if (press.vk == vk_enter) return "\r";
-    if (press.vk == vk_space) return " ";
-    if (press.vk == vk_backspace) return "\x7f";
-    return std::string();
-}
-
 }  // namespace
 
 std::int64_t monotonic_ms()
