@@ -21,8 +21,6 @@
 namespace liguang::platform {
 namespace {
 
-bool inside_windows_terminal() { return GetEnvironmentVariableW(L"WT_SESSION", nullptr, 0) > 0; }
-
 std::string hex(unsigned long value)
 {
     char text[16];
@@ -108,11 +106,9 @@ Finding colours_finding(HANDLE out)
 
 Finding window_finding(HANDLE out)
 {
-    CONSOLE_SCREEN_BUFFER_INFO info;
-    if (!GetConsoleScreenBufferInfo(out, &info))
+    int columns = 0, rows = 0;
+    if (!window_of(out, columns, rows))
         return {in_words("窗口大小", "window size"), in_words("无法得知", "unknown"), in_words("游戏按 80 列 32 行显示", "the game draws for 80 x 32")};
-    const int columns = info.srWindow.Right - info.srWindow.Left + 1;
-    const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
     const bool enough = columns >= wanted_columns && rows >= wanted_rows;
     return {in_words("窗口大小", "window size"),
             std::to_string(columns) + in_words(" 列 ", " columns by ") + std::to_string(rows) + in_words(" 行", " lines"),

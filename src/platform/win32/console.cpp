@@ -87,22 +87,6 @@ std::vector<INPUT_RECORD> queued_records(HANDLE in)
     return records;
 }
 
-bool inside_windows_terminal()
-{
-    wchar_t session[64];
-    return GetEnvironmentVariableW(L"WT_SESSION", session, 64) > 0;
-}
-
-// The visible part of the screen buffer, in columns and rows.
-bool window_of(HANDLE out, int& columns, int& rows)
-{
-    CONSOLE_SCREEN_BUFFER_INFO info;
-    if (!GetConsoleScreenBufferInfo(out, &info)) return false;
-    columns = info.srWindow.Right - info.srWindow.Left + 1;
-    rows = info.srWindow.Bottom - info.srWindow.Top + 1;
-    return true;
-}
-
 // Empties the whole buffer in this attribute and homes the cursor.
 void blank(HANDLE out, WORD attr)
 {
@@ -399,8 +383,8 @@ private:
     {
         int columns = 0, rows = 0;
         if (!window_of(out_, columns, rows)) return true;
-        const Reach need = screen_.needs();
-        return need.rows <= rows && need.columns <= columns && screen_.reach(columns).rows <= rows;
+        // Lines as wide as the window wrap: the rows are counted as it wraps.
+        return screen_.needs().columns <= columns && screen_.reach(columns).rows <= rows;
     }
 
     // The size notice over the whole window, as the terminal edition words

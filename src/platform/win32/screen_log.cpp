@@ -61,11 +61,7 @@ Reach ScreenLog::reach(int columns)
     return {row_ + 1, widest_};
 }
 
-Reach ScreenLog::needs()
-{
-    // A width of 0 wraps nothing.
-    const int widest = reach(0).columns;
-    return {reach(widest).rows, widest};
-}
+// A width of 0 wraps nothing.
+Reach ScreenLog::needs() { return reach(0); }
 
 }  // namespace liguang::platform

@@ -1,5 +1,8 @@
 #include "platform/win32/window_size.h"
 
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
 #include <algorithm>
 #include <string>
 
@@ -19,5 +22,20 @@ ConsoleLayout grown(const ConsoleLayout& now, int largest_columns, int largest_r
     return next;
 }
 
+
+bool inside_windows_terminal()
+{
+    wchar_t session[64];
+    return GetEnvironmentVariableW(L"WT_SESSION", session, 64) > 0;
+}
+
+bool window_of(void* out, int& columns, int& rows)
+{
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(out, &info)) return false;
+    columns = info.srWindow.Right - info.srWindow.Left + 1;
+    rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+    return true;
+}
 
 }  // namespace liguang::platform

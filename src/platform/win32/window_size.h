@@ -24,4 +24,10 @@ struct ConsoleLayout {
 // screen allows (`largest`) nor than the buffer; nothing shrinks.
 ConsoleLayout grown(const ConsoleLayout& now, int largest_columns, int largest_rows);
 
+// Is the game inside Windows Terminal, whose window no program can resize?
+bool inside_windows_terminal();
+// The visible part of the console's screen buffer (a HANDLE), in columns
+// and rows; false when `out` is no console.
+bool window_of(void* out, int& columns, int& rows);
+
 }  // namespace liguang::platform
