@@ -100,20 +100,17 @@ std::string settings_of_this_home() { return std::string(); }
 #else
 std::string settings_of_this_home()
 {
-    const std::string locales(platform::suggested_locales);
+    const std::string locales = std::string(platform::suggested_locales) + "\n";
     return platform::in_words("  LC_ALL、LC_CTYPE、LANG\n"
                               "                  区域设置,它的字符集就是终端显示的字符集:\n"
-                              "                  UTF-8、GBK 或 GB18030,例如 " +
-                                  locales +
-                                  "\n"
+                              "                  UTF-8、GBK 或 GB18030,例如\n"
+                              "                  " + locales +
                                   "                  LANG=en* 时本程序的说明文字用英文\n",
                               "  LC_ALL, LC_CTYPE, LANG\n"
                               "                 the locale, whose character set the terminal shows:\n"
                               "                 UTF-8, GBK or GB18030, for example\n"
-                              "                 " +
-                                  locales +
-                                  "; with LANG=en* the program's\n"
-                                  "                 own words are in English\n");
+                              "                 " + locales +
+                                  "                 with LANG=en* the program's own words are in English\n");
 }
 #endif
 
