@@ -13,11 +13,13 @@ namespace liguang {
 namespace {
 
 constexpr const char* usage_zh =
-    "用法:liguang [-h | --help | -V | --version | --check | --record 文件 | --replay 文件]\n"
+    "用法:liguang [-h | --help | -V | --version | --check]\n"
+    "      liguang --record 文件 | --replay 文件\n"
     "\n"
     "砾光迷阵记(Liguang),一个文字界面的解谜冒险游戏。\n";
 constexpr const char* usage_en =
-    "Usage: liguang [-h | --help | -V | --version | --check | --record FILE | --replay FILE]\n"
+    "Usage: liguang [-h | --help | -V | --version | --check]\n"
+    "       liguang --record FILE | --replay FILE\n"
     "\n"
     "Liguang (砾光迷阵记), a text-mode puzzle adventure.\n";
 

@@ -525,9 +525,23 @@ DWORD run_game(const std::wstring& argument, HANDLE output)
 
 TEST_F(NativeConsoleTest, HelpAndVersionShowAsWideTextInTheConsoleAndInItsCodePageElsewhere)
 {
+    // Chinese unless the environment asks for English.
+    wchar_t language[64] = {};
+    const bool had_language = GetEnvironmentVariableW(L"LANG", language, 64) > 0;
+    SetEnvironmentVariableW(L"LANG", L"zh_CN.UTF-8");
     ASSERT_EQ(run_game(L"--help", buffer_), 0u);
-    EXPECT_EQ(row(0), L"Usage: liguang [-h | --help | -V | --version | --record FILE | --replay FILE]");
-    EXPECT_EQ(row(2), L"Liguang (砾光迷阵记), a text-mode puzzle adventure. Run it without");
+    EXPECT_EQ(row(0), L"用法:liguang [-h | --help | -V | --version | --check]");
+    EXPECT_EQ(row(3), L"砾光迷阵记(Liguang),一个文字界面的解谜冒险游戏。");
+    console_->clear();
+    ASSERT_EQ(run_game(L"--bogus", buffer_), 2u);
+    EXPECT_EQ(row(0), L"liguang: 未知选项 --bogus");
+    console_->clear();
+
+    SetEnvironmentVariableW(L"LANG", L"en_US.UTF-8");
+    ASSERT_EQ(run_game(L"--help", buffer_), 0u);
+    EXPECT_EQ(row(0), L"Usage: liguang [-h | --help | -V | --version | --check]");
+    EXPECT_EQ(row(1), L"       liguang --record FILE | --replay FILE");
+    EXPECT_EQ(row(3), L"Liguang (砾光迷阵记), a text-mode puzzle adventure.");
     std::wstring all;
     for (SHORT r = 0; r < 20; ++r) all += row(r) + L"\n";
     EXPECT_NE(all.find(L"80 columns and 32 lines"), std::wstring::npos) << "the window size it needs";
@@ -539,7 +553,7 @@ TEST_F(NativeConsoleTest, HelpAndVersionShowAsWideTextInTheConsoleAndInItsCodePa
     console_->clear();
     ASSERT_EQ(run_game(L"--bogus", buffer_), 2u);
     EXPECT_EQ(row(0), L"liguang: unknown option --bogus");
-    EXPECT_EQ(row(3), L"Liguang (砾光迷阵记), a text-mode puzzle adventure. Run it without");
+    EXPECT_EQ(row(4), L"Liguang (砾光迷阵记), a text-mode puzzle adventure.");
 
     // To a file: the console's code page, with the console's line ends.
     wchar_t folder[MAX_PATH + 1] = {};
@@ -556,8 +570,8 @@ TEST_F(NativeConsoleTest, HelpAndVersionShowAsWideTextInTheConsoleAndInItsCodePa
     ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
     CloseHandle(file);
     bytes.resize(got);
-    const std::string title_line =
-        narrow(L"Liguang (砾光迷阵记), a text-mode puzzle adventure. Run it without\r\n", GetConsoleOutputCP());
+    SetEnvironmentVariableW(L"LANG", had_language ? language : nullptr);
+    const std::string title_line = narrow(L"Liguang (砾光迷阵记), a text-mode puzzle adventure.\r\n", GetConsoleOutputCP());
     EXPECT_NE(bytes.find(title_line), std::string::npos) << bytes;
 }
 
