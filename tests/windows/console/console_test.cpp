@@ -490,6 +490,22 @@ TEST_F(NativeConsoleTest, AScreenLargerThanTheWindowShowsTheSizeNoticeAndHoldsUn
     EXPECT_TRUE(queued().empty()) << "the wait took D, the key pressed after the screen came back";
 }
 
+// A window narrower than the screen's lines: the notice asks for the
+// columns the screen needs, not for the rows its lines would wrap into.
+TEST_F(NativeConsoleTest, TheSizeNoticeAsksForTheColumnsOfAScreenWiderThanTheWindow)
+{
+    console_.reset();
+    set_window(50, 26);
+    SetEnvironmentVariableW(L"WT_SESSION", L"5f0d2c1e-0000-4000-8000-000000000000");
+    console_ = open_windows_console(from_a_shell);
+    ASSERT_EQ(window(), std::make_pair(50, 26));
+    console_->clear();
+    for (int line = 1; line <= 20; ++line) console_->write(std::string(70, 'x') + "\n");
+    EXPECT_EQ(row(0), L"窗口太小,画面显示不下。");
+    EXPECT_EQ(row(1), L"本画面需要 70 列 21 行,当前窗口只有 50 列 26 行。");
+    EXPECT_EQ(row(2), L"请把窗口调大,画面随即显示。");
+}
+
 // liguang.exe, two folders up from this test program.
 std::wstring game_program()
 {
