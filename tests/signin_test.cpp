@@ -227,6 +227,11 @@ TEST_F(SigninTest, WebHostSetting)
         {"-oProxy", ""},
         {"host:99999", ""},
         {"", ""},
+        {"none", ""},
+        {"NONE", ""},
+        {"off", ""},
+        {"0", ""},
+        {"nonesuch.org", "https://nonesuch.org/qmz/data.txt"},
     };
     for (const Case& c : cases) {
 #ifdef _WIN32

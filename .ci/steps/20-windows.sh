@@ -54,3 +54,30 @@ cp -r build-windows/liguang.exe build-windows/strings "$play"
 grep -qF "$(printf '当前版本:v1.0.1' | iconv -f UTF-8 -t GBK)" "$play/screen.gbk" ||
   { echo "liguang.exe did not show its GBK text" >&2; exit 1; }
 echo "liguang.exe ran under Wine"
+
+# The program's own words, by the language the environment asks for, in
+# the code page of its redirected output (UTF-8, the manifest's), and
+# --check, which only looks.
+words() {
+  local language=$1 status=$2 words=$3
+  shift 3
+  local got=0
+  (cd "$play" && LANG=$language LC_ALL= LC_MESSAGES= timeout 60 "$wine_loader" liguang.exe "$@" \
+    </dev/null >"$prefix/words.out" 2>&1) || got=$?
+  [ "$got" = "$status" ] || { echo "liguang.exe $* in $language ended with $got, not $status" >&2; exit 1; }
+  grep -qF -- "$words" "$prefix/words.out" ||
+    { echo "liguang.exe $* in $language does not say: $words" >&2; cat "$prefix/words.out" >&2; exit 1; }
+}
+words zh_CN.UTF-8 0 "用法:liguang" --help
+words zh_CN.UTF-8 0 "关闭游戏窗口或按 Ctrl+C 即可退出" --help
+words en_US.UTF-8 0 "Usage: liguang" --help
+words en_US.UTF-8 0 "] and [      go to the next / previous change of screen" --help
+words zh_CN.UTF-8 2 "liguang: 未知选项 --bogus" --bogus
+words en_US.UTF-8 2 "liguang: unknown option --bogus" --bogus
+words zh_CN.UTF-8 2 "liguang: --record 需要一个文件名" --record
+words en_US.UTF-8 2 "liguang: --replay needs one file name" --replay
+words zh_CN.UTF-8 0 "控制台:标准输出不是控制台" --check
+words zh_CN.UTF-8 0 "公告 1:" --check
+words en_US.UTF-8 0 "save folder: " --check
+words en_US.UTF-8 0 "curl.exe: " --check
+echo "liguang.exe told its words in Chinese and English"

@@ -51,8 +51,10 @@ scripts/release "${packages[@]}"
 
 # -- the Debian package -------------------------------------------------------
 deb=dist/liguang_${version}_${arch}.deb
-lintian --fail-on error "$deb"
-echo "lintian found no error in $deb"
+# Warnings too: the two the package must have (its GBK announcements) are
+# answered by its own overrides, which say why.
+lintian --fail-on error,warning "$deb"
+echo "lintian found no error and no warning in $deb"
 # The version check runs curl and key G runs xdg-open: without them both
 # quietly do nothing, so the package names them.
 [ "$(dpkg-deb -f "$deb" Recommends)" = "curl" ] || fail "the package does not recommend curl"
@@ -70,11 +72,31 @@ dpkg -L liguang | grep -vx "/\." | LC_ALL=C sort >"$scratch/package-paths"
 for path in /usr/games/liguang /usr/share/games/liguang/strings/notice1.qmz \
   /usr/share/games/liguang/strings/notice2.qmz /usr/share/man/man6/liguang.6.gz \
   /usr/share/doc/liguang/copyright /usr/share/doc/liguang/README.md \
+  /usr/share/man/zh_CN/man6/liguang.6.gz /usr/share/metainfo/games.liguang.liguang.metainfo.xml \
+  /usr/share/lintian/overrides/liguang \
   /usr/share/applications/liguang.desktop /usr/share/icons/hicolor/scalable/apps/liguang.svg; do
   grep -qxF "$path" "$scratch/package-paths" || fail "the package has no $path"
 done
 grep -qx 'Terminal=true' /usr/share/applications/liguang.desktop || fail "the desktop entry does not start a terminal"
-man -l /usr/share/man/man6/liguang.6.gz 2>/dev/null | grep -q 'Ctrl+C' || fail "the manual page does not tell how to quit"
+# Each manual page tells how to quit and how to report a fault, in its
+# language, and is set without a warning.
+for page in "man6/liguang.6.gz:to quit:liguang --check" "zh_CN/man6/liguang.6.gz:即可退出:liguang --check"; do
+  IFS=: read -r file quit check <<<"$page"
+  shown=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "/usr/share/man/$file" 2>"$scratch/man-warnings")
+  [ ! -s "$scratch/man-warnings" ] || fail "the manual page $file is set with warnings: $(cat "$scratch/man-warnings")"
+  grep -qF "$quit" <<<"$shown" || fail "the manual page $file does not tell how to quit"
+  grep -qF "$check" <<<"$shown" || fail "the manual page $file does not name $check"
+done
+LC_ALL=C.UTF-8 man -l /usr/share/man/zh_CN/man6/liguang.6.gz 2>/dev/null | grep -qF '砾光迷阵记' ||
+  fail "the Chinese manual page is not in Chinese"
+# What software centres show: valid, without asking the network, and named
+# in both languages.
+appstreamcli validate --no-net --pedantic /usr/share/metainfo/games.liguang.liguang.metainfo.xml ||
+  fail "the AppStream metainfo is not valid"
+grep -qF "<release version=\"$version\" date=\"" /usr/share/metainfo/games.liguang.liguang.metainfo.xml ||
+  fail "the AppStream metainfo does not name release $version and its date"
+grep -qF '<name xml:lang="zh_CN">砾光迷阵记</name>' /usr/share/metainfo/games.liguang.liguang.metainfo.xml ||
+  fail "the AppStream metainfo has no Chinese name"
 
 # Played as a player would, from an empty folder, by Debian's Python (the
 # one with pexpect and pyte).
@@ -108,6 +130,9 @@ done
 head -c 3 "$game/README.txt" | cmp -s - <(printf '\357\273\277') || fail "README.txt lacks its byte-order mark"
 [ "$(grep -c $'\r$' "$game/README.txt")" = "$(wc -l <"$game/README.txt")" ] ||
   fail "README.txt has lines without CR LF"
+for words in "W A S D" "Ctrl+Z" "Ctrl+E" "0 存档" "0 saves" "liguang.exe --record bug.lgr" "liguang.exe --check"; do
+  grep -qF -- "$words" "$game/README.txt" || fail "README.txt does not tell $words"
+done
 # One self-contained program: it links only what every Windows has.
 libraries=$(x86_64-w64-mingw32-objdump -p "$game/liguang.exe" | sed -n 's/^\s*DLL Name: //p' | tr '[:upper:]' '[:lower:]' | sort)
 others=$(grep -vxE 'kernel32\.dll|user32\.dll|shell32\.dll|msvcrt\.dll' <<<"$libraries" || true)

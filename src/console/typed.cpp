@@ -33,9 +33,12 @@ public:
     int next()
     {
         std::string& rest = handle_.typed_rest;
-        if (used_ == rest.size()) {
+        // Once the input has ended (Ctrl+D on a terminal) this answer reads
+        // no more: a line typed after it is the next answer's.
+        if (used_ == rest.size() && !ended_) {
             rest = handle_.read_line();
             used_ = 0;
+            ended_ = rest.empty();
         }
         return used_ < rest.size() ? static_cast<unsigned char>(rest[used_]) : end_of_input;
     }
@@ -50,6 +53,7 @@ public:
 private:
     Console& handle_;
     std::size_t used_ = 0;
+    bool ended_ = false;
 };
 
 // The next word typed, as the player meant it: control characters (a Ctrl+Z

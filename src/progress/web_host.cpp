@@ -8,6 +8,17 @@ namespace {
 
 const char* const default_host = "liguang.games";
 
+// The words that turn the network features off, in any case: each could
+// also be a host's name, but no player means one by it.
+bool means_no_host(const std::string& setting)
+{
+    std::string word;
+    for (char c : setting) word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* off : {"none", "off", "no", "false", "0", "disabled"})
+        if (word == off) return true;
+    return false;
+}
+
 bool is_name_char(char c)
 {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-';
@@ -34,7 +45,7 @@ std::string web_host()
 {
     const char* setting = std::getenv("LIGUANG_HOST");
     std::string host = setting ? setting : default_host;
-    return is_plain_host(host) ? host : std::string();
+    return !means_no_host(host) && is_plain_host(host) ? host : std::string();
 }
 
 std::string web_url(const std::string& path)

@@ -20,7 +20,7 @@ shows what the program writes on an emulated screen (pyte). Typical use:
 
 The API:
     Game(rows=40, cols=100, env=None, locale="C.UTF-8", keyboard="plain",
-         stdin=None, args=(), program=None, symbols=None)
+         stdin=None, args=(), program=None, symbols=None, answer_delay=0)
         keyboard: how the emulated terminal answers the start-up queries:
           "plain" answers the device attributes only (most terminals),
           "kitty" also reports the kitty keyboard protocol, "kitty-partial"
@@ -29,6 +29,8 @@ The API:
           terminal. env: extra environment variables. symbols: how wide the
           terminal says it drew a symbol such as "◎" when asked where the
           cursor went: "narrow" (one column), "wide" (two), None (no answer).
+          answer_delay: seconds the terminal takes to answer each question
+          (a distant link), its answers still in order.
     send(bytes_or_text)    the raw bytes of key presses
     key(name)              one key press by name (see KEYS; letters, digits)
     type(text)             a typed answer, then Enter
@@ -117,7 +119,7 @@ FRAME_BEGIN, FRAME_END = b"\x1b[?2026h", b"\x1b[?2026l"
 
 class Game:
     def __init__(self, rows=40, cols=100, env=None, locale="C.UTF-8", keyboard="plain",
-                 stdin=None, args=(), program=None, symbols=None):
+                 stdin=None, args=(), program=None, symbols=None, answer_delay=0):
         self.program = pathlib.Path(program or os.environ.get("LIGUANG_PROGRAM", DEFAULT_PROGRAM))
         self.dir = pathlib.Path(tempfile.mkdtemp(prefix="liguang-e2e-"))
         strings = self.program.parent / "strings"
@@ -125,6 +127,9 @@ class Game:
             shutil.copytree(strings, self.dir / "strings")
         self.keyboard = keyboard
         self.symbols = symbols
+        self.answer_delay = answer_delay
+        # The answers not sent yet, each with the time it is due.
+        self._answers_due = []
         self.output = b""
         self.on_frame = None
         self._answered = 0
@@ -152,6 +157,7 @@ class Game:
     # -- the program's output -------------------------------------------------
 
     def _pump(self, timeout=0.05):
+        self._send_answers_due()
         try:
             data = self.child.read_nonblocking(65536, timeout=timeout)
         except (pexpect.TIMEOUT, pexpect.EOF):
@@ -163,6 +169,16 @@ class Game:
             if piece.endswith(FRAME_END) and self.on_frame is not None:
                 self.on_frame()
 
+    def _answer(self, data):
+        if self.answer_delay:
+            self._answers_due.append((time.monotonic() + self.answer_delay, data))
+        else:
+            self.child.send(data)
+
+    def _send_answers_due(self):
+        while self._answers_due and self._answers_due[0][0] <= time.monotonic():
+            self.child.send(self._answers_due.pop(0)[1])
+
     def _answer_queries(self):
         self._tell_cursor_positions()
         # Each query of the program is answered once, like a terminal would:
@@ -173,10 +189,10 @@ class Game:
             if at < 0:
                 return
             if self.keyboard.startswith("kitty") and self.output.rfind(b"\x1b[?u", self._answered, at) >= 0:
-                self.child.send(f"\x1b[?{self._keyboard_flags(at)}u".encode())
+                self._answer(f"\x1b[?{self._keyboard_flags(at)}u".encode())
             self._answered = at + 3
             if self.keyboard != "silent":
-                self.child.send(b"\x1b[?62;22c")
+                self._answer(b"\x1b[?62;22c")
 
     def _tell_cursor_positions(self):
         # The program asks once, after drawing one symbol at the line start.
@@ -187,7 +203,7 @@ class Game:
             self._positions_told = at + 4
             if self.symbols is not None:
                 col = 2 if self.symbols == "narrow" else 3
-                self.child.send(f"\x1b[1;{col}R".encode())
+                self._answer(f"\x1b[1;{col}R".encode())
 
     def _keyboard_flags(self, before):
         stack = [0]

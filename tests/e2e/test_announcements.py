@@ -22,7 +22,9 @@ READ_LIMIT = 4 << 20
 def smallest_window():
     """The rows and columns that --help says the game needs."""
     program = os.environ.get("LIGUANG_PROGRAM", DEFAULT_PROGRAM)
-    shown = subprocess.run([str(program), "--help"], capture_output=True, text=True, timeout=10).stdout
+    environment = {k: v for k, v in os.environ.items() if not k.startswith("LC_")}
+    environment["LANG"] = "en_US.UTF-8"
+    shown = subprocess.run([str(program), "--help"], capture_output=True, text=True, timeout=10, env=environment).stdout
     found = re.search(r"at least (\d+) columns and (\d+) lines", shown.replace("\n", " "))
     if not found:
         raise AssertionError("--help names no smallest window:\n" + shown)

@@ -486,7 +486,7 @@ class Terminals(unittest.TestCase):
         ran += 1
 
     def test_a_dumb_terminal_is_told_what_the_game_needs(self):
-        need = "Liguang needs a terminal with colours and cursor movement"
+        need = "本游戏需要能显示颜色、移动光标的终端"
         for term, keyboard, goes_on in [("dumb", "silent", False), ("", "silent", False), ("dumb", "plain", True)]:
             what = f"TERM={term!r}, {keyboard}"
             with self.subTest(what), Game(env={"TERM": term}, keyboard=keyboard) as game:

@@ -17,9 +17,11 @@ PAGE = "https://liguang.games/qmz/down.html"
 
 
 class Options(unittest.TestCase):
-    def run_program(self, *args):
+    def run_program(self, *args, language="C.UTF-8"):
         program = os.environ.get("LIGUANG_PROGRAM", DEFAULT_PROGRAM)
-        return subprocess.run([str(program), *args], capture_output=True, text=True, timeout=10)
+        environment = {k: v for k, v in os.environ.items() if not k.startswith("LC_")}
+        environment["LANG"] = language
+        return subprocess.run([str(program), *args], capture_output=True, text=True, timeout=10, env=environment)
 
     def test_short_options_do_what_the_long_ones_do(self):
         for short, long in (("-h", "--help"), ("-V", "--version")):
@@ -30,9 +32,8 @@ class Options(unittest.TestCase):
         self.assertEqual(self.run_program("-V").stdout, "v1.0.1\n")
 
     def test_help_says_how_to_quit(self):
-        shown = self.run_program("--help").stdout
-        self.assertIn("Ctrl+C", shown)
-        self.assertIn("close the game's window", shown)
+        self.assertIn("按 Ctrl+C 即可退出,终端恢复原样", self.run_program("--help").stdout)
+        self.assertIn("To quit, press Ctrl+C: the terminal is restored", self.run_program("--help", language="en_US.UTF-8").stdout)
 
 
 class FailedSave(unittest.TestCase):

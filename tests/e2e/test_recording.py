@@ -203,9 +203,11 @@ class Recording(unittest.TestCase):
         program = os.environ.get("LIGUANG_PROGRAM", str(pathlib.Path(__file__).resolve().parents[2] / "build" / "liguang"))
         for args in (["--record"], ["--replay"], ["--replay", "a", "b"]):
             with self.subTest(args):
-                done = subprocess.run([program, *args], capture_output=True, text=True, timeout=10)
+                environment = {k: v for k, v in os.environ.items() if not k.startswith("LC_")}
+                environment["LANG"] = "C.UTF-8"
+                done = subprocess.run([program, *args], capture_output=True, text=True, timeout=10, env=environment)
                 self.assertEqual(done.returncode, 2)
-                self.assertEqual(done.stderr.splitlines()[0], f"liguang: {args[0]} needs one file name")
+                self.assertEqual(done.stderr.splitlines()[0], f"liguang: {args[0]} 需要一个文件名")
 
     def test_a_recording_never_replaces_a_file_nor_follows_a_link(self):
         target = self.keep / "precious"

@@ -269,6 +269,29 @@ TEST(TerminalWindow, ScreenTooLargeShowsTheSizeNeededUntilTheWindowGrows)
     }
 }
 
+// However small the window, the notice fits it whole and asks for the size
+// the screen needs (70 x 31 here).
+TEST(TerminalWindow, TheSizeNoticeFitsAnyWindow)
+{
+    struct Case {
+        WindowSize window;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {{10, 40}, {"窗口太小,画面显示不下。", "本画面需要 70 列 31 行,", "当前窗口只有 40 列 10 行。", "请把窗口调大。"}},
+        {{10, 20}, {"窗口太小", "需要 70 列 31 行", "现在 20 列 10 行"}},
+        {{3, 10}, {"窗口太小", "需要70x31", "现有10x3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window.cols);
+        reset_state();
+        WriterConsole con(c.window);
+        con.press({"X"});
+        draw_lines(con, 29, 70);
+        for (size_t r = 0; r < c.rows.size(); ++r) EXPECT_EQ(con.terminal.row(static_cast<int>(r)), c.rows[r]);
+    }
+}
+
 TEST(TerminalWindow, ScreenThatFitsIsShownAtOnce)
 {
     reset_state();

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/posix/typed_answers.h"
 
@@ -37,6 +38,33 @@ TEST(TypedAhead, EditedAsACookedTerminalWould)
         {"a kitty key report is dropped", "Q\x1b[100;1:3uf", "Qf"},
     };
     for (const Case& c : cases) EXPECT_EQ(platform::edited(c.raw), c.kept) << c.name;
+}
+
+// Presses no wait took are typed ahead of an answer: what each typed, from
+// the bytes the key decoder made it of.
+TEST(TypedAhead, WhatAPressTyped)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string typed;
+    };
+    const Case cases[] = {
+        {"a letter as sent, its case kept", "q", "q"},
+        {"a Chinese character as sent", "\xe4\xb8\xad", "\xe4\xb8\xad"},
+        {"a kitty digit", "\x1b[55u", "7"},
+        {"a kitty letter, without Shift", "\x1b[113u", "q"},
+        {"a kitty Enter", "\x1b[13u", "\r"},
+        {"a kitty Backspace", "\x1b[127u", "\x7f"},
+        {"a kitty Ctrl chord types nothing", "\x1b[122;5u", ""},
+        {"an arrow types nothing", "\x1b[A", ""},
+    };
+    for (const Case& c : cases) {
+        platform::KeyDecoder decoder;
+        const std::vector<platform::KeyEvent> events = decoder.feed(c.bytes);
+        ASSERT_FALSE(events.empty()) << c.name;
+        EXPECT_EQ(platform::typed_by(c.bytes, events.front()), c.typed) << c.name;
+    }
 }
 
 TEST(TypedAhead, EachReadTakesOneLineAtMostItsSize)

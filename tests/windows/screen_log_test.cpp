@@ -40,6 +40,21 @@ TEST(ScreenLog, AScreenReachesTheRowsAndColumnsTheConsoleWouldGiveIt)
     }
 }
 
+// A window narrower than the screen wraps its lines into more rows: the
+// size to ask for is still the screen's own.
+TEST(ScreenLog, NeedsTheScreensOwnColumnsAndRowsWhateverTheWindowWraps)
+{
+    ScreenLog log;
+    for (int i = 0; i < 20; ++i) log.add(7, std::wstring(80, L'x') + L"\n");
+    log.add(7, L"按任意键继续游戏");
+    EXPECT_EQ(log.reach(50), (Reach{41, 50})) << "as a 50-column window wraps it";
+    EXPECT_EQ(log.needs(), (Reach{21, 80}));
+    EXPECT_EQ(log.reach(50), (Reach{41, 50})) << "and the window's own wrapping again";
+    ScreenLog short_lines;
+    short_lines.add(7, L"第一行\n第二行很长");
+    EXPECT_EQ(short_lines.needs(), (Reach{2, 10}));
+}
+
 TEST(ScreenLog, KeepsTheTextInItsAttributesUntilTheClear)
 {
     ScreenLog log;

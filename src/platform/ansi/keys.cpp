@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "platform/console.h"
 #include "platform/watch_keys.h"
@@ -271,11 +272,11 @@ void KeyDecoder::finish_escape(std::vector<KeyEvent>& events)
     events.push_back(event);
 }
 
-void KeyState::take(const KeyEvent& event)
+void KeyState::take(const KeyEvent& event, std::string_view bytes)
 {
     if (event.type != KeyEvent::press && event.type != KeyEvent::repeat && event.type != KeyEvent::release) return;
     if (!true_state_) {
-        if (event.type != KeyEvent::release) queue({event.vk, event.ctrl, event.typed});
+        if (event.type != KeyEvent::release) queue({event.vk, event.ctrl, event.typed, std::string(bytes)});
         return;
     }
     const bool held = event.type != KeyEvent::release;
@@ -302,18 +303,26 @@ void KeyState::take(const KeyEvent& event)
             held_.erase(event.vk);
         }
     }
-    if (held) queue({event.vk, event.ctrl, event.typed});
+    if (held) queue({event.vk, event.ctrl, event.typed, std::string(bytes)});
 }
 
 void KeyState::queue(Press press)
 {
     if (queue_.size() >= queue_limit) queue_.pop_front();
-    queue_.push_back(press);
+    queue_.push_back(std::move(press));
+}
+
+std::string KeyState::take_typed()
+{
+    std::string typed;
+    for (const Press& press : queue_) typed += press.bytes;
+    queue_.clear();
+    return typed;
 }
 
 void KeyState::begin_wait()
 {
-    if (!true_state_) last_ = {vk_unknown, false};
+    if (!true_state_) last_ = {vk_unknown, false, {}};
 }
 
 std::optional<KeyState::Press> KeyState::end_wait()

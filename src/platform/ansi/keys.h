@@ -96,6 +96,9 @@ public:
         int vk;
         bool ctrl;
         char typed = 0;
+        // The bytes that made the press, for an answer read before a wait
+        // takes it.
+        std::string bytes;
     };
 
     void use_true_state(bool on) { true_state_ = on; }
@@ -103,7 +106,8 @@ public:
     // protocol for a while): no key counts as held any more.
     void forget_held() { held_.clear(); }
 
-    void take(const KeyEvent& event);
+    // `bytes`: what the key typed, if it is taken into an answer.
+    void take(const KeyEvent& event, std::string_view bytes = {});
     // A wait begins: without true key state the last press is let go.
     void begin_wait();
     // Takes the oldest press for the wait that is under way, if any.
@@ -115,12 +119,15 @@ public:
     // Has the player asked to skip a narration (Ctrl+Z)? Takes a queued
     // Ctrl+Z press out of the queue; the keys that count as down stay.
     bool take_skip();
+    // A typed answer is read: the presses no wait took are what was typed
+    // ahead of it, and end no later wait.
+    std::string take_typed();
 
 private:
     void queue(Press press);
 
     std::deque<Press> queue_;
-    Press last_{vk_unknown, false};
+    Press last_{vk_unknown, false, {}};
     std::set<int> held_;
     bool true_state_ = false;
 };

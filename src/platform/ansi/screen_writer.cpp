@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/size_notice.h"
 #include "platform/wide_characters.h"
 
 namespace liguang::platform {
@@ -234,12 +235,8 @@ Overlay size_notice(WindowSize needed, WindowSize window)
 {
     Overlay notice;
     notice.hides_screen = true;
-    notice.lines = {
-        utf8_to_gbk("窗口太小,画面显示不下。"),
-        utf8_to_gbk("本画面需要 " + std::to_string(needed.cols) + " 列 " + std::to_string(needed.rows) +
-                    " 行,当前窗口只有 " + std::to_string(window.cols) + " 列 " + std::to_string(window.rows) + " 行。"),
-        utf8_to_gbk("请把窗口调大,画面随即显示。"),
-    };
+    for (const std::string& line : size_notice_lines(needed.cols, needed.rows, window.cols, window.rows))
+        notice.lines.push_back(utf8_to_gbk(line));
     fit(notice, window);
     return notice;
 }

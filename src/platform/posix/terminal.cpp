@@ -25,6 +25,7 @@
 #include "platform/dice.h"
 #include "platform/ansi/keys.h"
 #include "platform/ansi/screen_writer.h"
+#include "platform/posix/locale_advice.h"
 #include "platform/posix/locale_charset.h"
 #include "platform/posix/process.h"
 #include "platform/posix/restore.h"
@@ -55,7 +56,7 @@ bool is_dumb_terminal()
     return term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0;
 }
 
-void note(const std::string& text) { write_all(STDERR_FILENO, text.data(), text.size()); }
+void note(const std::string& text) { write_text(text, Stream::errors); }
 
 // A game started in the background waits to be brought forward before it
 // touches the terminal: SIGTTIN stops it until the shell's `fg`.
@@ -126,6 +127,7 @@ private:
     [[noreturn]] void input_ended() override { end(0); }
     [[noreturn]] void interrupted() override;
 
+    void tell_unknown_charset();
     void enter_terminal();
     void check_terminal_answers();
     void ask_keyboard_protocol();
@@ -139,6 +141,7 @@ private:
     WindowSize window_size() const;
     void follow_window(bool changed);
     KeyState::Press next_press();
+    std::string show_box(std::string_view caption, std::string_view text);
     std::string read_typed_line();
     bool wait_for_download(pid_t child, int file);
     void set_raw(bool raw);
@@ -172,22 +175,31 @@ TerminalConsole::TerminalConsole()
       screen_is_terminal_(isatty(STDOUT_FILENO) == 1)
 {
     if (input_.from_terminal()) wait_for_foreground();
-    if (!locale_.known) {
-        // Named for the advice: a locale that macOS, the BSDs and most Linux
-        // systems have; `locale -a` tells the ones this machine has.
-        write_text(in_words("本游戏需要UTF-8或GBK编码的终端;这个区域设置的字符集是" + locale_.name +
-                                "。请把LANG设为本机有的UTF-8区域设置(locale -a列出),例如LANG=zh_CN.UTF-8。"
-                                "游戏以UTF-8继续。\n",
-                            "Liguang needs a UTF-8 or GBK terminal; this locale's character set is " + locale_.name +
-                                ". Set LANG to a UTF-8 locale this machine has (locale -a lists them), for example "
-                                "LANG=en_US.UTF-8. The game goes on in UTF-8.\n"),
-                   Stream::errors);
-    }
+    if (!locale_.known) tell_unknown_charset();
     enter_terminal();
-    if (!locale_.known && input_.from_terminal())
-        message_box(utf8_to_gbk(in_words("字符集不受支持", "Character set not supported")),
-                    utf8_to_gbk(in_words("本游戏需要UTF-8或GBK编码的终端(例如LANG=zh_CN.UTF-8)",
-                                         "Liguang needs a UTF-8 or GBK terminal (for example LANG=en_US.UTF-8)")));
+    if (!locale_.known && input_.from_terminal()) {
+        // A player who types the save code before seeing the box keeps it
+        // for the sign-in.
+        const std::string typed =
+            show_box(utf8_to_gbk(in_words("字符集不受支持", "Character set not supported")),
+                     utf8_to_gbk(in_words("本游戏需要UTF-8或GBK编码的终端(例如" + std::string(suggested_locale) + ")",
+                                          "Liguang needs a UTF-8 or GBK terminal (for example " +
+                                              std::string(suggested_locale) + ")")));
+        input_.keep_typeahead(input_.take_typeahead() + typed);
+    }
+}
+
+// Said before the game takes the screen, so that it stays readable after.
+void TerminalConsole::tell_unknown_charset()
+{
+    const std::string locales(suggested_locales);
+    write_text(in_words("本游戏需要UTF-8或GBK编码的终端;这个区域设置的字符集是" + locale_.name +
+                            "。请把LANG设为本机有的UTF-8或GBK区域设置(locale -a列出),例如" + locales +
+                            "。游戏以UTF-8继续。\n",
+                        "Liguang needs a UTF-8 or GBK terminal; this locale's character set is " + locale_.name +
+                            ". Set LANG to a UTF-8 or GBK locale this machine has (locale -a lists them), for example " + locales +
+                            ". The game goes on in UTF-8.\n"),
+               Stream::errors);
 }
 
 void TerminalConsole::enter_terminal()
@@ -216,15 +228,20 @@ void TerminalConsole::enter_terminal()
 // terminal with colours and cursor movement does.
 void TerminalConsole::check_terminal_answers()
 {
-    note("Liguang needs a terminal with colours and cursor movement; TERM is " +
-         std::string(std::getenv("TERM") ? std::getenv("TERM") : "not set") + ".\n");
+    const char* term = std::getenv("TERM");
+    const std::string named = term ? term : "";
+    note(in_words("本游戏需要能显示颜色、移动光标的终端;TERM " + (term ? "是 " + named : std::string("没有设置")) + "。\n",
+                  "Liguang needs a terminal with colours and cursor movement; TERM is " +
+                      (term ? named : std::string("not set")) + ".\n"));
     if (input_.from_terminal()) {
         arm_restore(false, false);
         set_raw(true);
         if (queries_.answers_attributes()) return;
     }
     restore_terminal();
-    note("The terminal did not answer as one that can show the game. Set TERM, for example TERM=xterm-256color.\n");
+    note(in_words("终端没有像能显示游戏的终端那样回答。请设置TERM,例如TERM=xterm-256color。\n",
+                  "The terminal did not answer as one that can show the game. Set TERM, for example "
+                  "TERM=xterm-256color.\n"));
     std::exit(1);
 }
 
@@ -367,6 +384,9 @@ void TerminalConsole::follow_window(bool changed)
 KeyState::Press TerminalConsole::next_press()
 {
     flush();
+    // What came while the frame was written is read first: a Ctrl+C behind
+    // queued presses ends the game now, not after them.
+    input_.drain();
     input_.keys().begin_wait();
     for (;;) {
         hold_while_too_small();
@@ -428,16 +448,22 @@ void TerminalConsole::sleep_ms(int ms)
     }
 }
 
-void TerminalConsole::message_box(std::string_view caption, std::string_view text)
+void TerminalConsole::message_box(std::string_view caption, std::string_view text) { show_box(caption, text); }
+
+// The box until Enter, Space or Esc closes it; what the other presses typed.
+std::string TerminalConsole::show_box(std::string_view caption, std::string_view text)
 {
     flush();
     writer_.box(caption, text);
+    std::string typed;
     for (;;) {
-        const int vk = next_press().vk;
-        if (vk == vk_enter || vk == vk_space || vk == vk_escape) break;
+        const KeyState::Press press = next_press();
+        if (press.vk == vk_enter || press.vk == vk_space || press.vk == vk_escape) break;
+        if (typed.size() < typed_read_limit) typed += press.bytes;
     }
     writer_.redraw();
     flush();
+    return typed;
 }
 
 std::string TerminalConsole::read_line()
@@ -447,9 +473,10 @@ std::string TerminalConsole::read_line()
     hold_while_too_small();
     if (!input_.from_terminal()) return input_.read_line_from_file(typed_read_limit);
     queries_.wait_for_owed_answer();
-    // What was typed before the first question counts as typed at it, as in
-    // a cooked terminal; it is shown as the terminal would have echoed it.
-    std::string ahead = edited(input_.take_typeahead());
+    // What was typed before the question (while the game asked the terminal,
+    // or with presses no wait took) counts as typed at it, as in a cooked
+    // terminal; it is shown as the terminal would have echoed it.
+    std::string ahead = edited(input_.take_typeahead() + input_.keys().take_typed());
     std::string typed = first_answer(ahead, ahead.size());
     input_.keep_typeahead(ahead);
     if (!typed.empty()) {

@@ -22,6 +22,8 @@ constexpr int escape_timeout_ms = 400;
 constexpr size_t input_block = 4096;
 // The most bytes typed before the first question that are kept for its answer.
 constexpr size_t typeahead_limit = 4096;
+// The most bytes of one key press kept for what it typed: more are no key.
+constexpr size_t key_bytes_limit = 64;
 
 }  // namespace
 
@@ -61,7 +63,11 @@ void TerminalInput::read_from_terminal()
     if (got <= 0) return;
     const std::string_view taken(bytes, static_cast<size_t>(got));
     if (asking_ && typeahead_.size() + taken.size() <= typeahead_limit) typeahead_ += taken;
-    take_events(decoder_.feed(taken));
+    // One byte at a time, so that each press knows the bytes that made it.
+    for (char byte : taken) {
+        if (key_bytes_.size() < key_bytes_limit) key_bytes_ += byte;
+        take_events(decoder_.feed(std::string_view(&byte, 1)));
+    }
     if (decoder_.pending()) sequence_byte_ms_ = monotonic_ms();
 }
 
@@ -120,19 +126,29 @@ void TerminalInput::wait_for_keys(int timeout_ms)
 
 void TerminalInput::take_events(const std::vector<KeyEvent>& events)
 {
+    if (events.empty()) return;
+    const std::string bytes = std::move(key_bytes_);
+    key_bytes_.clear();
+    bool typed_given = false;
     for (const KeyEvent& event : events) {
         if (event.type == KeyEvent::flags_report) {
             answers_.keyboard_protocol = true;
             answers_.keyboard_flags = event.flags;
         }
-        if (event.type == KeyEvent::attributes_report) answers_.attributes = true;
+        if (event.type == KeyEvent::attributes_report) {
+            answers_.attributes = true;
+            ++answers_.attributes_reports;
+        }
         if (event.type == KeyEvent::cursor_report) {
             take_cursor_report(event);
             continue;
         }
         if (event.type == KeyEvent::press && event.ctrl && event.vk == 'C' && !watching_) owner_.interrupted();
         // Typed before the first question: the bytes wait for its answer.
-        if (!asking_) keys_.take(event);
+        if (asking_) continue;
+        const bool types = !typed_given && event.type != KeyEvent::release;
+        keys_.take(event, types ? typed_by(bytes, event) : std::string());
+        typed_given = typed_given || types;
     }
 }
 

@@ -32,6 +32,8 @@ struct TerminalAnswers {
     bool keyboard_protocol = false;
     int keyboard_flags = 0;
     bool attributes = false;
+    // Every device-attributes answer so far, however late.
+    int attributes_reports = 0;
     // Where the cursor went after the symbol drawn for the question; 0: no
     // answer.
     int cursor_col = 0;
@@ -98,6 +100,8 @@ private:
     bool cursor_report_expected_ = false;
     TerminalAnswers answers_;
     std::string typeahead_;
+    // The bytes read since the decoder last made an event: the next one's.
+    std::string key_bytes_;
     // Input that is not a terminal, read in blocks: bytes not yet taken.
     std::string pending_input_;
     // When the last byte of a sequence still open came.

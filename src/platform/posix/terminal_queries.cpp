@@ -9,6 +9,10 @@ namespace {
 constexpr int answer_timeout_ms = 1000;
 // The column after the probe symbol when the terminal drew it two wide.
 constexpr int wide_symbol_end_col = 3;
+// How long after its last question the game waits for the answers still
+// owed before it reads a typed answer in cooked mode, where the terminal
+// would echo them.
+constexpr int owed_answer_limit_ms = 3000;
 
 }  // namespace
 
@@ -19,6 +23,8 @@ void TerminalQueries::ask(std::string_view question)
     input_.forget_answers();
     input_.begin_asking();
     send_(question);
+    ++attributes_asked_;
+    last_question_ms_ = monotonic_ms();
     const std::int64_t deadline = monotonic_ms() + answer_timeout_ms;
     while (!input_.answers().attributes) {
         const std::int64_t left = deadline - monotonic_ms();
@@ -45,7 +51,7 @@ bool TerminalQueries::speaks_keyboard_protocol()
 void TerminalQueries::ask_symbol_width()
 {
     input_.expect_cursor_report();
-    symbol_asked_ms_ = monotonic_ms();
+    last_question_ms_ = monotonic_ms();
     send_("\r\xe2\x97\x8e\x1b[6n");
 }
 
@@ -55,16 +61,18 @@ bool TerminalQueries::symbol_drawn_wide()
     return input_.answers().cursor_col == wide_symbol_end_col;
 }
 
-// Terminals answer in order: one that answered the device attributes owes
-// nothing more. One that did not may be slow: it is given the time of a
-// second question.
+// Terminals answer in order: one that answered every device-attributes
+// question owes nothing more. One that did not may be slow (a distant
+// link): its answers are waited for, for a while.
+bool TerminalQueries::owes_answers() const { return input_.answers().attributes_reports < attributes_asked_; }
+
 void TerminalQueries::wait_for_owed_answer()
 {
-    if (input_.answers().attributes) return;
+    if (!owes_answers()) return;
     // What the player types meanwhile is kept for the answer.
     input_.begin_asking();
-    while (input_.cursor_report_expected()) {
-        const std::int64_t left = symbol_asked_ms_ + 2 * answer_timeout_ms - monotonic_ms();
+    while (owes_answers()) {
+        const std::int64_t left = last_question_ms_ + owed_answer_limit_ms - monotonic_ms();
         if (left <= 0) break;
         input_.pump(static_cast<int>(left), true);
     }

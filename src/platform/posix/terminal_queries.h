@@ -29,16 +29,18 @@ public:
     // columns wide itself, false when one or when it did not answer.
     bool symbol_drawn_wide();
     // A typed answer is about to be read in cooked mode, where the terminal
-    // would echo an answer still owed to it: the symbol's answer is waited
-    // for, in raw mode, as long as the question's own bound allows.
+    // would echo answers still owed to it: they are waited for, in raw mode,
+    // for a few seconds after the last question at most.
     void wait_for_owed_answer();
 
 private:
     void ask(std::string_view question);
+    bool owes_answers() const;
 
     TerminalInput& input_;
     Send send_;
-    std::int64_t symbol_asked_ms_ = 0;
+    int attributes_asked_ = 0;
+    std::int64_t last_question_ms_ = 0;
 };
 
 }  // namespace liguang::platform

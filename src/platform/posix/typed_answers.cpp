@@ -68,4 +68,16 @@ std::string read_cooked_line(int fd, const std::function<void()>& interrupted,
     return typed;
 }
 
+std::string typed_by(const std::string& bytes, const KeyEvent& press)
+{
+    if (bytes.empty() || bytes.front() != '\x1b') return bytes;
+    if (press.ctrl) return std::string();
+    if (press.vk >= '0' && press.vk <= '9') return std::string(1, static_cast<char>(press.vk));
+    if (press.vk >= 'A' && press.vk <= 'Z') return std::string(1, static_cast<char>(press.vk - 'A' + 'a'));
+    if (press.vk == vk_enter) return "\r";
+    if (press.vk == vk_space) return " ";
+    if (press.vk == vk_backspace) return "\x7f";
+    return std::string();
+}
+
 }  // namespace liguang::platform

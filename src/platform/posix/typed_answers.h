@@ -10,12 +10,20 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ansi/keys.h"
+
 namespace liguang::platform {
 
 // Bytes typed in raw mode, edited as a cooked terminal would: Backspace
 // takes back a character, Enter ends a line, other control bytes and escape
 // sequences are dropped.
 std::string edited(std::string_view raw);
+
+// What a key press types into an answer, from the bytes that made it: the
+// bytes themselves, or for a key the terminal sent as an escape sequence
+// (the kitty keyboard protocol) the character of its key, a letter as if
+// typed without Shift, since the game's key decoder keeps no case.
+std::string typed_by(const std::string& bytes, const KeyEvent& press);
 
 // Takes from `typed` what answers a read of at most `size` bytes: up to and
 // with its first line end.

@@ -21,6 +21,7 @@
 
 #include "platform/console.h"
 #include "platform/dice.h"
+#include "platform/size_notice.h"
 #include "platform/win32/closing_wait.h"
 #include "platform/win32/input_mode.h"
 #include "platform/win32/palette.h"
@@ -84,22 +85,6 @@ std::vector<INPUT_RECORD> queued_records(HANDLE in)
     if (!PeekConsoleInputW(in, records.data(), count, &count)) count = 0;
     records.resize(count);
     return records;
-}
-
-bool inside_windows_terminal()
-{
-    wchar_t session[64];
-    return GetEnvironmentVariableW(L"WT_SESSION", session, 64) > 0;
-}
-
-// The visible part of the screen buffer, in columns and rows.
-bool window_of(HANDLE out, int& columns, int& rows)
-{
-    CONSOLE_SCREEN_BUFFER_INFO info;
-    if (!GetConsoleScreenBufferInfo(out, &info)) return false;
-    columns = info.srWindow.Right - info.srWindow.Left + 1;
-    rows = info.srWindow.Bottom - info.srWindow.Top + 1;
-    return true;
 }
 
 // Empties the whole buffer in this attribute and homes the cursor.
@@ -399,8 +384,8 @@ private:
     {
         int columns = 0, rows = 0;
         if (!window_of(out_, columns, rows)) return true;
-        const Reach need = screen_.reach(columns);
-        return need.rows <= rows && need.columns <= columns;
+        // Lines as wide as the window wrap: the rows are counted as it wraps.
+        return screen_.needs().columns <= columns && screen_.reach(columns).rows <= rows;
     }
 
     // The size notice over the whole window, as the terminal edition words
@@ -409,11 +394,14 @@ private:
     {
         int columns = 0, rows = 0;
         if (!window_of(out_, columns, rows)) return;
-        const Reach need = screen_.reach(columns);
+        const Reach need = screen_.needs();
         if (notice_shown_ && columns == notice_columns_ && rows == notice_rows_ && need == notice_need_) return;
         blank(out_, 7);
         SetConsoleTextAttribute(out_, 7);
-        write_wide(out_, widen(size_notice(need.columns, need.rows, columns, rows), utf8_code_page));
+        std::string notice;
+        for (const std::string& line : size_notice_lines(need.columns, need.rows, columns, rows))
+            notice += (notice.empty() ? "" : "\n") + line;
+        write_wide(out_, widen(notice, utf8_code_page));
         SetConsoleTextAttribute(out_, attr_);
         notice_shown_ = true;
         notice_columns_ = columns;

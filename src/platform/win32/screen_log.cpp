@@ -61,4 +61,7 @@ Reach ScreenLog::reach(int columns)
     return {row_ + 1, widest_};
 }
 
+// A width of 0 wraps nothing.
+Reach ScreenLog::needs() { return reach(0); }
+
 }  // namespace liguang::platform

@@ -34,6 +34,9 @@ public:
     // How far the text reaches in a window `columns` wide, lines wrapping at
     // its edge as the console wraps them: a full line moves the cursor on.
     Reach reach(int columns);
+    // The screen as it was drawn, no line wrapped: the columns of its widest
+    // line and its rows, however a narrower window wraps it now.
+    Reach needs();
     const std::vector<Piece>& pieces() const { return pieces_; }
 
 private:

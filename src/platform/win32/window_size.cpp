@@ -1,5 +1,8 @@
 #include "platform/win32/window_size.h"
 
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
 #include <algorithm>
 #include <string>
 
@@ -20,11 +23,19 @@ ConsoleLayout grown(const ConsoleLayout& now, int largest_columns, int largest_r
 }
 
 
-std::string size_notice(int need_columns, int need_rows, int columns, int rows)
+bool inside_windows_terminal()
 {
-    return "窗口太小,画面显示不下。\n本画面需要 " + std::to_string(need_columns) + " 列 " +
-           std::to_string(need_rows) + " 行,当前窗口只有 " + std::to_string(columns) + " 列 " +
-           std::to_string(rows) + " 行。\n请把窗口调大,画面随即显示。";
+    wchar_t session[64];
+    return GetEnvironmentVariableW(L"WT_SESSION", session, 64) > 0;
+}
+
+bool window_of(void* out, int& columns, int& rows)
+{
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(out, &info)) return false;
+    columns = info.srWindow.Right - info.srWindow.Left + 1;
+    rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+    return true;
 }
 
 }  // namespace liguang::platform

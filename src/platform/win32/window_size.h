@@ -2,8 +2,6 @@
 // in (platform/console.h).
 #pragma once
 
-#include <string>
-
 #include "platform/console.h"
 
 namespace liguang::platform {
@@ -25,8 +23,10 @@ struct ConsoleLayout {
 // screen allows (`largest`) nor than the buffer; nothing shrinks.
 ConsoleLayout grown(const ConsoleLayout& now, int largest_columns, int largest_rows);
 
-// The notice shown instead of a screen while the window is too small for
-// it (the terminal edition's own words), in UTF-8.
-std::string size_notice(int need_columns, int need_rows, int columns, int rows);
+// Is the game inside Windows Terminal, whose window no program can resize?
+bool inside_windows_terminal();
+// The visible part of the console's screen buffer (a HANDLE), in columns
+// and rows; false when `out` is no console.
+bool window_of(void* out, int& columns, int& rows);
 
 }  // namespace liguang::platform

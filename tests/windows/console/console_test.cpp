@@ -490,6 +490,22 @@ TEST_F(NativeConsoleTest, AScreenLargerThanTheWindowShowsTheSizeNoticeAndHoldsUn
     EXPECT_TRUE(queued().empty()) << "the wait took D, the key pressed after the screen came back";
 }
 
+// A window narrower than the screen's lines: the notice asks for the
+// columns the screen needs, not for the rows its lines would wrap into.
+TEST_F(NativeConsoleTest, TheSizeNoticeAsksForTheColumnsOfAScreenWiderThanTheWindow)
+{
+    console_.reset();
+    set_window(50, 26);
+    SetEnvironmentVariableW(L"WT_SESSION", L"5f0d2c1e-0000-4000-8000-000000000000");
+    console_ = open_windows_console(from_a_shell);
+    ASSERT_EQ(window(), std::make_pair(50, 26));
+    console_->clear();
+    for (int line = 1; line <= 20; ++line) console_->write(std::string(70, 'x') + "\n");
+    EXPECT_EQ(row(0), L"窗口太小,画面显示不下。");
+    EXPECT_EQ(row(1), L"本画面需要 70 列 21 行,当前窗口只有 50 列 26 行。");
+    EXPECT_EQ(row(2), L"请把窗口调大,画面随即显示。");
+}
+
 // liguang.exe, two folders up from this test program.
 std::wstring game_program()
 {
@@ -525,9 +541,23 @@ DWORD run_game(const std::wstring& argument, HANDLE output)
 
 TEST_F(NativeConsoleTest, HelpAndVersionShowAsWideTextInTheConsoleAndInItsCodePageElsewhere)
 {
+    // Chinese unless the environment asks for English.
+    wchar_t language[64] = {};
+    const bool had_language = GetEnvironmentVariableW(L"LANG", language, 64) > 0;
+    SetEnvironmentVariableW(L"LANG", L"zh_CN.UTF-8");
     ASSERT_EQ(run_game(L"--help", buffer_), 0u);
-    EXPECT_EQ(row(0), L"Usage: liguang [-h | --help | -V | --version | --record FILE | --replay FILE]");
-    EXPECT_EQ(row(2), L"Liguang (砾光迷阵记), a text-mode puzzle adventure. Run it without");
+    EXPECT_EQ(row(0), L"用法:liguang [-h | --help | -V | --version | --check]");
+    EXPECT_EQ(row(3), L"砾光迷阵记(Liguang),一个文字界面的解谜冒险游戏。");
+    console_->clear();
+    ASSERT_EQ(run_game(L"--bogus", buffer_), 2u);
+    EXPECT_EQ(row(0), L"liguang: 未知选项 --bogus");
+    console_->clear();
+
+    SetEnvironmentVariableW(L"LANG", L"en_US.UTF-8");
+    ASSERT_EQ(run_game(L"--help", buffer_), 0u);
+    EXPECT_EQ(row(0), L"Usage: liguang [-h | --help | -V | --version | --check]");
+    EXPECT_EQ(row(1), L"       liguang --record FILE | --replay FILE");
+    EXPECT_EQ(row(3), L"Liguang (砾光迷阵记), a text-mode puzzle adventure.");
     std::wstring all;
     for (SHORT r = 0; r < 20; ++r) all += row(r) + L"\n";
     EXPECT_NE(all.find(L"80 columns and 32 lines"), std::wstring::npos) << "the window size it needs";
@@ -539,7 +569,7 @@ TEST_F(NativeConsoleTest, HelpAndVersionShowAsWideTextInTheConsoleAndInItsCodePa
     console_->clear();
     ASSERT_EQ(run_game(L"--bogus", buffer_), 2u);
     EXPECT_EQ(row(0), L"liguang: unknown option --bogus");
-    EXPECT_EQ(row(3), L"Liguang (砾光迷阵记), a text-mode puzzle adventure. Run it without");
+    EXPECT_EQ(row(4), L"Liguang (砾光迷阵记), a text-mode puzzle adventure.");
 
     // To a file: the console's code page, with the console's line ends.
     wchar_t folder[MAX_PATH + 1] = {};
@@ -556,8 +586,8 @@ TEST_F(NativeConsoleTest, HelpAndVersionShowAsWideTextInTheConsoleAndInItsCodePa
     ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
     CloseHandle(file);
     bytes.resize(got);
-    const std::string title_line =
-        narrow(L"Liguang (砾光迷阵记), a text-mode puzzle adventure. Run it without\r\n", GetConsoleOutputCP());
+    SetEnvironmentVariableW(L"LANG", had_language ? language : nullptr);
+    const std::string title_line = narrow(L"Liguang (砾光迷阵记), a text-mode puzzle adventure.\r\n", GetConsoleOutputCP());
     EXPECT_NE(bytes.find(title_line), std::string::npos) << bytes;
 }
 
