@@ -3,11 +3,13 @@ typed, and nothing typed there acts on a later screen: level 3's door code
 typed while its prompt is still being typed out, the end of input at the
 prompt."""
 
+import os
+import select
 import time
 import unittest
 
-from driver import FRAME_END, Game
-from test_faults import blocked_in_write, game_pid
+from driver import Game
+from test_faults import blocked_in_write, game_pid, where
 from player import CODE_PROMPT, HOME, NETWORK_QUESTION, code, sign_in
 
 # Level 3 on easy, from the sign-in to the stone whose narration asks for
@@ -106,7 +108,6 @@ class QueuedPresses(unittest.TestCase):
         with Game() as game:
             sign_in(game)
             pid = game_pid(game)
-            drawn_before = game.output.count(FRAME_END)
             # 200 presses, each a whole screen (the achievements and back),
             # sent at once and not read: the game's frames fill the terminal
             # and it waits to write, its presses queued.
@@ -115,11 +116,17 @@ class QueuedPresses(unittest.TestCase):
             while not blocked_in_write(pid) and time.monotonic() < deadline:
                 pass
             self.assertTrue(blocked_in_write(pid), "the terminal never filled")
-            game.send(b"\x03")
+            # Nothing reads the terminal until the game is gone: Ctrl+C must
+            # not wait for the frames before it to be taken.
+            ended = os.pidfd_open(pid)
+            try:
+                game.send(b"\x03")
+                gone, _, _ = select.select([ended], [], [], 5)
+                self.assertTrue(gone, f"Ctrl+C waited behind the frames: {where(pid)}")
+            finally:
+                os.close(ended)
             self.assertEqual(game.wait_exit(), 130)
             self.assertTrue(game.terminal_restored())
-            drawn = game.output.count(FRAME_END) - drawn_before
-            self.assertLess(drawn, 150, "the queued presses were played before Ctrl+C")
 
 
 class SlowLink(unittest.TestCase):

@@ -322,7 +322,7 @@ std::string KeyState::take_typed()
 
 void KeyState::begin_wait()
 {
-    if (!true_state_) last_ = {vk_unknown, false, {}};
+    if (!true_state_) last_ = {vk_unknown, false, 0, {}};
 }
 
 std::optional<KeyState::Press> KeyState::end_wait()

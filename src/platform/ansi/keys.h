@@ -127,7 +127,7 @@ private:
     void queue(Press press);
 
     std::deque<Press> queue_;
-    Press last_{vk_unknown, false, {}};
+    Press last_{vk_unknown, false, 0, {}};
     std::set<int> held_;
     bool true_state_ = false;
 };

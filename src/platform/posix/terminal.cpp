@@ -44,6 +44,18 @@ constexpr std::string_view push_keyboard_flags_bytes = "\x1b[>11u";
 constexpr int true_state_flags = 2 | 8;
 constexpr std::string_view pop_keyboard_flags_bytes = "\x1b[<u";
 
+// Ctrl+C is the terminal's to tell, as a signal: it ends the game at once,
+// even while a frame waits for a terminal that reads slowly, whose output
+// the terminal then throws away. Every other key arrives as a byte; with
+// the keyboard protocol Ctrl+C does too, and the input pump ends the game.
+void keep_ctrl_c_signal(termios& mode)
+{
+    mode.c_lflag |= ISIG;
+    mode.c_cc[VINTR] = 0x03;
+    mode.c_cc[VQUIT] = _POSIX_VDISABLE;
+    turn_off_terminal_keys(mode);
+}
+
 void sleep_briefly(int ms)
 {
     timespec span{ms / 1000, (ms % 1000) * 1000000L};
@@ -311,6 +323,7 @@ void TerminalConsole::set_raw(bool raw)
     termios mode = original_mode();
     if (raw) {
         mode.c_lflag &= static_cast<tcflag_t>(~(ECHO | ICANON | ISIG | IEXTEN));
+        if (!watching_) keep_ctrl_c_signal(mode);
         mode.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL));
         mode.c_oflag &= static_cast<tcflag_t>(~OPOST);
         mode.c_cc[VMIN] = 1;
@@ -399,6 +412,7 @@ void TerminalConsole::watch()
 {
     watching_ = true;
     input_.watch();
+    set_raw(true);
 }
 
 int TerminalConsole::next_watch_key(int timeout_ms)
