@@ -118,7 +118,25 @@ TEST(RecordingFormat, DamagedOrHostileFilesAreRefusedWithTheirReason)
             ADD_FAILURE() << c.what << ": taken";
         } catch (const RecordingError& error) {
             EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << c.what << ": " << error.what();
+            // The same reason in Chinese, for Chinese players.
+            EXPECT_FALSE(error.why.chinese.empty()) << c.what;
+            EXPECT_EQ(error.why.chinese.find(c.reason), std::string::npos) << c.what << ": " << error.why.chinese;
         }
+    }
+}
+
+TEST(RecordingFormat, ChinesePlayersAreToldWhyInChinese)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"userdata", "不是本游戏的录像"},
+        {header.substr(0, 9), "录像头已损坏或不完整"},
+        {header + std::string("D\x00", 2), "键码超出范围(第 2 字节)"},
+        {header + "K\xff\xff\xff\xff\x0f\x00\x00\x00\x00", "停顿超出范围"},
+    };
+    for (const auto& [file, chinese] : cases) {
+        Refusal why;
+        EXPECT_FALSE(parse_recording(file, why));
+        EXPECT_NE(why.chinese.find(chinese), std::string::npos) << why.chinese;
     }
 }
 

@@ -83,13 +83,13 @@ int record_play(const std::string& path, const std::string& game_version)
 
 int watch_replay(const std::string& path, const std::string& game_version)
 {
+    const bool english = platform::words_language() == platform::Language::english;
     Recording recording;
     try {
         recording = read_recording(read_recording_file(path));
     } catch (const RecordingError& error) {
-        return refuse(path, error.what());
+        return refuse(path, error.why.in(english));
     }
-    const bool english = platform::words_language() == platform::Language::english;
     const std::string& made_by = recording.header.game_version;
     // Said once, before the replay's screen; it stays above it.
     if (made_by != game_version)

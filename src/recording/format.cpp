@@ -27,7 +27,6 @@ bool is_known(char tag)
     return false;
 }
 
-std::string at_byte(std::size_t offset) { return " at byte " + std::to_string(offset); }
 
 }  // namespace
 
@@ -69,14 +68,15 @@ std::string encode_record(const Record& record)
     return out;
 }
 
-std::nullopt_t RecordReader::fail(const std::string& why)
+std::nullopt_t RecordReader::fail(const std::string& chinese, const std::string& english)
 {
-    if (error_.empty()) error_ = why + at_byte(at_);
+    const std::string at = std::to_string(at_);
+    if (error_.empty()) error_ = {chinese + "(第 " + at + " 字节)", english + " at byte " + at};
     at_ = bytes_.size();
     return std::nullopt;
 }
 
-std::optional<std::uint32_t> RecordReader::number(std::uint32_t most, const char* what)
+std::optional<std::uint32_t> RecordReader::number(std::uint32_t most, const char* chinese, const char* english)
 {
     std::uint64_t value = 0;
     for (int i = 0; i < most_varint_bytes; ++i) {
@@ -84,11 +84,11 @@ std::optional<std::uint32_t> RecordReader::number(std::uint32_t most, const char
         const auto byte = static_cast<unsigned char>(bytes_[at_++]);
         value |= static_cast<std::uint64_t>(byte & 0x7F) << (7 * i);
         if ((byte & 0x80) == 0) {
-            if (value > most) return fail(std::string(what) + " out of range");
+            if (value > most) return fail(std::string(chinese) + "超出范围", std::string(english) + " out of range");
             return static_cast<std::uint32_t>(value);
         }
     }
-    return fail(std::string(what) + " too long");
+    return fail(std::string(chinese) + "过长", std::string(english) + " too long");
 }
 
 std::optional<std::uint32_t> RecordReader::hash()
@@ -103,7 +103,7 @@ std::optional<Record> RecordReader::next()
 {
     if (at_ >= bytes_.size()) return std::nullopt;
     const char tag = bytes_[at_];
-    if (!is_known(tag)) return fail("unknown record");
+    if (!is_known(tag)) return fail("未知的记录", "unknown record");
     ++at_;
     Record record;
     record.tag = static_cast<Tag>(tag);
@@ -111,31 +111,31 @@ std::optional<Record> RecordReader::next()
     std::optional<std::uint32_t> second = 0;
     switch (record.tag) {
     case Tag::frame:
-        first = number(most_ms, "a pause");
+        first = number(most_ms, "停顿", "a pause");
         if (first) second = hash();
         break;
     case Tag::end:
-        first = number(most_status, "an exit status");
+        first = number(most_status, "退出状态", "an exit status");
         if (first) second = hash();
         break;
     case Tag::key_up:
     case Tag::key_down:
-        first = number(254, "a key code");
-        if (first && *first == 0) return fail("a key code out of range");
+        first = number(254, "键码", "a key code");
+        if (first && *first == 0) return fail("键码超出范围", "a key code out of range");
         break;
-    case Tag::clock: first = number(most_ms, "a clock step"); break;
-    case Tag::box: first = number(most_ms, "a message box's time"); break;
-    case Tag::save: first = number(most_errno + 1, "a save's result"); break;
+    case Tag::clock: first = number(most_ms, "时钟步进", "a clock step"); break;
+    case Tag::box: first = number(most_ms, "消息框的时长", "a message box's time"); break;
+    case Tag::save: first = number(most_errno + 1, "存档结果", "a save's result"); break;
     case Tag::roll:
-        first = number(most_sides, "a die's sides");
-        if (first) second = number(*first, "a roll");
-        if (first && (*first == 0 || (second && *second == 0))) return fail("a roll out of range");
+        first = number(most_sides, "骰子的面数", "a die's sides");
+        if (first) second = number(*first, "掷出的点数", "a roll");
+        if (first && (*first == 0 || (second && *second == 0))) return fail("掷出的点数超出范围", "a roll out of range");
         break;
     case Tag::typed:
     case Tag::fetch:
-        first = record.tag == Tag::typed ? number(most_typed_bytes, "a typed piece's length")
-                                         : number(most_fetch_bytes, "a download's length");
-        if (first && record.tag == Tag::typed && *first == 0) return fail("an empty typed piece");
+        first = record.tag == Tag::typed ? number(most_typed_bytes, "输入片段的长度", "a typed piece's length")
+                                         : number(most_fetch_bytes, "下载内容的长度", "a download's length");
+        if (first && record.tag == Tag::typed && *first == 0) return fail("空的输入片段", "an empty typed piece");
         if (first && bytes_.size() - at_ < *first) first.reset();
         if (first) {
             record.bytes.assign(bytes_.substr(at_, *first));
@@ -154,23 +154,25 @@ std::optional<Record> RecordReader::next()
     return record;
 }
 
-std::optional<Recording> parse_recording(std::string_view file, std::string& error)
+std::optional<Recording> parse_recording(std::string_view file, Refusal& error)
 {
-    auto refuse = [&error](std::string why) {
+    auto refuse = [&error](Refusal why) {
         error = std::move(why);
         return std::nullopt;
     };
     if (file.size() > most_file_bytes)
-        return refuse("larger than " + std::to_string(most_file_bytes >> 20) + " MiB: not a recording");
+        return refuse({"大于 " + std::to_string(most_file_bytes >> 20) + " MiB:不是录像",
+                       "larger than " + std::to_string(most_file_bytes >> 20) + " MiB: not a recording"});
     if (file.substr(0, magic.size()) != magic) {
         const std::string_view family = magic.substr(0, magic.size() - 1);
         if (file.size() >= magic.size() && file.substr(0, family.size()) == family)
-            return refuse("a recording in a newer format than this game reads");
-        return refuse("not a recording of this game");
+            return refuse({"录像的格式比本游戏能读的新", "a recording in a newer format than this game reads"});
+        return refuse({"不是本游戏的录像", "not a recording of this game"});
     }
     std::string_view rest = file.substr(magic.size());
-    std::string header_fault;
-    auto take = [&](std::uint32_t most, const char* what) -> std::uint32_t {
+    Refusal header_fault;
+    const Refusal header_cut{"录像头已损坏或不完整", "its header is damaged or cut short"};
+    auto take = [&](std::uint32_t most, const char* chinese, const char* english) -> std::uint32_t {
         std::uint64_t value = 0;
         for (int i = 0; i < most_varint_bytes && !rest.empty(); ++i) {
             const auto byte = static_cast<unsigned char>(rest.front());
@@ -178,32 +180,36 @@ std::optional<Recording> parse_recording(std::string_view file, std::string& err
             value |= static_cast<std::uint64_t>(byte & 0x7F) << (7 * i);
             if ((byte & 0x80) == 0) {
                 if (value <= most) return static_cast<std::uint32_t>(value);
-                if (header_fault.empty()) header_fault = std::string("its header's ") + what + " is out of range";
+                if (header_fault.empty())
+                    header_fault = {std::string("录像头的") + chinese + "超出范围",
+                                    std::string("its header's ") + english + " is out of range"};
                 return 0;
             }
         }
-        if (header_fault.empty()) header_fault = "its header is damaged or cut short";
+        if (header_fault.empty()) header_fault = header_cut;
         return 0;
     };
     Recording recording;
-    const std::uint32_t version_bytes = take(most_version_bytes, "version");
+    const std::uint32_t version_bytes = take(most_version_bytes, "版本", "version");
     if (!header_fault.empty()) return refuse(header_fault);
-    if (rest.size() < version_bytes) return refuse("its header is damaged or cut short");
+    if (rest.size() < version_bytes) return refuse(header_cut);
     recording.header.game_version.assign(rest.substr(0, version_bytes));
     rest.remove_prefix(version_bytes);
     // The version is shown in messages: printable ASCII only.
     for (char c : recording.header.game_version)
-        if (c < 0x21 || c > 0x7E) return refuse("its header's version is damaged");
-    recording.header.columns = take(most_screen_side, "screen width");
-    recording.header.rows = take(most_screen_side, "screen height");
+        if (c < 0x21 || c > 0x7E) return refuse({"录像头的版本已损坏", "its header's version is damaged"});
+    recording.header.columns = take(most_screen_side, "屏幕宽度", "screen width");
+    recording.header.rows = take(most_screen_side, "屏幕高度", "screen height");
     if (!header_fault.empty()) return refuse(header_fault);
     recording.records.assign(rest);
 
     const std::size_t records_start = file.size() - rest.size();
     RecordReader reader(recording.records);
     while (auto record = reader.next()) {
-        if (recording.complete)
-            return refuse("records after the game's end at byte " + std::to_string(records_start + reader.offset()));
+        if (recording.complete) {
+            const std::string at = std::to_string(records_start + reader.offset());
+            return refuse({"游戏结束后还有记录(第 " + at + " 字节)", "records after the game's end at byte " + at});
+        }
         if (record->tag == Tag::frame) ++recording.frames;
         if (record->tag == Tag::end) recording.complete = true;
     }
@@ -213,7 +219,7 @@ std::optional<Recording> parse_recording(std::string_view file, std::string& err
 
 Recording read_recording(std::string_view file)
 {
-    std::string error;
+    Refusal error;
     std::optional<Recording> recording = parse_recording(file, error);
     if (!recording) throw RecordingError(error);
     return std::move(*recording);

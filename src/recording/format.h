@@ -64,9 +64,20 @@ struct Record {
     std::string bytes;  // a typed piece, what a fetch brought
 };
 
-// A file that is not a sound recording: why, in one line.
+// Why a file is not a sound recording, in one line, in both of the
+// program's languages.
+struct Refusal {
+    std::string chinese;
+    std::string english;
+
+    bool empty() const { return english.empty(); }
+    const std::string& in(bool english_words) const { return english_words ? english : chinese; }
+};
+
+// A file that is not a sound recording; what() is the English words.
 struct RecordingError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit RecordingError(Refusal refusal) : std::runtime_error(refusal.english), why(std::move(refusal)) {}
+    Refusal why;
 };
 
 std::string encode_header(const Header& header);
@@ -81,18 +92,19 @@ public:
     std::optional<Record> next();
     // The records stopped in the middle of one.
     bool cut() const { return cut_; }
-    const std::string& error() const { return error_; }
+    const Refusal& error() const { return error_; }
     std::size_t offset() const { return at_; }
 
 private:
-    std::optional<std::uint32_t> number(std::uint32_t most, const char* what);
+    // `what`: the number's name in Chinese, then in English.
+    std::optional<std::uint32_t> number(std::uint32_t most, const char* chinese, const char* english);
     std::optional<std::uint32_t> hash();
-    std::nullopt_t fail(const std::string& why);
+    std::nullopt_t fail(const std::string& chinese, const std::string& english);
 
     std::string_view bytes_;
     std::size_t at_ = 0;
     bool cut_ = false;
-    std::string error_;
+    Refusal error_;
 };
 
 // A whole recording, checked from end to end.
@@ -106,7 +118,7 @@ struct Recording {
 
 // The recording in the bytes; none, with why in error, when they are not a
 // recording of this game or are damaged.
-std::optional<Recording> parse_recording(std::string_view file, std::string& error);
+std::optional<Recording> parse_recording(std::string_view file, Refusal& error);
 // The same, throwing RecordingError.
 Recording read_recording(std::string_view file);
 

@@ -38,9 +38,9 @@ void play_in_page(const std::string& game_version)
     }
     // The browser build catches no exceptions: the replay stops through
     // its handler, and the file is read without them.
-    std::string why;
+    Refusal why;
     const std::optional<Recording> recording = parse_recording(requested, why);
-    if (!recording) refuse(*page, why);
+    if (!recording) refuse(*page, why.chinese);
     auto keys = platform::open_watch_keys(*page);
     ReplayOptions options{keys.get(), true, normal_quarters, {}, {}};
     // The replay's screen stays, with why it stopped on its status line.

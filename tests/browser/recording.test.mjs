@@ -121,7 +121,7 @@ describe("recordings", () => {
   test("a link that carries no recording is refused in one line", async () => {
     for (const link of [site.address + "#replay=AAAA", linkOf(Buffer.from("not a recording"))]) {
       const replay = await openReplay(link);
-      await replay.waitFor("录像: not a recording of this game");
+      await replay.waitFor("录像: 不是本游戏的录像");
       assert.equal(await closingStatus(replay), "2");
     }
   });

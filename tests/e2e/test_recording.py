@@ -158,7 +158,7 @@ class Recording(unittest.TestCase):
             ("stopped with q", whole, "q", 0, "观看者停下了回放"),
             ("cut short in its last record", piped[:-1], "", 1, "还没有结束就断了"),
             ("no longer matching before its first frame", header + b"K\x00\x01\x02\x03\x04", "", 1, "第0帧(共1帧)"),
-            ("no recording", b"some other file", "", 2, "not a recording of this game"),
+            ("no recording", b"some other file", "", 2, "不是本游戏的录像"),
         ]
         for what, data, keys, wanted_status, told_part in cases:
             with self.subTest(what):
@@ -185,13 +185,16 @@ class Recording(unittest.TestCase):
         path, _ = self.plays["level1.lgr"]
         whole = path.read_bytes()
         cases = [
-            ("not a recording", b"some other file", 2, "not a recording of this game"),
-            ("a hostile length", whole[:6] + b"\xff\xff\xff\xff\x0f", 2, "out of range"),
+            ("not a recording", b"some other file", 2, "不是本游戏的录像"),
+            ("a hostile length", whole[:6] + b"\xff\xff\xff\xff\x0f", 2, "录像头的版本超出范围"),
+            ("no such file", None, 2, "没有这个文件"),
         ]
         for what, data, wanted_status, reason in cases:
             with self.subTest(what):
                 bad = self.keep / "bad.lgr"
-                bad.write_bytes(data)
+                bad.unlink(missing_ok=True)
+                if data is not None:
+                    bad.write_bytes(data)
                 with Game(args=("--replay", str(bad))) as game:
                     status = game.wait_exit()
                     told = game.output.decode("utf-8", "replace").strip()
