@@ -107,11 +107,11 @@ export class Game {
     return game;
   }
 
-  // A page as a phone opens it: 390 x 844, touch, no keyboard.
-  static async openPhone(site, { beforeLoad } = {}) {
-    const context = await site.browser.createBrowserContext();
-    const page = await context.newPage();
-    await page.setViewport(phone);
+  // A page as a phone opens it: 390 x 844 unless told, touch, no keyboard.
+  static async openPhone(site, { beforeLoad, context, viewport = phone } = {}) {
+    const own = context || (await site.browser.createBrowserContext());
+    const page = await own.newPage();
+    await page.setViewport(viewport);
     if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
     const game = new Game(page);
     await page.goto(site.address);
@@ -382,12 +382,14 @@ export function storedRecords(page) {
 
 // Puts records into the site's IndexedDB before the game's page opens, on a
 // page of the site that is not the game: `codes` into the page's store of
-// codes (key and value as given), `earlier` as the file of the page's
-// earlier save (emscripten's IDBFS).
-export async function seedStorage(site, context, { codes = [], earlier = null }) {
+// codes (key and value as given), `aside` into its records set aside,
+// `earlier` as the file of the page's earlier save (emscripten's IDBFS).
+// The database is made at `version` with only the `stores` named, as
+// another version of the page may have left it.
+export async function seedStorage(site, context, { codes = [], aside = [], earlier = null, version = 1, stores = ["codes", "set-aside"] }) {
   const page = await context.newPage();
   await page.goto(new URL("version.js", site.address).href);
-  await page.evaluate(async (records, earlierFile) => {
+  await page.evaluate(async (records, asideRecords, earlierFile, version, stores) => {
     const opened = (request, upgrade) =>
       new Promise((done, fail) => {
         request.onupgradeneeded = () => upgrade(request.result);
@@ -399,13 +401,16 @@ export async function seedStorage(site, context, { codes = [], earlier = null })
         transaction.oncomplete = () => done();
         transaction.onerror = () => fail(transaction.error);
       });
-    const database = await opened(indexedDB.open("liguang", 1), (db) => {
-      db.createObjectStore("codes");
-      db.createObjectStore("set-aside", { autoIncrement: true });
+    const database = await opened(indexedDB.open("liguang", version), (db) => {
+      if (stores.includes("codes")) db.createObjectStore("codes");
+      if (stores.includes("set-aside")) db.createObjectStore("set-aside", { autoIncrement: true });
     });
-    const transaction = database.transaction("codes", "readwrite");
-    for (const [key, value] of records) transaction.objectStore("codes").put(value, key);
-    await written(transaction);
+    if (stores.length) {
+      const transaction = database.transaction(stores, "readwrite");
+      for (const [key, value] of records) transaction.objectStore("codes").put(value, key);
+      for (const record of asideRecords) transaction.objectStore("set-aside").add(record);
+      await written(transaction);
+    }
     database.close();
     if (!earlierFile) return;
     const old = await opened(indexedDB.open("/save", 21), (db) => db.createObjectStore("FILE_DATA"));
@@ -414,6 +419,6 @@ export async function seedStorage(site, context, { codes = [], earlier = null })
     oldWrite.objectStore("FILE_DATA").put({ timestamp, mode: 33206, contents: new TextEncoder().encode(earlierFile.text) }, "/save/userdata.txt");
     await written(oldWrite);
     old.close();
-  }, codes, earlier);
+  }, codes, aside, earlier, version, stores);
   await page.close();
 }

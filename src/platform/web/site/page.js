@@ -7,11 +7,24 @@
 "use strict";
 
 const announcementFiles = ["notice1.qmz", "notice2.qmz"];
-const longestQueue = 32;
+// Room for a stored code used at the sign-in: the longest line erased,
+// the code typed and Enter.
+const longestAnswer = 64;
+const longestQueue = 2 * longestAnswer + 1;
 const longestFetch = 65536;
 const longestSaveFile = 64;
 
 // ---- the page's state: "loading", "running", "elsewhere", "ended", "failed" ----
+
+// What the browser has of the storage, the locks and the service worker,
+// or null where reading it throws (storage refused, in some browsers).
+function guarded(read) {
+  try {
+    return read() || null;
+  } catch {
+    return null;
+  }
+}
 
 const state = { status: "loading", frozen: false };
 
@@ -97,6 +110,7 @@ function givePress(vk, ctrl, typedChar) {
   const press = vk | (ctrl ? 0x100 : 0) | ((typedChar ? typedChar.charCodeAt(0) : 0) << 16);
   spoken.pressedSince = true;
   if (leavesProgress()) progress.unsaved = true;
+  if (typing.active) followTypedLine(vk, typedChar);
   if (keys.waiter) {
     const waiter = keys.waiter;
     keys.waiter = null;
@@ -113,12 +127,17 @@ function leavesProgress() {
   return !screenShows("初始存档码") && !screenShows("请选择想要游玩的章节");
 }
 
-// Keys typed into the page's own controls stay theirs; Tab moves between
-// the screen and the controls (the game reads no Tab).
+// Every key the game reads goes to the game, wherever the focus is, but
+// for what a text field types and the Enter or Space that works a control
+// reached by the keyboard; Tab moves between the screen and the controls
+// (the game reads no Tab).
 function forTheGame(event) {
   if (event.code === "Tab" || /^F\d+$/.test(event.code)) return false;
   const target = event.target;
-  return !(target instanceof Element && target.closest("button, input, textarea, select, summary, a, dialog"));
+  if (!(target instanceof Element)) return true;
+  if (target.closest("input, textarea, select, [contenteditable], dialog")) return false;
+  const works = event.key === "Enter" || event.key === " ";
+  return !(works && target.closest("button, summary, a"));
 }
 
 function onKeyDown(event) {
@@ -143,7 +162,15 @@ function releaseAll() {
 
 // ---- typed answers, and the stored code at the sign-in ----
 
-const typing = { active: false };
+// The game's answer line as the presses given have left it: its length,
+// so that a stored code replaces what is on it.
+const typing = { active: false, length: 0 };
+
+function followTypedLine(vk, typedChar) {
+  if (vk === vkEnter) typing.length = 0;
+  else if (vk === namedKeys.Backspace) typing.length = Math.max(0, typing.length - 1);
+  else if (typedChar) typing.length = Math.min(longestAnswer, typing.length + 1);
+}
 
 // The sign-in's prompt: the stored codes can be used there.
 function atSignIn() {
@@ -164,6 +191,8 @@ function vkOfCharacter(character) {
 }
 
 function typeAnswer(text) {
+  touch.clearField();
+  while (typing.length > 0) givePress(namedKeys.Backspace, false, "");
   for (const character of text) givePress(vkOfCharacter(character), false, character);
   givePress(vkEnter, false, "");
   canvas.focus();
@@ -191,8 +220,12 @@ function showCodes() {
       const shown = document.createElement("code");
       shown.textContent = code;
       const when = document.createElement("time");
-      when.dateTime = new Date(savedAt).toISOString();
-      when.textContent = new Date(savedAt).toLocaleString("zh-CN");
+      if (savedAt > 0) {
+        when.dateTime = new Date(savedAt).toISOString();
+        when.textContent = new Date(savedAt).toLocaleString("zh-CN");
+      } else {
+        when.textContent = "时间不明";
+      }
       const use = document.createElement("button");
       use.type = "button";
       use.className = "use";
@@ -213,6 +246,10 @@ function showCodes() {
 const storageRefusedNote = "这个浏览器不保存存档(存储被拒绝):每次存档后请记下存档码。";
 
 async function loadCodes() {
+  if (!progress.storage) {
+    note(storageRefusedNote);
+    return showCodes();
+  }
   try {
     const { codes, setAside } = await saves.load();
     progress.codes = codes;
@@ -228,8 +265,9 @@ async function loadCodes() {
 // only then shown. Answers 0, or why it failed.
 async function storeSave(bytes) {
   const code = String.fromCharCode(...bytes.subarray(0, longestSaveFile)).split(/\r?\n/)[0];
+  let savedAt;
   try {
-    await saves.keep(code);
+    savedAt = await saves.keep(code);
   } catch (error) {
     progress.lastSaveFailed = true;
     if (!progress.storage) return saves.refused;
@@ -238,7 +276,8 @@ async function storeSave(bytes) {
   progress.lastSaveFailed = false;
   progress.unsaved = false;
   progress.savedOnClear = screen.clears;
-  progress.codes = [{ code, savedAt: Date.now() }, ...progress.codes.filter((kept) => kept.code !== code)];
+  const others = progress.codes.filter((kept) => kept.code !== code);
+  progress.codes = [{ code, savedAt }, ...others].slice(0, saves.codesKept);
   showCodes();
   return 0;
 }
@@ -288,16 +327,27 @@ function stopHere() {
 }
 
 // Holds the game's lock for the page's life; a tab that takes it over
-// (steal) ends the game here.
+// (steal) ends the game here. A browser that refuses the lock itself
+// (storage refused) lets the game play unclaimed.
 function claimGame(steal) {
   return new Promise((granted) => {
     const how = steal ? { steal: true } : { ifAvailable: true };
-    navigator.locks
-      .request(lockName, how, (lock) => {
-        granted(Boolean(lock));
-        return lock ? new Promise(() => {}) : undefined;
-      })
-      .catch(() => (state.status === "running" || state.status === "loading") && stopHere());
+    let held = false;
+    const lost = () => {
+      if (!held) return granted(true);
+      if (state.status === "running" || state.status === "loading") stopHere();
+    };
+    try {
+      navigator.locks
+        .request(lockName, how, (lock) => {
+          held = Boolean(lock);
+          granted(held);
+          return lock ? new Promise(() => {}) : undefined;
+        })
+        .catch(lost);
+    } catch {
+      lost();
+    }
   });
 }
 
@@ -338,8 +388,19 @@ function claimByChannel(steal) {
 }
 
 // Settles once this tab may play.
+// Where the browser refuses storage, reading navigator.locks may throw,
+// and so may making a BroadcastChannel: the game then plays unclaimed.
+function canAskTheTabs() {
+  try {
+    new BroadcastChannel(lockName).close();
+    return true;
+  } catch {
+    return false;
+  }
+}
+
 function claimTheGame() {
-  const claim = navigator.locks ? claimGame : typeof BroadcastChannel === "function" ? claimByChannel : null;
+  const claim = guarded(() => navigator.locks) ? claimGame : canAskTheTabs() ? claimByChannel : null;
   if (!claim) return Promise.resolve();
   const takeOver = location.hash === "#play-here";
   if (takeOver) history.replaceState(null, "", location.pathname + location.search);
@@ -418,6 +479,7 @@ const page = {
 
   typing(active) {
     typing.active = active;
+    typing.length = 0;
     showStoredCodeOffer();
     touch.showField(active);
   },
@@ -564,17 +626,17 @@ document.addEventListener("fullscreenchange", () => {
   $("hint").textContent = locked ? "全屏中:Ctrl+W 向上射击;按住 Esc 退出全屏。" : windowedHint;
   $("hint").hidden = fit.touch;
 });
-// After a click or tap the keys go back to the game; a control reached by
-// the keyboard keeps the focus.
-const backToTheGame = (event) => event.detail > 0 && !fit.touch && canvas.focus();
-$("full").addEventListener("click", (event) => {
-  enterFullScreen();
-  backToTheGame(event);
+// After a click on one of the bar's controls (the codes list's summary
+// too) the keys go back to the game; a control reached by the keyboard
+// keeps the focus, and a text field keeps it always.
+$("bar").addEventListener("click", (event) => {
+  const control = event.target instanceof Element && event.target.closest("button, summary");
+  if (control && event.detail > 0 && !fit.touch && state.status === "running") canvas.focus({ preventScroll: true });
 });
-$("copy").addEventListener("click", (event) => {
+$("full").addEventListener("click", enterFullScreen);
+$("copy").addEventListener("click", () => {
   const newest = progress.codes[0];
   if (newest) copyCode(newest.code, $("copy"), $("code"));
-  backToTheGame(event);
 });
 $("use-newest").addEventListener("click", () => {
   const newest = progress.codes[0];
@@ -599,13 +661,14 @@ function offerNewVersion(worker) {
 }
 
 function keepOffline() {
-  if (!("serviceWorker" in navigator)) return;
-  navigator.serviceWorker.register("service-worker.js").then((registration) => {
-    if (registration.waiting && navigator.serviceWorker.controller) offerNewVersion(registration.waiting);
+  const workers = guarded(() => navigator.serviceWorker);
+  if (!workers) return;
+  workers.register("service-worker.js").then((registration) => {
+    if (registration.waiting && workers.controller) offerNewVersion(registration.waiting);
     registration.addEventListener("updatefound", () => {
       const worker = registration.installing;
       worker.addEventListener("statechange", () => {
-        if (worker.state === "installed" && navigator.serviceWorker.controller) offerNewVersion(worker);
+        if (worker.state === "installed" && workers.controller) offerNewVersion(worker);
       });
     });
   }, () => {});
@@ -663,9 +726,7 @@ function loadGame() {
     showTrouble("这个页面不能直接从文件打开:请把整个文件夹放到网站上,或在游戏文件夹里运行 scripts/play --web,再用浏览器打开它给出的地址。");
     return;
   }
-  if (!window.indexedDB) {
-    progress.storage = false;
-  }
+  progress.storage = saves.available();
   prepareThePage();
   const script = document.createElement("script");
   script.src = "game.js";

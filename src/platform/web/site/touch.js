@@ -127,14 +127,19 @@ const touch = (() => {
     answer.sent = "";
   }
 
+  // The field goes empty when the page types a whole answer itself.
+  function clearField() {
+    $("answer").value = "";
+    answer.sent = "";
+  }
+
   function showField(typingNow) {
     const form = $("typing");
     const shown = Boolean(fit.touch && typingNow && !state.frozen);
     if (form.hidden === !shown) return;
     form.hidden = !shown;
     if (!shown) {
-      $("answer").value = "";
-      answer.sent = "";
+      clearField();
       if (document.activeElement === $("answer")) $("answer").blur();
     }
     refit();
@@ -183,5 +188,5 @@ const touch = (() => {
   }
 
   build();
-  return { showField };
+  return { showField, clearField };
 })();
