@@ -577,8 +577,13 @@ window.liguang = {
   held: () => [...new Set(keys.held.values())].sort((a, b) => a - b),
   codes: () => progress.codes.map(({ code }) => code),
   status: () => state.status,
-  // The CSS size of one cell as drawn, and the part of the grid on view.
-  view: () => ({ cellWidth: screen.cssCell, cellHeight: screen.cssCell * 2, ...screen.view }),
+  // The CSS size of one cell as drawn, the part of the grid on view, and
+  // the canvas's lines: `wrapAt` cells to a line, where rows of text wrap
+  // (the view's `cols` where none does), `lines` of them.
+  view: () => ({
+    cellWidth: screen.cssCell, cellHeight: screen.cssCell * 2, ...screen.view,
+    wrapAt: screen.lines.wrapAt, lines: screen.lines.total,
+  }),
   frames: () => page.frames,
   waits: () => page.waits,
 };
@@ -611,6 +616,18 @@ $("paused").addEventListener("click", () => {
 });
 document.addEventListener("visibilitychange", () => document.hidden && releaseAll());
 window.addEventListener("resize", refit);
+// The page's own parts (the bar, the pad, the text field) change the room
+// the screen has: it is fitted again each time.
+const room = { width: 0, height: 0 };
+if (window.ResizeObserver) {
+  new ResizeObserver(() => {
+    const area = $("game");
+    if (area.clientWidth === room.width && area.clientHeight === room.height) return;
+    room.width = area.clientWidth;
+    room.height = area.clientHeight;
+    refit();
+  }).observe($("game"));
+}
 // Asked only where leaving loses something: a level or a screen left
 // unsaved, or a save that failed.
 window.addEventListener("beforeunload", (event) => {
