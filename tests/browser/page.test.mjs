@@ -2,7 +2,7 @@
 // ready or when it cannot start, the focus notice, the keyboard's way to the
 // page's controls, what a screen reader is told, copying, and offline play.
 import assert from "node:assert/strict";
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, utimesSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
@@ -255,6 +255,61 @@ describe("offline", () => {
       await own.close();
       rmSync(folder, { recursive: true, force: true });
     }
+  });
+
+  // A host that sends no Cache-Control lets the browser keep a month-old
+  // file for days without asking: the version must be asked of the server.
+  test("a new version is found on the next visit when the files are a month old and come with no Cache-Control", async () => {
+    const folder = mkdtempSync(join(tmpdir(), "liguang-site-"));
+    cpSync(siteFolder, folder, { recursive: true });
+    const monthAgo = new Date(Date.now() - 30 * 86400000);
+    for (const name of readdirSync(folder, { recursive: true })) utimesSync(join(folder, name), monthAgo, monthAgo);
+    const own = await openSite({ folder });
+    try {
+      const game = await Game.open(own);
+      await game.waitFor("初始存档码");
+      await game.page.evaluate(() => navigator.serviceWorker.ready);
+      // Put there later, yet long ago for the browser.
+      const later = new Date(monthAgo.getTime() + 86400000);
+      writeFileSync(join(folder, "version.js"), 'self.liguangVersion = "99.0.0";\n');
+      utimesSync(join(folder, "version.js"), later, later);
+      await game.page.reload();
+      await game.waitFor("初始存档码");
+      await game.page.waitForSelector("#update", { visible: true, timeout: 15000 });
+      assert.match(await game.pageText("#update"), /新版本已就绪/);
+    } finally {
+      await own.close();
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
+  test("a first visit with the worker's install costs at most a tenth more than the page's own files", async () => {
+    const context = await site.browser.createBrowserContext();
+    const counted = { page: 0, worker: 0 };
+    const count = async (link, into) => {
+      link.on("Network.loadingFinished", (event) => (counted[into] += event.encodedDataLength));
+      await link.send("Network.enable");
+    };
+    const workerCounted = new Promise((done) => context.on("targetcreated", async (target) => {
+      if (target.type() !== "service_worker") return;
+      await count(await target.createCDPSession(), "worker");
+      done();
+    }));
+    const page = await context.newPage();
+    await count(await page.createCDPSession(), "page");
+    const game = new Game(page);
+    await page.goto(site.address);
+    await game.waitFor("初始存档码");
+    await workerCounted;
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller) {
+        await new Promise((done) => navigator.serviceWorker.addEventListener("controllerchange", done, { once: true }));
+      }
+    });
+    assert.ok(counted.page > 50000, `the page's own files: ${counted.page} bytes`);
+    assert.ok(counted.worker > 0, "the worker's install is counted");
+    assert.ok(counted.worker <= 0.1 * counted.page, `the worker's install: ${counted.worker} bytes beside the page's ${counted.page}`);
   });
 
   test("after one visit the page loads and plays with no network, and the version check has no answer", async () => {

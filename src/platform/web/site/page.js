@@ -680,7 +680,9 @@ function offerNewVersion(worker) {
 function keepOffline() {
   const workers = guarded(() => navigator.serviceWorker);
   if (!workers) return;
-  workers.register("service-worker.js").then((registration) => {
+  // The worker and the version it imports are asked of the server at each
+  // check, never of the browser's cache, so a new version is always seen.
+  workers.register("service-worker.js", { updateViaCache: "none" }).then((registration) => {
     if (registration.waiting && workers.controller) offerNewVersion(registration.waiting);
     registration.addEventListener("updatefound", () => {
       const worker = registration.installing;
