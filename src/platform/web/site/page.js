@@ -38,6 +38,8 @@ function showTrouble(text) {
   const line = $("loading-line");
   line.textContent = text;
   line.classList.add("trouble");
+  $("title").classList.remove("reader-only");
+  $("loading").prepend($("title"));
   $("loading").hidden = false;
   canvas.hidden = true;
 }
@@ -484,8 +486,10 @@ const page = {
     touch.showField(active);
   },
 
+  // The answer is told once: its row, as it stands, is not told again.
   typed(answer) {
     if (answer) spoken.pending.set(`typed ${performance.now()}`, answer);
+    if (screen.cursor) spoken.rows[screen.cursor.row] = (screenRows()[screen.cursor.row] || {}).text;
     speakSoon();
   },
 
@@ -565,6 +569,10 @@ function started() {
   setStatus("running");
   // Only now, so that keeping the site never slows its first load.
   keepOffline();
+  // The title stays the page's heading, for screen readers only.
+  const title = $("title");
+  title.classList.add("reader-only");
+  $("game").prepend(title);
   $("loading").hidden = true;
   canvas.hidden = false;
   if (!document.activeElement || document.activeElement === document.body) canvas.focus();

@@ -10,7 +10,7 @@ const cacheName = `liguang-${self.liguangVersion}`;
 // install confirms what the first visit has just loaded, and downloads
 // nothing twice.
 const siteFiles = [
-  "./", "page.css", "page-scripts.js", "game.js", "game.wasm",
+  "./", "page-scripts.js", "game.js", "game.wasm",
   "manifest.webmanifest", "icon.svg", "version.js", "strings/notice1.qmz", "strings/notice2.qmz",
 ];
 
