@@ -167,6 +167,41 @@ describe("keyboard and screen readers", () => {
     assert.ok(mapRows > 8, `the map has ${mapRows} rows, more than steps change`);
   });
 
+  test("in level 1 the live region tells where 我 stands and what is beside it after each of three steps; the whole map on request", async () => {
+    const game = await Game.open(site);
+    await game.signIn("Q000");
+    await game.step("Digit1");
+    await game.press("Digit4");
+    await game.waitFor("游戏将在3秒后开始");
+    await game.waitFor("按任意键继续游戏", 30000);
+    await game.step("Enter");
+    await game.waitFor("我");
+    const told = () => game.page.$eval("#screen-text", (region) => region.textContent);
+    const tells = (text) => game.page.waitForFunction((wanted) => document.getElementById("screen-text").textContent.includes(wanted), {}, text);
+    await tells("我在第 2 行第 2 格:上 墙,下 空,左 墙,右 空");
+    assert.match(await told(), /尝试着使用W,A,S,D控制角色进入大门吧!/, "the header's news is told");
+    const afterSteps = [
+      ["KeyS", "我在第 3 行第 2 格:上 空,下 空,左 墙,右 墙"],
+      ["KeyS", "我在第 4 行第 2 格:上 空,下 空,左 墙,右 墙"],
+      ["KeyS", "我在第 5 行第 2 格:上 空,下 墙,左 墙,右 空"],
+    ];
+    for (const [key, wanted] of afterSteps) {
+      await game.step(key);
+      await tells(wanted);
+      assert.ok(!(await told()).includes("墙墙墙"), `the map's rows are not read out raw:\n${await told()}`);
+    }
+    await game.press("AltLeft", "KeyM");
+    await tells("地图共 10 行");
+    assert.match(await told(), /第1行:墙×10\n第2行:墙,空×8,墙\n/);
+    assert.match(await told(), /第5行:墙,我,空×5,墙,空,墙/);
+    assert.match(await told(), /第9行:墙,门,空×4,墙×4/);
+    await game.step("KeyD");
+    await game.page.focus("#read-map");
+    await game.page.keyboard.press("Enter");
+    await tells("第5行:墙,空,我,空×4,墙,空,墙");
+    assert.ok(!(await game.text()).includes("m"), "Alt+M typed nothing into the game");
+  });
+
   test("a story told letter by letter is announced at most once a second", async () => {
     const game = await Game.open(site);
     await game.signIn("Q000");

@@ -71,15 +71,35 @@ function speakSoon() {
   spoken.timer = setTimeout(speak, wait);
 }
 
+// In a level the map's rows are told by what stands beside 我 and what
+// changed (map_words.js), the rows around it as they are.
 function noteChangedRows() {
   const rows = screenRows().map((row) => row.text);
   const typingRow = typing.active && screen.cursor ? screen.cursor.row : -1;
+  const map = mapWords.find();
+  const onMap = (row) => map && row >= map.top && row <= map.bottom;
   rows.forEach((text, row) => {
-    if (row !== typingRow && text.trim() && text !== spoken.rows[row]) spoken.pending.set(row, text);
+    if (row !== typingRow && !onMap(row) && text.trim() && text !== spoken.rows[row]) spoken.pending.set(row, text);
   });
   spoken.rows = rows;
   if (typingRow >= 0) spoken.rows[typingRow] = undefined;
+  if (!map) mapWords.forget();
+  const told = map ? mapWords.news(map) : "";
+  if (told) {
+    spoken.pending.delete("map");
+    spoken.pending.set("map", told);
+  }
+  $("read-map").hidden = !map;
   speakSoon();
+}
+
+// The whole map, told at once (the 读出整张地图 button, or Alt+M).
+function tellWholeMap() {
+  const map = mapWords.find();
+  if (!map) return;
+  spoken.pending.set("whole map", mapWords.whole(map));
+  clearTimeout(spoken.timer);
+  speak();
 }
 
 // ---- the keys ----
@@ -144,6 +164,10 @@ function forTheGame(event) {
 
 function onKeyDown(event) {
   if ($("box").open) return;
+  if (event.altKey && event.code === "KeyM" && state.status === "running") {
+    event.preventDefault();
+    return tellWholeMap();
+  }
   if (window.LiguangRecording && LiguangRecording.takeKey(event)) return;
   if (state.status !== "running" || !forTheGame(event)) return;
   event.preventDefault();
@@ -668,6 +692,7 @@ $("use-newest").addEventListener("click", () => {
   if (newest && atSignIn()) typeAnswer(newest.code);
 });
 $("again").addEventListener("click", () => location.reload());
+$("read-map").addEventListener("click", tellWholeMap);
 $("play-here").addEventListener("click", () => {
   if (state.status === "elsewhere" && state.frozen) {
     location.hash = "play-here";
