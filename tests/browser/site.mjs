@@ -52,6 +52,21 @@ async function serve(folder) {
   return { server, address };
 }
 
+// Another site on another port, serving `folder`, by the name "localhost"
+// where the game's site is 127.0.0.1: a site of its own for the browser,
+// as a game portal that frames the page.
+export async function serveOtherSite(folder) {
+  const { server, address } = await serve(folder);
+  return {
+    address: address.replace("127.0.0.1", "localhost"),
+    async close() {
+      if (server.exitCode !== null || server.signalCode !== null) return;
+      server.kill();
+      await once(server, "exit");
+    },
+  };
+}
+
 // The built site, or a copy of it in `folder`.
 export async function openSite({ folder = siteFolder } = {}) {
   const { server, address } = await serve(folder);

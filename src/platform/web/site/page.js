@@ -599,7 +599,14 @@ function started() {
   $("game").prepend(title);
   $("loading").hidden = true;
   canvas.hidden = false;
-  if (!document.activeElement || document.activeElement === document.body) canvas.focus();
+  // In another site's frame the keys stay the site's until the player
+  // clicks the game.
+  const framed = window.top !== window.self;
+  if (!framed && (!document.activeElement || document.activeElement === document.body)) canvas.focus();
+  if (framed || !document.hasFocus()) {
+    $("paused").textContent = "点击开始";
+    setFocusNotice(true);
+  }
 }
 
 // For tests and assistive tools: what the player sees, the keys held, the
@@ -631,7 +638,10 @@ async function enterFullScreen() {
   }
 }
 
+// Until the page has had the focus once (in another site's frame it starts
+// without it) the notice asks for a click to start; later, to go on.
 function setFocusNotice(away) {
+  if (!away) $("paused").textContent = "点击继续";
   $("paused").hidden = !away || state.status !== "running";
 }
 
@@ -774,6 +784,8 @@ const notStarted = "游戏没能启动:请刷新页面再试;如果一直这样,
 
 function loadGame() {
   document.body.classList.remove("before-scripts");
+  // In a frame that does not allow it, full screen cannot be had.
+  $("full").hidden = !document.fullscreenEnabled;
   if (location.protocol === "file:") {
     showTrouble("这个页面不能直接从文件打开:请把整个文件夹放到网站上,或在游戏文件夹里运行 scripts/play --web,再用浏览器打开它给出的地址。");
     return;
