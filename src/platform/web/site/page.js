@@ -701,7 +701,12 @@ $("use-newest").addEventListener("click", () => {
   const newest = progress.codes[0];
   if (newest && atSignIn()) typeAnswer(newest.code);
 });
-$("again").addEventListener("click", () => location.reload());
+// 再玩一次 is a fresh game, also after a replay (the page without its
+// #replay= part).
+$("again").addEventListener("click", () => {
+  if (location.hash) history.replaceState(null, "", location.pathname + location.search);
+  location.reload();
+});
 $("read-map").addEventListener("click", tellWholeMap);
 $("play-here").addEventListener("click", () => {
   if (state.status === "elsewhere" && state.frozen) {
@@ -744,9 +749,12 @@ function keepOffline() {
 // after them.
 let pageReady = Promise.resolve();
 
+// A page that plays a recording reads no saves and takes no turn of the
+// one-tab claim: watching never stops the player's game.
 function prepareThePage() {
-  pageReady = Promise.allSettled([loadCodes(), loadAnnouncements(), claimTheGame(),
-    window.LiguangRecording && LiguangRecording.prepare()]);
+  const watching = Boolean(window.LiguangRecording && LiguangRecording.watching());
+  pageReady = Promise.allSettled([watching ? undefined : loadCodes(), loadAnnouncements(),
+    watching ? undefined : claimTheGame(), window.LiguangRecording && LiguangRecording.prepare()]);
 }
 
 function waitForThePage() {
