@@ -239,6 +239,39 @@ const cases = [
       assert.equal(Object.keys((await game.storedRecords()).codes).length, 100);
     },
   },
+  {
+    name: "the browser check says what it found of the storage, the lock and the worker, and changes nothing",
+    async run() {
+      const game = await Game.open(site, { context: await contextWith({ codes: [kept("ma00")] }) });
+      await game.page.waitForSelector("#use-newest", { visible: true });
+      const everything = () => game.page.evaluate(async () => ({
+        databases: (await indexedDB.databases()).map((entry) => `${entry.name} ${entry.version}`).sort(),
+        caches: await caches.keys(),
+        locks: (await navigator.locks.query()).held.map((entry) => entry.name),
+      }));
+      const before = { ...(await everything()), records: await game.storedRecords() };
+      const found = await game.page.evaluate(() => window.liguang.check());
+      assert.deepEqual(found.map((entry) => entry.what), ["存储", "一个标签页玩", "离线游玩"]);
+      assert.match(found[0].found, /^可用,有本网站的存档库.*本页记得 1 个存档码/);
+      assert.match(found[1].found, /本网站有一个标签页在玩/);
+      for (const entry of found) assert.ok(entry.meaning.length > 4, `${entry.what} says what it means`);
+      await game.page.click("#check summary");
+      await game.page.waitForFunction(() => document.querySelectorAll("#check-list li").length === 3);
+      assert.match(await game.pageText("#check-list"), /存储:可用/);
+      assert.deepEqual({ ...(await everything()), records: await game.storedRecords() }, before);
+    },
+  },
+  {
+    name: "the browser check where reading the storage throws: refused, with what to do",
+    async run() {
+      const game = await Game.open(site, { beforeLoad: storageThrows });
+      await game.waitFor("初始存档码:Q000");
+      const found = await game.page.evaluate(() => window.liguang.check());
+      assert.equal(found[0].found, "被拒绝");
+      assert.match(found[0].meaning, /请每次记下/);
+      assert.match(found[2].found, /不支持或被拒绝/);
+    },
+  },
 ];
 
 describe("what no player should meet", () => {
