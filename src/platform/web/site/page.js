@@ -84,6 +84,7 @@ function noteChangedRows() {
   spoken.rows = rows;
   if (typingRow >= 0) spoken.rows[typingRow] = undefined;
   if (!map) mapWords.forget();
+  if (map) keepInView(map.row, map.col);
   const told = map ? mapWords.news(map) : "";
   if (told) {
     spoken.pending.delete("map");

@@ -161,6 +161,21 @@ function layout() {
   screen.drawn = [];
 }
 
+// Where a map is wider than the phone shows at a readable size, the view
+// pans with the player: the cell at `row` and `col` is kept in view.
+function keepInView(row, col) {
+  const area = $("game");
+  if (!fit.touch || row < screen.view.firstRow || row >= screen.view.firstRow + screen.view.rows) return;
+  const cell = screen.cssCell;
+  const x = (col - screen.view.firstCol) * cell;
+  const y = screen.lines.first[row] * cell * 2;
+  const margin = 4 * cell;
+  if (x < area.scrollLeft + margin) area.scrollLeft = Math.max(0, x - margin);
+  else if (x + 2 * cell > area.scrollLeft + area.clientWidth - margin) area.scrollLeft = x + 2 * cell + margin - area.clientWidth;
+  if (y < area.scrollTop + margin) area.scrollTop = Math.max(0, y - margin);
+  else if (y + 2 * cell > area.scrollTop + area.clientHeight - margin) area.scrollTop = y + 2 * cell + margin - area.clientHeight;
+}
+
 // True when a row now takes another number of lines than laid out.
 function wrapsChanged() {
   const { firstRow, rows } = screen.view;
