@@ -807,6 +807,8 @@ function loadGame() {
   document.body.append(script);
 }
 
-// The page's scripts all run first (touch.js after this one).
+// The page's scripts all run first (browser_check.js and touch.js after
+// this one): deferred and joined into one, they run as one script once the
+// page is parsed, and the game is loaded right after it.
 if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", loadGame);
-else loadGame();
+else queueMicrotask(loadGame);
