@@ -9,7 +9,7 @@ import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { Game, openSite, serveOtherSite, storedRecords } from "./site.mjs";
+import { Game, openSite, serveOtherSite, storageThrows, storedRecords } from "./site.mjs";
 
 let site;
 let portal;
@@ -45,20 +45,8 @@ async function framed(context, { page: portalPage = "", beforeLoad } = {}) {
 }
 
 // Storage refused in the frame alone, as a browser that blocks a framed
-// site's storage does: reading it throws.
-function refusedInFrames() {
-  if (window === window.top) return;
-  const refuse = () => {
-    throw new DOMException("The operation is insecure.", "SecurityError");
-  };
-  for (const owner of [window, Window.prototype]) {
-    try {
-      Object.defineProperty(owner, "indexedDB", { get: refuse, configurable: true });
-    } catch {
-      // Not defined there in this browser.
-    }
-  }
-}
+// site's storage does.
+const refusedInFrames = `if (window !== window.top) (${storageThrows})();`;
 
 const shown = (frame, selector) => frame.$eval(selector, (element) => element.checkVisibility());
 

@@ -186,24 +186,7 @@ describe("a map wider than a phone shows at a readable size", () => {
     const game = await Game.openPhone(site, { viewport: onPhone(upright["360 x 640"]) });
     await game.waitFor("初始存档码");
     // A level's frame as the game draws it: 36 things of two cells a row.
-    const where = await game.page.evaluate(() => {
-      const cols = 80;
-      const rows = ["墙".repeat(36), `墙${"  ".repeat(32)}我墙墙`, "墙".repeat(36), ""];
-      const cells = new Uint32Array(rows.length * cols * 2);
-      rows.forEach((text, row) => {
-        let col = 0;
-        for (const character of text) {
-          const wide = character.codePointAt(0) > 0x7f;
-          cells.set([character.codePointAt(0), 7 | ((wide ? 2 : 1) << 16)], (row * cols + col) * 2);
-          if (wide) cells.set([32, 7], (row * cols + col + 1) * 2);
-          col += wide ? 2 : 1;
-        }
-        for (; col < cols; ++col) cells.set([32, 7 | (1 << 16)], (row * cols + col) * 2);
-      });
-      LiguangPage.show(cells, rows.length, cols, 3, 0, false, 99);
-      const area = document.getElementById("game");
-      return { scrollLeft: area.scrollLeft, clientWidth: area.clientWidth, scrollWidth: area.scrollWidth, page: document.documentElement.scrollWidth };
-    });
+    const where = await game.drawFrame(["墙".repeat(36), `墙${"  ".repeat(32)}我墙墙`, "墙".repeat(36), ""]);
     const view = await game.view();
     assert.ok(view.cellHeight * glyphOfCell >= 12, `characters are ${view.cellHeight * glyphOfCell} px high`);
     assert.equal(view.lines, view.rows, "no row of the map wraps");

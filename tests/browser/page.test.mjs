@@ -205,32 +205,13 @@ describe("keyboard and screen readers", () => {
   test("in a level, a thing that changes on the map is told from where 我 stands, and 我's unchanged surroundings are not told again", async () => {
     const game = await Game.open(site);
     await game.waitFor("初始存档码");
-    // Two frames of a small level drawn as the game draws them: each
-    // thing two cells wide, the header above the map.
-    await game.page.evaluate(() => {
-      const cols = 20;
-      const frame = (rows) => {
-        const cells = new Uint32Array(rows.length * cols * 2);
-        rows.forEach((text, row) => {
-          let col = 0;
-          for (const character of text) {
-            const wide = character.codePointAt(0) > 0x7f;
-            cells.set([character.codePointAt(0), 7 | ((wide ? 2 : 1) << 16)], (row * cols + col) * 2);
-            if (wide) cells.set([32, 7], (row * cols + col + 1) * 2);
-            col += wide ? 2 : 1;
-          }
-          for (; col < cols; ++col) cells.set([32, 7 | (1 << 16)], (row * cols + col) * 2);
-        });
-        return cells;
-      };
-      // The cursor on a blank last row, where the sign-in's answer line was.
-      window.showFrame = (rows) => LiguangPage.show(frame([...rows, ""]), rows.length + 1, cols, rows.length, 0, false, 99);
-    });
     const told = () => game.page.$eval("#screen-text", (region) => region.textContent);
     const tells = (text) => game.page.waitForFunction((wanted) => document.getElementById("screen-text").textContent.includes(wanted), {}, text);
-    await game.page.evaluate(() => window.showFrame(["找到钥匙了吗?", "墙墙墙墙墙", "墙我  门墙", "墙墙墙墙墙"]));
+    // Two frames of a small level, the header above the map, the cursor
+    // on a blank last row where the sign-in's answer line was.
+    await game.drawFrame(["找到钥匙了吗?", "墙墙墙墙墙", "墙我  门墙", "墙墙墙墙墙", ""], { cols: 20 });
     await tells("我在第 2 行第 2 格:上 墙,下 墙,左 墙,右 空");
-    await game.page.evaluate(() => window.showFrame(["门开了!", "墙墙墙墙墙", "墙我    墙", "墙墙墙墙墙"]));
+    await game.drawFrame(["门开了!", "墙墙墙墙墙", "墙我    墙", "墙墙墙墙墙", ""], { cols: 20 });
     await tells("变化:右2 门→空");
     assert.match(await told(), /门开了!/);
     assert.ok(!(await told()).includes("我在第"), `what is beside 我 did not change:\n${await told()}`);

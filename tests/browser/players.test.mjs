@@ -5,7 +5,7 @@
 // words. Each case asserts what the player sees and what storage holds.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { Game, openSite, seedStorage } from "./site.mjs";
+import { Game, openSite, seedStorage, storageThrows } from "./site.mjs";
 
 let site;
 before(async () => {
@@ -30,25 +30,6 @@ const kept = (code, savedAt = Date.now() - 60000) => [code, { code, savedAt }];
 function clockMovedBy(shift) {
   const realNow = Date.now;
   Date.now = () => realNow() + shift;
-}
-
-// Storage refused as Firefox refuses it: reading indexedDB, the locks or
-// the service worker throws, and so does making a BroadcastChannel.
-function storageThrows() {
-  const refuse = () => {
-    throw new DOMException("The operation is insecure.", "SecurityError");
-  };
-  for (const owner of [window, Window.prototype]) {
-    try {
-      Object.defineProperty(owner, "indexedDB", { get: refuse, configurable: true });
-    } catch {
-      // Not defined there in this browser.
-    }
-  }
-  for (const name of ["serviceWorker", "locks"]) Object.defineProperty(Navigator.prototype, name, { get: refuse, configurable: true });
-  window.BroadcastChannel = function BroadcastChannel() {
-    refuse();
-  };
 }
 
 async function signedInWith(game, code) {

@@ -317,6 +317,28 @@ export class Game {
     throw new Error(`the player is not on the screen:\n${await this.text()}`);
   }
 
+  // Shows a frame of these rows as the game draws one (each Chinese
+  // character two cells wide), the cursor hidden on the row given, and
+  // answers the page's scroll of the screen after it.
+  drawFrame(rows, { cols = 80, cursorRow = rows.length - 1 } = {}) {
+    return this.page.evaluate((texts, width, cursor) => {
+      const cells = new Uint32Array(texts.length * width * 2);
+      texts.forEach((text, row) => {
+        let col = 0;
+        for (const character of text) {
+          const wide = character.codePointAt(0) > 0x7f;
+          cells.set([character.codePointAt(0), 7 | ((wide ? 2 : 1) << 16)], (row * width + col) * 2);
+          if (wide) cells.set([32, 7], (row * width + col + 1) * 2);
+          col += wide ? 2 : 1;
+        }
+        for (; col < width; ++col) cells.set([32, 7 | (1 << 16)], (row * width + col) * 2);
+      });
+      LiguangPage.show(cells, texts.length, width, cursor, 0, false, 99);
+      const area = document.getElementById("game");
+      return { scrollLeft: area.scrollLeft, clientWidth: area.clientWidth, scrollWidth: area.scrollWidth, page: document.documentElement.scrollWidth };
+    }, rows, cols, cursorRow);
+  }
+
   // Presses and lets go of one key ("KeyA", "Digit1", "Enter"), or a chord
   // such as ["ControlLeft", "KeyZ"]: held in order, let go in reverse.
   async press(...codes) {
@@ -366,6 +388,26 @@ function keyOf(code) {
   const digit = /^Digit([0-9])$/.exec(code);
   if (digit) return digit[1];
   return code;
+}
+
+// Storage refused as Firefox refuses it (with cookies blocked, or in
+// another site's frame): reading indexedDB throws, and so do the locks, the
+// service worker and a new BroadcastChannel. For `beforeLoad`.
+export function storageThrows() {
+  const refuse = () => {
+    throw new DOMException("The operation is insecure.", "SecurityError");
+  };
+  for (const owner of [window, Window.prototype]) {
+    try {
+      Object.defineProperty(owner, "indexedDB", { get: refuse, configurable: true });
+    } catch {
+      // Not defined there in this browser.
+    }
+  }
+  for (const name of ["serviceWorker", "locks"]) Object.defineProperty(Navigator.prototype, name, { get: refuse, configurable: true });
+  window.BroadcastChannel = function BroadcastChannel() {
+    refuse();
+  };
 }
 
 // What this site's IndexedDB holds: the kept codes by key, and the records
