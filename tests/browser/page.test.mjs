@@ -252,6 +252,7 @@ describe("keyboard and screen readers", () => {
     const told = await game.page.evaluate(() => window.told);
     assert.equal(told.filter((text) => /Q/.test(text)).length, 1, `told: ${JSON.stringify(told)}`);
     assert.ok(told.some((text) => text.split("\n").includes("Q000")));
+    assert.equal(told.flatMap((text) => text.split("\n")).filter((line) => line === "Q000").length, 1, `told twice in one: ${JSON.stringify(told)}`);
   });
 });
 
