@@ -22,16 +22,15 @@ const mapWords = (() => {
     return text.trim() || "空";
   }
 
-  // The map on the screen: the rows around 我 that hold walls, and where
-  // 我 stands; null when no level is on view.
-  function find() {
+  // The map on the screen, given its rows' texts: the rows around 我 that
+  // hold walls, and where 我 stands; null when no level is on view.
+  function find(texts) {
     const { cells, rows, cols } = screen;
-    const texts = screenRows().map((row) => row.text);
     const hasWall = (at) => at >= 0 && at < rows && texts[at].includes(wall);
     for (let row = 0; row < rows; ++row) {
+      if (!texts[row].includes(player) || !hasWall(row)) continue;
       for (let col = 0; col < cols; ++col) {
         if (cells[(row * cols + col) * 2] !== player.codePointAt(0)) continue;
-        if (!hasWall(row)) continue;
         let top = row;
         let bottom = row;
         while (hasWall(top - 1)) --top;

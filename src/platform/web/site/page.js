@@ -76,7 +76,7 @@ function speakSoon() {
 function noteChangedRows() {
   const rows = screenRows().map((row) => row.text);
   const typingRow = typing.active && screen.cursor ? screen.cursor.row : -1;
-  const map = mapWords.find();
+  const map = mapWords.find(rows);
   const onMap = (row) => map && row >= map.top && row <= map.bottom;
   rows.forEach((text, row) => {
     if (row !== typingRow && !onMap(row) && text.trim() && text !== spoken.rows[row]) spoken.pending.set(row, text);
@@ -96,7 +96,7 @@ function noteChangedRows() {
 
 // The whole map, told at once (the 读出整张地图 button, or Alt+M).
 function tellWholeMap() {
-  const map = mapWords.find();
+  const map = mapWords.find(screenRows().map((row) => row.text));
   if (!map) return;
   spoken.pending.set("whole map", mapWords.whole(map));
   clearTimeout(spoken.timer);

@@ -25,6 +25,8 @@ const screen = {
   // The lines of the canvas: where each row on view starts and how many it
   // takes (more than one where a row of text wraps), and their number.
   lines: { first: [], count: [], total: 0 },
+  // True where the canvas is larger than its room and the view scrolls.
+  pans: false,
 };
 
 // On a touch screen the view is the part of the grid the screen uses
@@ -151,6 +153,7 @@ function layout() {
   }
   const wide = screen.lines.wrapAt;
   const high = screen.lines.total;
+  screen.pans = fit.touch && (cssCell * wide > area.clientWidth + 1 || cssCell * 2 * high > area.clientHeight + 1);
   canvas.style.width = `${cssCell * wide}px`;
   canvas.style.height = `${cssCell * 2 * high}px`;
   canvas.width = Math.round(cssCell * wide * ratio);
@@ -164,8 +167,8 @@ function layout() {
 // Where a map is wider than the phone shows at a readable size, the view
 // pans with the player: the cell at `row` and `col` is kept in view.
 function keepInView(row, col) {
+  if (!screen.pans || row < screen.view.firstRow || row >= screen.view.firstRow + screen.view.rows) return;
   const area = $("game");
-  if (!fit.touch || row < screen.view.firstRow || row >= screen.view.firstRow + screen.view.rows) return;
   const cell = screen.cssCell;
   const x = (col - screen.view.firstCol) * cell;
   const y = screen.lines.first[row] * cell * 2;
