@@ -167,7 +167,7 @@ describe("keyboard and screen readers", () => {
     assert.ok(mapRows > 8, `the map has ${mapRows} rows, more than steps change`);
   });
 
-  test("in level 1 the live region tells where 我 stands and what is beside it after each of three steps; the whole map on request", async () => {
+  test("in level 1 the live region tells where 我 stands and what is beside it after each step, a step into a wall too; the whole map on request", async () => {
     const game = await Game.open(site);
     await game.signIn("Q000");
     await game.step("Digit1");
@@ -181,6 +181,7 @@ describe("keyboard and screen readers", () => {
     await tells("我在第 2 行第 2 格:上 墙,下 空,左 墙,右 空");
     assert.match(await told(), /尝试着使用W,A,S,D控制角色进入大门吧!/, "the header's news is told");
     const afterSteps = [
+      ["KeyA", "没有移动。我在第 2 行第 2 格:上 墙,下 空,左 墙,右 空"],
       ["KeyS", "我在第 3 行第 2 格:上 空,下 空,左 墙,右 墙"],
       ["KeyS", "我在第 4 行第 2 格:上 空,下 空,左 墙,右 墙"],
       ["KeyS", "我在第 5 行第 2 格:上 空,下 墙,左 墙,右 空"],

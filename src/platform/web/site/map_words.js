@@ -126,5 +126,11 @@ const mapWords = (() => {
     return [`地图共 ${lines.length} 行,${beside(map)}。`, ...lines].join("\n");
   }
 
-  return { find, news, forget, whole };
+  // A step that moved nothing (我 against a wall): told, with what is
+  // beside 我, so the player knows the key was taken.
+  function unmoved(map) {
+    return `没有移动。${beside(map)}`;
+  }
+
+  return { find, news, forget, whole, unmoved };
 })();

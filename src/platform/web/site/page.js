@@ -53,7 +53,9 @@ function note(text) {
 // ---- what a screen reader is told: the rows that changed, not the screen ----
 
 // Pending: the newest text of each changed row, and typed answers.
-const spoken = { rows: [], pending: new Map(), lastAt: -Infinity, pressedSince: false, timer: null };
+// framesAtPress: the frames drawn when the last press was given, until the
+// game waits again.
+const spoken = { rows: [], pending: new Map(), lastAt: -Infinity, pressedSince: false, timer: null, framesAtPress: -1 };
 
 function speak() {
   spoken.timer = null;
@@ -91,6 +93,17 @@ function noteChangedRows() {
     spoken.pending.set("map", told);
   }
   $("read-map").hidden = !map;
+  speakSoon();
+}
+
+// A press the game took in a level that changed nothing on the screen.
+function tellUnmovedStep() {
+  const pressed = spoken.framesAtPress;
+  spoken.framesAtPress = -1;
+  if (pressed !== page.frames) return;
+  const map = mapWords.find(screenRows().map((row) => row.text));
+  if (!map) return;
+  spoken.pending.set("map", mapWords.unmoved(map));
   speakSoon();
 }
 
@@ -132,6 +145,7 @@ function givePress(vk, ctrl, typedChar) {
   if (state.frozen) return;
   const press = vk | (ctrl ? 0x100 : 0) | ((typedChar ? typedChar.charCodeAt(0) : 0) << 16);
   spoken.pressedSince = true;
+  spoken.framesAtPress = page.frames;
   if (leavesProgress()) progress.unsaved = true;
   if (typing.active) followTypedLine(vk, typedChar);
   if (keys.waiter) {
@@ -481,6 +495,7 @@ const page = {
 
   nextPress() {
     if (state.frozen) return new Promise(() => {});
+    tellUnmovedStep();
     ++page.waits;
     if (keys.presses.length) return Promise.resolve(keys.presses.shift());
     return new Promise((done) => (keys.waiter = done));
