@@ -1,6 +1,8 @@
 // The built site served as common static hosts serve it: each file gzipped
-// when the browser accepts it, nothing kept in a cache. Only for the
-// benchmarks, on 127.0.0.1.
+// when the browser accepts it, with an ETag, confirmed at every use
+// ("no-cache": a cached copy is asked about, a 304 answers it). Only for
+// the benchmarks, on 127.0.0.1.
+import { createHash } from "node:crypto";
 import { readFileSync, statSync } from "node:fs";
 import { createServer } from "node:http";
 import { once } from "node:events";
@@ -41,7 +43,12 @@ export async function serveGzipped(folder) {
       answer.writeHead(404).end();
       return;
     }
-    const headers = { "Content-Type": types[extname(file)] || "application/octet-stream", "Cache-Control": "no-store" };
+    const tag = `"${createHash("sha1").update(body).digest("hex")}"`;
+    if (request.headers["if-none-match"] === tag) {
+      answer.writeHead(304, { ETag: tag, "Cache-Control": "no-cache" }).end();
+      return;
+    }
+    const headers = { "Content-Type": types[extname(file)] || "application/octet-stream", "Cache-Control": "no-cache", ETag: tag };
     if (/\bgzip\b/.test(request.headers["accept-encoding"] || "")) {
       body = gzipSync(body);
       headers["Content-Encoding"] = "gzip";

@@ -1,7 +1,8 @@
 // The page's load as a phone on a slow link meets it, beside a desktop's:
 // the first text painted, the sign-in on the screen and the bytes
 // transferred, each the median of a few loads with no cache, from a server
-// that gzips. `node bench/web_load.mjs [loads]`.
+// that gzips; then the bytes of a first visit with the service worker's
+// install. `node bench/web_load.mjs [loads]`.
 import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -66,6 +67,35 @@ async function loadOnce(browser, address, profile) {
   }
 }
 
+// A first visit as it is (an empty cache, not a disabled one), until the
+// service worker has installed and taken over: the bytes of the page's own
+// files, and those of the worker's install beside them.
+async function firstVisit(browser, address) {
+  const context = await browser.createBrowserContext();
+  try {
+    const counted = { page: 0, worker: 0 };
+    const count = async (link, into) => {
+      link.on("Network.loadingFinished", (event) => (counted[into] += event.encodedDataLength));
+      await link.send("Network.enable");
+    };
+    context.on("targetcreated", async (target) => {
+      if (target.type() === "service_worker") await count(await target.createCDPSession(), "worker");
+    });
+    const page = await context.newPage();
+    await count(await page.createCDPSession(), "page");
+    await page.goto(address);
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (navigator.serviceWorker.controller) return;
+      await new Promise((done) => navigator.serviceWorker.addEventListener("controllerchange", done, { once: true }));
+    });
+    await page.waitForNetworkIdle({ idleTime: 300, timeout: waitLimitMs });
+    return counted;
+  } finally {
+    await context.close();
+  }
+}
+
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const kib = (count) => `${(count / 1024).toFixed(1)} KiB`;
 const total = (bytes) => [...bytes.values()].reduce((sum, count) => sum + count, 0);
@@ -89,6 +119,9 @@ try {
     console.log(`web load, ${profile.name}, median of ${loads}: first text ${median(runs.map((run) => run.firstTextMs)).toFixed(0)} ms, ` +
       `sign-in ${median(runs.map((run) => run.signInMs)).toFixed(0)} ms, transferred ${kib(total(typical.bytes))} (${files.join(", ")})`);
   }
+  const first = await firstVisit(browser, server.address);
+  console.log(`web first visit, desktop, the worker's install included: ${kib(first.page + first.worker)} ` +
+    `(the page's own ${kib(first.page)}, the worker's install ${kib(first.worker)}, ${((first.page + first.worker) / first.page).toFixed(2)} x)`);
 } finally {
   await close();
   await server.close();

@@ -41,5 +41,6 @@ string(REPLACE "," ";" scripts "${SCRIPTS}")
 foreach(script ${scripts})
   string(APPEND script_tags "<script src=\"${script}\"></script>\n")
 endforeach()
-replace_once("${script_tags}" "<script src=\"${JOINED}\"></script>\n")
+# Deferred: it runs once the page is parsed and holds back no paint.
+replace_once("${script_tags}" "<script defer src=\"${JOINED}\"></script>\n")
 file(WRITE ${OUTPUT} "${page}")

@@ -53,6 +53,10 @@ constexpr std::size_t typed_read_limit = 4096;
 // a link) and renames it over path in one step; false when any of it failed,
 // with errno telling why, and then nothing of the new file is left.
 bool save_file(const std::string& path, std::string_view bytes);
+// Why save_file failed, by its errno, in the player's words (UTF-8): the
+// file and the system's reason on a machine's disk, the browser's storage
+// in the page.
+std::string save_failure_words(int error);
 
 class Console {
 public:

@@ -1,9 +1,7 @@
 #include "progress/save_code.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "console/services.h"
@@ -80,42 +78,18 @@ void get_coin(Console& handle, int amount)
     coin += amount;
 }
 
-namespace {
-
-// The system's reason in the player's words where we know it, else as the
-// system tells it.
-std::string reason(int error)
-{
-    switch (error) {
-    case EACCES:
-    case EPERM: return "没有写入这个文件夹的权限";
-    case EROFS: return "磁盘是只读的";
-    case ENOSPC: return "磁盘已满";
-    case EISDIR: return "有一个同名的文件夹";
-    default: break;
-    }
-    const std::string told = error != 0 ? std::strerror(error) : "";
-    // A message in the locale's own charset could be anything: keep plain ASCII.
-    const bool plain = !told.empty() && std::all_of(told.begin(), told.end(), [](char c) {
-        return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
-    });
-    return plain ? told : "系统错误" + std::to_string(error);
-}
-
-}  // namespace
-
 std::string output(Console& handle, const std::string& code)
 {
     // A crash leaves either the old code or the new one, never a part of one.
     errno = 0;
     if (handle.save_file("userdata.txt", code)) return "";
-    return reason(errno);
+    return platform::save_failure_words(errno);
 }
 
 void show_save_failure(Console& handle, const std::string& why, const std::string& code)
 {
     color(handle, bright_red);
-    line(handle, "存档失败:userdata.txt写不进去(" + why + ")");
+    line(handle, "存档失败:" + why);
     line(handle, "请记下你的存档码:" + code);
 }
 

@@ -27,8 +27,8 @@ int progress_of(char character);
 
 void get_coin(platform::Console& handle, int amount);
 // Replaces userdata.txt with the code. Returns "" when the code was written,
-// else why it was not, in a few words for the player (UTF-8); the old file
-// is then left as it was.
+// else what was not written and why, in a few words for the player (UTF-8,
+// platform::save_failure_words); the old file is then left as it was.
 std::string output(platform::Console& handle, const std::string& code);
 // Tells the player in bright red that the code could not be written, why,
 // and the code itself to note down.

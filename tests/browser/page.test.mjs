@@ -2,7 +2,7 @@
 // ready or when it cannot start, the focus notice, the keyboard's way to the
 // page's controls, what a screen reader is told, copying, and offline play.
 import assert from "node:assert/strict";
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, utimesSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
@@ -167,6 +167,57 @@ describe("keyboard and screen readers", () => {
     assert.ok(mapRows > 8, `the map has ${mapRows} rows, more than steps change`);
   });
 
+  test("in level 1 the live region tells where 我 stands and what is beside it after each step, a step into a wall too; the whole map on request", async () => {
+    const game = await Game.open(site);
+    await game.signIn("Q000");
+    await game.step("Digit1");
+    await game.press("Digit4");
+    await game.waitFor("游戏将在3秒后开始");
+    await game.waitFor("按任意键继续游戏", 30000);
+    await game.step("Enter");
+    await game.waitFor("我");
+    const told = () => game.page.$eval("#screen-text", (region) => region.textContent);
+    const tells = (text) => game.page.waitForFunction((wanted) => document.getElementById("screen-text").textContent.includes(wanted), {}, text);
+    await tells("我在第 2 行第 2 格:上 墙,下 空,左 墙,右 空");
+    assert.match(await told(), /尝试着使用W,A,S,D控制角色进入大门吧!/, "the header's news is told");
+    const afterSteps = [
+      ["KeyA", "没有移动。我在第 2 行第 2 格:上 墙,下 空,左 墙,右 空"],
+      ["KeyS", "我在第 3 行第 2 格:上 空,下 空,左 墙,右 墙"],
+      ["KeyS", "我在第 4 行第 2 格:上 空,下 空,左 墙,右 墙"],
+      ["KeyS", "我在第 5 行第 2 格:上 空,下 墙,左 墙,右 空"],
+    ];
+    for (const [key, wanted] of afterSteps) {
+      await game.step(key);
+      await tells(wanted);
+      assert.ok(!(await told()).includes("墙墙墙"), `the map's rows are not read out raw:\n${await told()}`);
+    }
+    await game.press("AltLeft", "KeyM");
+    await tells("地图共 10 行");
+    assert.match(await told(), /第1行:墙×10\n第2行:墙,空×8,墙\n/);
+    assert.match(await told(), /第5行:墙,我,空×5,墙,空,墙/);
+    assert.match(await told(), /第9行:墙,门,空×4,墙×4/);
+    await game.step("KeyD");
+    await game.page.focus("#read-map");
+    await game.page.keyboard.press("Enter");
+    await tells("第5行:墙,空,我,空×4,墙,空,墙");
+    assert.ok(!(await game.text()).includes("m"), "Alt+M typed nothing into the game");
+  });
+
+  test("in a level, a thing that changes on the map is told from where 我 stands, and 我's unchanged surroundings are not told again", async () => {
+    const game = await Game.open(site);
+    await game.waitFor("初始存档码");
+    const told = () => game.page.$eval("#screen-text", (region) => region.textContent);
+    const tells = (text) => game.page.waitForFunction((wanted) => document.getElementById("screen-text").textContent.includes(wanted), {}, text);
+    // Two frames of a small level, the header above the map, the cursor
+    // on a blank last row where the sign-in's answer line was.
+    await game.drawFrame(["找到钥匙了吗?", "墙墙墙墙墙", "墙我  门墙", "墙墙墙墙墙", ""], { cols: 20 });
+    await tells("我在第 2 行第 2 格:上 墙,下 墙,左 墙,右 空");
+    await game.drawFrame(["门开了!", "墙墙墙墙墙", "墙我    墙", "墙墙墙墙墙", ""], { cols: 20 });
+    await tells("变化:右2 门→空");
+    assert.match(await told(), /门开了!/);
+    assert.ok(!(await told()).includes("我在第"), `what is beside 我 did not change:\n${await told()}`);
+  });
+
   test("a story told letter by letter is announced at most once a second", async () => {
     const game = await Game.open(site);
     await game.signIn("Q000");
@@ -202,6 +253,7 @@ describe("keyboard and screen readers", () => {
     const told = await game.page.evaluate(() => window.told);
     assert.equal(told.filter((text) => /Q/.test(text)).length, 1, `told: ${JSON.stringify(told)}`);
     assert.ok(told.some((text) => text.split("\n").includes("Q000")));
+    assert.equal(told.flatMap((text) => text.split("\n")).filter((line) => line === "Q000").length, 1, `told twice in one: ${JSON.stringify(told)}`);
   });
 });
 
@@ -255,6 +307,61 @@ describe("offline", () => {
       await own.close();
       rmSync(folder, { recursive: true, force: true });
     }
+  });
+
+  // A host that sends no Cache-Control lets the browser keep a month-old
+  // file for days without asking: the version must be asked of the server.
+  test("a new version is found on the next visit when the files are a month old and come with no Cache-Control", async () => {
+    const folder = mkdtempSync(join(tmpdir(), "liguang-site-"));
+    cpSync(siteFolder, folder, { recursive: true });
+    const monthAgo = new Date(Date.now() - 30 * 86400000);
+    for (const name of readdirSync(folder, { recursive: true })) utimesSync(join(folder, name), monthAgo, monthAgo);
+    const own = await openSite({ folder });
+    try {
+      const game = await Game.open(own);
+      await game.waitFor("初始存档码");
+      await game.page.evaluate(() => navigator.serviceWorker.ready);
+      // Put there later, yet long ago for the browser.
+      const later = new Date(monthAgo.getTime() + 86400000);
+      writeFileSync(join(folder, "version.js"), 'self.liguangVersion = "99.0.0";\n');
+      utimesSync(join(folder, "version.js"), later, later);
+      await game.page.reload();
+      await game.waitFor("初始存档码");
+      await game.page.waitForSelector("#update", { visible: true, timeout: 15000 });
+      assert.match(await game.pageText("#update"), /新版本已就绪/);
+    } finally {
+      await own.close();
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
+  test("a first visit with the worker's install costs at most a tenth more than the page's own files", async () => {
+    const context = await site.browser.createBrowserContext();
+    const counted = { page: 0, worker: 0 };
+    const count = async (link, into) => {
+      link.on("Network.loadingFinished", (event) => (counted[into] += event.encodedDataLength));
+      await link.send("Network.enable");
+    };
+    const workerCounted = new Promise((done) => context.on("targetcreated", async (target) => {
+      if (target.type() !== "service_worker") return;
+      await count(await target.createCDPSession(), "worker");
+      done();
+    }));
+    const page = await context.newPage();
+    await count(await page.createCDPSession(), "page");
+    const game = new Game(page);
+    await page.goto(site.address);
+    await game.waitFor("初始存档码");
+    await workerCounted;
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller) {
+        await new Promise((done) => navigator.serviceWorker.addEventListener("controllerchange", done, { once: true }));
+      }
+    });
+    assert.ok(counted.page > 50000, `the page's own files: ${counted.page} bytes`);
+    assert.ok(counted.worker > 0, "the worker's install is counted");
+    assert.ok(counted.worker <= 0.1 * counted.page, `the worker's install: ${counted.worker} bytes beside the page's ${counted.page}`);
   });
 
   test("after one visit the page loads and plays with no network, and the version check has no answer", async () => {

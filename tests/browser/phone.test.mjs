@@ -33,7 +33,7 @@ function cellsOf(text) {
 }
 
 // Every drawn cell is on view, the view is inside the window, nothing
-// scrolls sideways, and a Chinese character is 11 CSS px high or more.
+// scrolls sideways, and a Chinese character is 12 CSS px high or more.
 async function legible(game, when) {
   const view = await game.view();
   const rows = await game.screen();
@@ -45,7 +45,7 @@ async function legible(game, when) {
     assert.ok(at >= view.firstRow && at < view.firstRow + view.rows, `${when}: row ${at} "${text}" is off the view ${JSON.stringify(view)}`);
     assert.ok(first >= view.firstCol && last < view.firstCol + view.cols, `${when}: "${text}" (cells ${first} to ${last}) is off the view ${JSON.stringify(view)}`);
   });
-  assert.ok(view.cellHeight * glyphOfCell >= 11, `${when}: characters are ${view.cellHeight * glyphOfCell} px high`);
+  assert.ok(view.cellHeight * glyphOfCell >= 12, `${when}: characters are ${view.cellHeight * glyphOfCell} px high`);
   const page = await game.page.evaluate(() => {
     const box = document.getElementById("screen").getBoundingClientRect();
     return { left: box.left, right: box.right, top: box.top, bottom: box.bottom, width: innerWidth, height: innerHeight, scroll: document.documentElement.scrollWidth };

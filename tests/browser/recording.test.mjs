@@ -9,9 +9,9 @@ import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:f
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { deflateRawSync } from "node:zlib";
+import { createDeflateRaw, deflateRawSync } from "node:zlib";
 import { after, before, describe, test } from "node:test";
-import { Game, openSite } from "./site.mjs";
+import { Game, openSite, storedRecords } from "./site.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const program = process.env.LIGUANG_PROGRAM || join(here, "..", "..", "build", "liguang");
@@ -146,6 +146,131 @@ describe("recordings", () => {
       assert.equal(await gameRows(replay), screens.at(-1), "the last screen the terminal's play drew");
     } finally {
       rmSync(folder, { recursive: true, force: true });
+    }
+  });
+});
+
+// A deflate bomb: `size` bytes of zeros, compressed a MiB at a time so the
+// test itself never holds them.
+async function bombOf(size) {
+  const squeeze = createDeflateRaw({ level: 9 });
+  const parts = [];
+  squeeze.on("data", (part) => parts.push(part));
+  const zeros = Buffer.alloc(1 << 20);
+  for (let made = 0; made < size; made += zeros.length) {
+    if (!squeeze.write(zeros)) await new Promise((drained) => squeeze.once("drain", drained));
+  }
+  squeeze.end();
+  await new Promise((done) => squeeze.on("end", done));
+  return Buffer.concat(parts);
+}
+
+// The most memory any of the browser's page processes has held, in MiB
+// (Linux: each one's VmHWM).
+async function peakOfPages(browser) {
+  const link = await browser.target().createCDPSession();
+  const { processInfo } = await link.send("SystemInfo.getProcessInfo");
+  await link.detach();
+  let peak = 0;
+  for (const { type, id } of processInfo) {
+    if (type !== "renderer") continue;
+    try {
+      const status = readFileSync(`/proc/${id}/status`, "utf8");
+      peak = Math.max(peak, Number(/VmHWM:\s+(\d+) kB/.exec(status)[1]) / 1024);
+    } catch {
+      // Gone already.
+    }
+  }
+  return peak;
+}
+
+// The page opened by 打开录像 in the tab that chose the file.
+async function openedWithFile(game, bytes) {
+  const folder = mkdtempSync(join(tmpdir(), "liguang-file-"));
+  try {
+    writeFileSync(join(folder, "play.lgr"), bytes);
+    await game.page.click("#recording");
+    const opened = new Promise((done) => game.page.browserContext().once("targetcreated", done));
+    const chooser = await game.page.$("#recording-file");
+    await chooser.uploadFile(join(folder, "play.lgr"));
+    const tab = await (await opened).page();
+    return new Game(tab);
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+describe("watching beside playing", () => {
+  test("a replay link opened beside a running game takes no turn and touches no save", async () => {
+    const { game } = await playInThePage([]);
+    await game.press("Digit0");
+    await game.waitFor("修改已生效:Q000");
+    await game.page.waitForFunction(() => !window.liguang.screen().some((row) => row.text.includes("修改已生效")));
+    const link = await game.page.evaluate(() => LiguangRecording.link());
+    const before = await game.storedRecords();
+    const replay = new Game(await game.page.browserContext().newPage());
+    await replay.page.goto(link);
+    await replay.waitFor("回放");
+    assert.equal(await replay.isShown("#elsewhere"), false, "the replay does not wait behind the player's game");
+    assert.notEqual(await replay.status(), "elsewhere");
+    await game.page.bringToFront();
+    await game.step("Digit1");
+    assert.equal(await game.status(), "running", "the player's game goes on");
+    assert.deepEqual(await replay.codes(), []);
+    assert.deepEqual(await game.storedRecords(), before);
+  });
+
+  const files = [
+    ["a recording made in the page replays", async (game) => Buffer.from(await game.page.evaluate(() => Array.from(LiguangRecording.recorded()))),
+      async (opened) => {
+        await opened.waitFor("回放");
+        await watchToTheEnd(opened);
+        assert.match(await opened.text(), cutShort);
+      }],
+    ["a 3 MB file, whose link would be too long for a tab, is judged in the tab opened for it", async () => Buffer.from(Array.from({ length: 3 << 20 }, (_, n) => (n * 2654435761) >>> 24)),
+      async (opened) => {
+        await opened.waitFor("录像: not a recording of this game");
+        assert.equal(await closingStatus(opened), "2");
+      }],
+  ];
+  for (const [name, makeFile, check] of files) {
+    test(`打开录像: ${name}, never through a link, beside the running game`, async () => {
+      const { game } = await playInThePage();
+      const opened = await openedWithFile(game, await makeFile(game));
+      assert.ok(!opened.page.url().includes("#replay="), opened.page.url());
+      await check(opened);
+      assert.equal(await game.status(), "running");
+    });
+  }
+
+  test("再玩一次 after a replay, and after a refused link, starts a fresh game", async () => {
+    const { game } = await playInThePage(["Digit1"]);
+    for (const link of [await game.page.evaluate(() => LiguangRecording.link()), site.address + "#replay=AAAA"]) {
+      const replay = await openReplay(link);
+      await closingStatus(replay);
+      await replay.page.click("#again");
+      await replay.waitFor("初始存档码:Q000");
+      assert.equal(new URL(replay.page.url()).hash, "");
+      assert.ok(!(await replay.text()).includes("回放"));
+      assert.equal(await replay.status(), "running");
+    }
+  });
+});
+
+describe("a deflate bomb in a link", () => {
+  test("1 GiB of zeros in 1.4 M characters is refused as its stream passes 16 MiB, the page's memory bounded", async () => {
+    const own = await openSite();
+    try {
+      const bomb = await bombOf(1 << 30);
+      const link = own.address + "#replay=" + bomb.toString("base64url");
+      const replay = new Game(await (await own.browser.createBrowserContext()).newPage());
+      await replay.page.goto(link);
+      await replay.waitFor("录像: not a recording of this game", 30000);
+      const peak = await peakOfPages(own.browser);
+      assert.ok(peak > 0, "the page's memory was read");
+      assert.ok(peak < 400, `a page held ${peak.toFixed(0)} MiB`);
+    } finally {
+      await own.close();
     }
   });
 });

@@ -88,7 +88,7 @@ const saveCases = [
       await game.page.waitForSelector("#note", { visible: true });
       assert.match(await game.pageText("#note"), /不保存存档/);
       await signInAndSave(game, "ma00");
-      await game.waitFor("存档失败:userdata.txt写不进去(没有写入这个文件夹的权限)");
+      await game.waitFor("存档失败:浏览器的存储写不进去(浏览器不允许本网站保存数据)");
       await game.waitFor("请记下你的存档码:ma00");
       assert.equal(attrOfRow(await game.rowWith("存档失败"), 0), 12, "the failure is in bright red");
       assert.ok(!(await game.text()).includes("修改已生效"), "no save is claimed");
@@ -109,14 +109,14 @@ const saveCases = [
         };
       });
       await game.press("Digit0");
-      await game.waitFor("存档失败:userdata.txt写不进去(磁盘已满)");
+      await game.waitFor("存档失败:浏览器的存储写不进去(浏览器给本网站的存储空间已满)");
       await game.waitFor("请记下你的存档码:ma00");
       await game.page.evaluate(() => delete IDBObjectStore.prototype.put);
       assert.deepEqual((await game.storedRecords()).codes, { ma00: before });
     },
   },
   {
-    name: "damaged records are set aside with a note, never shown, and a later save works",
+    name: "damaged records are set aside with a note, never shown, a code with a damaged time is kept without one, and a later save works",
     async run() {
       const now = Date.now();
       const game = await openWith({
@@ -132,12 +132,14 @@ const saveCases = [
       });
       await game.waitFor("初始存档码:Q000");
       await game.page.waitForSelector("#note", { visible: true });
-      assert.match(await game.pageText("#note"), /5 条存档记录已损坏/);
-      assert.deepEqual(await game.codes(), ["Kb00"]);
+      assert.match(await game.pageText("#note"), /4 条存档记录已损坏/);
+      assert.deepEqual(await game.codes(), ["Kb00", "Q000"]);
       assert.equal(await game.pageText("#code"), "Kb00");
+      assert.match(await game.page.$eval("#code-list", (list) => list.textContent), /Q000 时间不明/);
       const stored = await game.storedRecords();
-      assert.deepEqual(Object.keys(stored.codes), ["Kb00"]);
-      assert.equal(stored.setAside.length, 5);
+      assert.deepEqual(Object.keys(stored.codes).sort(), ["Kb00", "Q000"]);
+      assert.deepEqual(stored.codes.Q000, { code: "Q000", savedAt: 0 });
+      assert.equal(stored.setAside.length, 4);
       await game.answer("Q000");
       await game.waitFor("是否允许游戏访问您的网络");
       await game.answer("0");

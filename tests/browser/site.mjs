@@ -52,6 +52,21 @@ async function serve(folder) {
   return { server, address };
 }
 
+// Another site on another port, serving `folder`, by the name "localhost"
+// where the game's site is 127.0.0.1: a site of its own for the browser,
+// as a game portal that frames the page.
+export async function serveOtherSite(folder) {
+  const { server, address } = await serve(folder);
+  return {
+    address: address.replace("127.0.0.1", "localhost"),
+    async close() {
+      if (server.exitCode !== null || server.signalCode !== null) return;
+      server.kill();
+      await once(server, "exit");
+    },
+  };
+}
+
 // The built site, or a copy of it in `folder`.
 export async function openSite({ folder = siteFolder } = {}) {
   const { server, address } = await serve(folder);
@@ -107,11 +122,11 @@ export class Game {
     return game;
   }
 
-  // A page as a phone opens it: 390 x 844, touch, no keyboard.
-  static async openPhone(site, { beforeLoad } = {}) {
-    const context = await site.browser.createBrowserContext();
-    const page = await context.newPage();
-    await page.setViewport(phone);
+  // A page as a phone opens it: 390 x 844 unless told, touch, no keyboard.
+  static async openPhone(site, { beforeLoad, context, viewport = phone } = {}) {
+    const own = context || (await site.browser.createBrowserContext());
+    const page = await own.newPage();
+    await page.setViewport(viewport);
     if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
     const game = new Game(page);
     await page.goto(site.address);
@@ -302,6 +317,28 @@ export class Game {
     throw new Error(`the player is not on the screen:\n${await this.text()}`);
   }
 
+  // Shows a frame of these rows as the game draws one (each Chinese
+  // character two cells wide), the cursor hidden on the row given, and
+  // answers the page's scroll of the screen after it.
+  drawFrame(rows, { cols = 80, cursorRow = rows.length - 1 } = {}) {
+    return this.page.evaluate((texts, width, cursor) => {
+      const cells = new Uint32Array(texts.length * width * 2);
+      texts.forEach((text, row) => {
+        let col = 0;
+        for (const character of text) {
+          const wide = character.codePointAt(0) > 0x7f;
+          cells.set([character.codePointAt(0), 7 | ((wide ? 2 : 1) << 16)], (row * width + col) * 2);
+          if (wide) cells.set([32, 7], (row * width + col + 1) * 2);
+          col += wide ? 2 : 1;
+        }
+        for (; col < width; ++col) cells.set([32, 7 | (1 << 16)], (row * width + col) * 2);
+      });
+      LiguangPage.show(cells, texts.length, width, cursor, 0, false, 99);
+      const area = document.getElementById("game");
+      return { scrollLeft: area.scrollLeft, clientWidth: area.clientWidth, scrollWidth: area.scrollWidth, page: document.documentElement.scrollWidth };
+    }, rows, cols, cursorRow);
+  }
+
   // Presses and lets go of one key ("KeyA", "Digit1", "Enter"), or a chord
   // such as ["ControlLeft", "KeyZ"]: held in order, let go in reverse.
   async press(...codes) {
@@ -353,6 +390,26 @@ function keyOf(code) {
   return code;
 }
 
+// Storage refused as Firefox refuses it (with cookies blocked, or in
+// another site's frame): reading indexedDB throws, and so do the locks, the
+// service worker and a new BroadcastChannel. For `beforeLoad`.
+export function storageThrows() {
+  const refuse = () => {
+    throw new DOMException("The operation is insecure.", "SecurityError");
+  };
+  for (const owner of [window, Window.prototype]) {
+    try {
+      Object.defineProperty(owner, "indexedDB", { get: refuse, configurable: true });
+    } catch {
+      // Not defined there in this browser.
+    }
+  }
+  for (const name of ["serviceWorker", "locks"]) Object.defineProperty(Navigator.prototype, name, { get: refuse, configurable: true });
+  window.BroadcastChannel = function BroadcastChannel() {
+    refuse();
+  };
+}
+
 // What this site's IndexedDB holds: the kept codes by key, and the records
 // set aside.
 export function storedRecords(page) {
@@ -382,12 +439,14 @@ export function storedRecords(page) {
 
 // Puts records into the site's IndexedDB before the game's page opens, on a
 // page of the site that is not the game: `codes` into the page's store of
-// codes (key and value as given), `earlier` as the file of the page's
-// earlier save (emscripten's IDBFS).
-export async function seedStorage(site, context, { codes = [], earlier = null }) {
+// codes (key and value as given), `aside` into its records set aside,
+// `earlier` as the file of the page's earlier save (emscripten's IDBFS).
+// The database is made at `version` with only the `stores` named, as
+// another version of the page may have left it.
+export async function seedStorage(site, context, { codes = [], aside = [], earlier = null, version = 1, stores = ["codes", "set-aside"] }) {
   const page = await context.newPage();
   await page.goto(new URL("version.js", site.address).href);
-  await page.evaluate(async (records, earlierFile) => {
+  await page.evaluate(async (records, asideRecords, earlierFile, version, stores) => {
     const opened = (request, upgrade) =>
       new Promise((done, fail) => {
         request.onupgradeneeded = () => upgrade(request.result);
@@ -399,13 +458,16 @@ export async function seedStorage(site, context, { codes = [], earlier = null })
         transaction.oncomplete = () => done();
         transaction.onerror = () => fail(transaction.error);
       });
-    const database = await opened(indexedDB.open("liguang", 1), (db) => {
-      db.createObjectStore("codes");
-      db.createObjectStore("set-aside", { autoIncrement: true });
+    const database = await opened(indexedDB.open("liguang", version), (db) => {
+      if (stores.includes("codes")) db.createObjectStore("codes");
+      if (stores.includes("set-aside")) db.createObjectStore("set-aside", { autoIncrement: true });
     });
-    const transaction = database.transaction("codes", "readwrite");
-    for (const [key, value] of records) transaction.objectStore("codes").put(value, key);
-    await written(transaction);
+    if (stores.length) {
+      const transaction = database.transaction(stores, "readwrite");
+      for (const [key, value] of records) transaction.objectStore("codes").put(value, key);
+      for (const record of asideRecords) transaction.objectStore("set-aside").add(record);
+      await written(transaction);
+    }
     database.close();
     if (!earlierFile) return;
     const old = await opened(indexedDB.open("/save", 21), (db) => db.createObjectStore("FILE_DATA"));
@@ -414,6 +476,6 @@ export async function seedStorage(site, context, { codes = [], earlier = null })
     oldWrite.objectStore("FILE_DATA").put({ timestamp, mode: 33206, contents: new TextEncoder().encode(earlierFile.text) }, "/save/userdata.txt");
     await written(oldWrite);
     old.close();
-  }, codes, earlier);
+  }, codes, aside, earlier, version, stores);
   await page.close();
 }

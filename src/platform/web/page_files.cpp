@@ -37,6 +37,16 @@ int errno_of_store_failure(int failure)
 
 }  // namespace
 
+// The page has no file or folder of the player's: the browser's storage
+// is what refused the save.
+std::string save_failure_words(int error)
+{
+    const char* why = error == EACCES ? "浏览器不允许本网站保存数据"
+                      : error == ENOSPC ? "浏览器给本网站的存储空间已满"
+                                        : "浏览器的存储出错或没有及时回应";
+    return std::string("浏览器的存储写不进去(") + why + ")";
+}
+
 // The page keeps its files by their names in the game's folder
 // ("strings/notice1.qmz" for "./strings/notice1.qmz").
 std::filesystem::path data_path(const std::string& relative) { return relative; }

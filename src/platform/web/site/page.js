@@ -7,11 +7,24 @@
 "use strict";
 
 const announcementFiles = ["notice1.qmz", "notice2.qmz"];
-const longestQueue = 32;
+// Room for a stored code used at the sign-in: the longest line erased,
+// the code typed and Enter.
+const longestAnswer = 64;
+const longestQueue = 2 * longestAnswer + 1;
 const longestFetch = 65536;
 const longestSaveFile = 64;
 
 // ---- the page's state: "loading", "running", "elsewhere", "ended", "failed" ----
+
+// What the browser has of the storage, the locks and the service worker,
+// or null where reading it throws (storage refused, in some browsers).
+function guarded(read) {
+  try {
+    return read() || null;
+  } catch {
+    return null;
+  }
+}
 
 const state = { status: "loading", frozen: false };
 
@@ -25,6 +38,8 @@ function showTrouble(text) {
   const line = $("loading-line");
   line.textContent = text;
   line.classList.add("trouble");
+  $("title").classList.remove("reader-only");
+  $("loading").prepend($("title"));
   $("loading").hidden = false;
   canvas.hidden = true;
 }
@@ -38,7 +53,9 @@ function note(text) {
 // ---- what a screen reader is told: the rows that changed, not the screen ----
 
 // Pending: the newest text of each changed row, and typed answers.
-const spoken = { rows: [], pending: new Map(), lastAt: -Infinity, pressedSince: false, timer: null };
+// framesAtPress: the frames drawn when the last press was given, until the
+// game waits again.
+const spoken = { rows: [], pending: new Map(), lastAt: -Infinity, pressedSince: false, timer: null, framesAtPress: -1 };
 
 function speak() {
   spoken.timer = null;
@@ -56,15 +73,47 @@ function speakSoon() {
   spoken.timer = setTimeout(speak, wait);
 }
 
+// In a level the map's rows are told by what stands beside 我 and what
+// changed (map_words.js), the rows around it as they are.
 function noteChangedRows() {
   const rows = screenRows().map((row) => row.text);
   const typingRow = typing.active && screen.cursor ? screen.cursor.row : -1;
+  const map = mapWords.find(rows);
+  const onMap = (row) => map && row >= map.top && row <= map.bottom;
   rows.forEach((text, row) => {
-    if (row !== typingRow && text.trim() && text !== spoken.rows[row]) spoken.pending.set(row, text);
+    if (row !== typingRow && !onMap(row) && text.trim() && text !== spoken.rows[row]) spoken.pending.set(row, text);
   });
   spoken.rows = rows;
   if (typingRow >= 0) spoken.rows[typingRow] = undefined;
+  if (!map) mapWords.forget();
+  if (map) keepInView(map.row, map.col);
+  const told = map ? mapWords.news(map) : "";
+  if (told) {
+    spoken.pending.delete("map");
+    spoken.pending.set("map", told);
+  }
+  $("read-map").hidden = !map;
   speakSoon();
+}
+
+// A press the game took in a level that changed nothing on the screen.
+function tellUnmovedStep() {
+  const pressed = spoken.framesAtPress;
+  spoken.framesAtPress = -1;
+  if (pressed !== page.frames) return;
+  const map = mapWords.find(screenRows().map((row) => row.text));
+  if (!map) return;
+  spoken.pending.set("map", mapWords.unmoved(map));
+  speakSoon();
+}
+
+// The whole map, told at once (the 读出整张地图 button, or Alt+M).
+function tellWholeMap() {
+  const map = mapWords.find(screenRows().map((row) => row.text));
+  if (!map) return;
+  spoken.pending.set("whole map", mapWords.whole(map));
+  clearTimeout(spoken.timer);
+  speak();
 }
 
 // ---- the keys ----
@@ -96,7 +145,9 @@ function givePress(vk, ctrl, typedChar) {
   if (state.frozen) return;
   const press = vk | (ctrl ? 0x100 : 0) | ((typedChar ? typedChar.charCodeAt(0) : 0) << 16);
   spoken.pressedSince = true;
+  spoken.framesAtPress = page.frames;
   if (leavesProgress()) progress.unsaved = true;
+  if (typing.active) followTypedLine(vk, typedChar);
   if (keys.waiter) {
     const waiter = keys.waiter;
     keys.waiter = null;
@@ -113,16 +164,25 @@ function leavesProgress() {
   return !screenShows("初始存档码") && !screenShows("请选择想要游玩的章节");
 }
 
-// Keys typed into the page's own controls stay theirs; Tab moves between
-// the screen and the controls (the game reads no Tab).
+// Every key the game reads goes to the game, wherever the focus is, but
+// for what a text field types and the Enter or Space that works a control
+// reached by the keyboard; Tab moves between the screen and the controls
+// (the game reads no Tab).
 function forTheGame(event) {
   if (event.code === "Tab" || /^F\d+$/.test(event.code)) return false;
   const target = event.target;
-  return !(target instanceof Element && target.closest("button, input, textarea, select, summary, a, dialog"));
+  if (!(target instanceof Element)) return true;
+  if (target.closest("input, textarea, select, [contenteditable], dialog")) return false;
+  const works = event.key === "Enter" || event.key === " ";
+  return !(works && target.closest("button, summary, a"));
 }
 
 function onKeyDown(event) {
   if ($("box").open) return;
+  if (event.altKey && event.code === "KeyM" && state.status === "running") {
+    event.preventDefault();
+    return tellWholeMap();
+  }
   if (window.LiguangRecording && LiguangRecording.takeKey(event)) return;
   if (state.status !== "running" || !forTheGame(event)) return;
   event.preventDefault();
@@ -143,7 +203,15 @@ function releaseAll() {
 
 // ---- typed answers, and the stored code at the sign-in ----
 
-const typing = { active: false };
+// The game's answer line as the presses given have left it: its length,
+// so that a stored code replaces what is on it.
+const typing = { active: false, length: 0 };
+
+function followTypedLine(vk, typedChar) {
+  if (vk === vkEnter) typing.length = 0;
+  else if (vk === namedKeys.Backspace) typing.length = Math.max(0, typing.length - 1);
+  else if (typedChar) typing.length = Math.min(longestAnswer, typing.length + 1);
+}
 
 // The sign-in's prompt: the stored codes can be used there.
 function atSignIn() {
@@ -164,6 +232,8 @@ function vkOfCharacter(character) {
 }
 
 function typeAnswer(text) {
+  touch.clearField();
+  while (typing.length > 0) givePress(namedKeys.Backspace, false, "");
   for (const character of text) givePress(vkOfCharacter(character), false, character);
   givePress(vkEnter, false, "");
   canvas.focus();
@@ -191,8 +261,12 @@ function showCodes() {
       const shown = document.createElement("code");
       shown.textContent = code;
       const when = document.createElement("time");
-      when.dateTime = new Date(savedAt).toISOString();
-      when.textContent = new Date(savedAt).toLocaleString("zh-CN");
+      if (savedAt > 0) {
+        when.dateTime = new Date(savedAt).toISOString();
+        when.textContent = new Date(savedAt).toLocaleString("zh-CN");
+      } else {
+        when.textContent = "时间不明";
+      }
       const use = document.createElement("button");
       use.type = "button";
       use.className = "use";
@@ -213,6 +287,10 @@ function showCodes() {
 const storageRefusedNote = "这个浏览器不保存存档(存储被拒绝):每次存档后请记下存档码。";
 
 async function loadCodes() {
+  if (!progress.storage) {
+    note(storageRefusedNote);
+    return showCodes();
+  }
   try {
     const { codes, setAside } = await saves.load();
     progress.codes = codes;
@@ -228,8 +306,9 @@ async function loadCodes() {
 // only then shown. Answers 0, or why it failed.
 async function storeSave(bytes) {
   const code = String.fromCharCode(...bytes.subarray(0, longestSaveFile)).split(/\r?\n/)[0];
+  let savedAt;
   try {
-    await saves.keep(code);
+    savedAt = await saves.keep(code);
   } catch (error) {
     progress.lastSaveFailed = true;
     if (!progress.storage) return saves.refused;
@@ -238,7 +317,8 @@ async function storeSave(bytes) {
   progress.lastSaveFailed = false;
   progress.unsaved = false;
   progress.savedOnClear = screen.clears;
-  progress.codes = [{ code, savedAt: Date.now() }, ...progress.codes.filter((kept) => kept.code !== code)];
+  const others = progress.codes.filter((kept) => kept.code !== code);
+  progress.codes = [{ code, savedAt }, ...others].slice(0, saves.codesKept);
   showCodes();
   return 0;
 }
@@ -288,16 +368,27 @@ function stopHere() {
 }
 
 // Holds the game's lock for the page's life; a tab that takes it over
-// (steal) ends the game here.
+// (steal) ends the game here. A browser that refuses the lock itself
+// (storage refused) lets the game play unclaimed.
 function claimGame(steal) {
   return new Promise((granted) => {
     const how = steal ? { steal: true } : { ifAvailable: true };
-    navigator.locks
-      .request(lockName, how, (lock) => {
-        granted(Boolean(lock));
-        return lock ? new Promise(() => {}) : undefined;
-      })
-      .catch(() => (state.status === "running" || state.status === "loading") && stopHere());
+    let held = false;
+    const lost = () => {
+      if (!held) return granted(true);
+      if (state.status === "running" || state.status === "loading") stopHere();
+    };
+    try {
+      navigator.locks
+        .request(lockName, how, (lock) => {
+          held = Boolean(lock);
+          granted(held);
+          return lock ? new Promise(() => {}) : undefined;
+        })
+        .catch(lost);
+    } catch {
+      lost();
+    }
   });
 }
 
@@ -338,8 +429,19 @@ function claimByChannel(steal) {
 }
 
 // Settles once this tab may play.
+// Where the browser refuses storage, reading navigator.locks may throw,
+// and so may making a BroadcastChannel: the game then plays unclaimed.
+function canAskTheTabs() {
+  try {
+    new BroadcastChannel(lockName).close();
+    return true;
+  } catch {
+    return false;
+  }
+}
+
 function claimTheGame() {
-  const claim = navigator.locks ? claimGame : typeof BroadcastChannel === "function" ? claimByChannel : null;
+  const claim = guarded(() => navigator.locks) ? claimGame : canAskTheTabs() ? claimByChannel : null;
   if (!claim) return Promise.resolve();
   const takeOver = location.hash === "#play-here";
   if (takeOver) history.replaceState(null, "", location.pathname + location.search);
@@ -393,6 +495,7 @@ const page = {
 
   nextPress() {
     if (state.frozen) return new Promise(() => {});
+    tellUnmovedStep();
     ++page.waits;
     if (keys.presses.length) return Promise.resolve(keys.presses.shift());
     return new Promise((done) => (keys.waiter = done));
@@ -418,12 +521,15 @@ const page = {
 
   typing(active) {
     typing.active = active;
+    typing.length = 0;
     showStoredCodeOffer();
     touch.showField(active);
   },
 
+  // The answer is told once: its row, as it stands, is not told again.
   typed(answer) {
     if (answer) spoken.pending.set(`typed ${performance.now()}`, answer);
+    if (screen.cursor) spoken.rows[screen.cursor.row] = (screenRows()[screen.cursor.row] || {}).text;
     speakSoon();
   },
 
@@ -503,9 +609,20 @@ function started() {
   setStatus("running");
   // Only now, so that keeping the site never slows its first load.
   keepOffline();
+  // The title stays the page's heading, for screen readers only.
+  const title = $("title");
+  title.classList.add("reader-only");
+  $("game").prepend(title);
   $("loading").hidden = true;
   canvas.hidden = false;
-  if (!document.activeElement || document.activeElement === document.body) canvas.focus();
+  // In another site's frame the keys stay the site's until the player
+  // clicks the game.
+  const framed = window.top !== window.self;
+  if (!framed && (!document.activeElement || document.activeElement === document.body)) canvas.focus();
+  if (framed || !document.hasFocus()) {
+    $("paused").textContent = "点击开始";
+    setFocusNotice(true);
+  }
 }
 
 // For tests and assistive tools: what the player sees, the keys held, the
@@ -515,8 +632,13 @@ window.liguang = {
   held: () => [...new Set(keys.held.values())].sort((a, b) => a - b),
   codes: () => progress.codes.map(({ code }) => code),
   status: () => state.status,
-  // The CSS size of one cell as drawn, and the part of the grid on view.
-  view: () => ({ cellWidth: screen.cssCell, cellHeight: screen.cssCell * 2, ...screen.view }),
+  // The CSS size of one cell as drawn, the part of the grid on view, and
+  // the canvas's lines: `wrapAt` cells to a line, where rows of text wrap
+  // (the view's `cols` where none does), `lines` of them.
+  view: () => ({
+    cellWidth: screen.cssCell, cellHeight: screen.cssCell * 2, ...screen.view,
+    wrapAt: screen.lines.wrapAt, lines: screen.lines.total,
+  }),
   frames: () => page.frames,
   waits: () => page.waits,
 };
@@ -532,7 +654,10 @@ async function enterFullScreen() {
   }
 }
 
+// Until the page has had the focus once (in another site's frame it starts
+// without it) the notice asks for a click to start; later, to go on.
 function setFocusNotice(away) {
+  if (!away) $("paused").textContent = "点击继续";
   $("paused").hidden = !away || state.status !== "running";
 }
 
@@ -549,6 +674,18 @@ $("paused").addEventListener("click", () => {
 });
 document.addEventListener("visibilitychange", () => document.hidden && releaseAll());
 window.addEventListener("resize", refit);
+// The page's own parts (the bar, the pad, the text field) change the room
+// the screen has: it is fitted again each time.
+const room = { width: 0, height: 0 };
+if (window.ResizeObserver) {
+  new ResizeObserver(() => {
+    const area = $("game");
+    if (area.clientWidth === room.width && area.clientHeight === room.height) return;
+    room.width = area.clientWidth;
+    room.height = area.clientHeight;
+    refit();
+  }).observe($("game"));
+}
 // Asked only where leaving loses something: a level or a screen left
 // unsaved, or a save that failed.
 window.addEventListener("beforeunload", (event) => {
@@ -564,23 +701,29 @@ document.addEventListener("fullscreenchange", () => {
   $("hint").textContent = locked ? "全屏中:Ctrl+W 向上射击;按住 Esc 退出全屏。" : windowedHint;
   $("hint").hidden = fit.touch;
 });
-// After a click or tap the keys go back to the game; a control reached by
-// the keyboard keeps the focus.
-const backToTheGame = (event) => event.detail > 0 && !fit.touch && canvas.focus();
-$("full").addEventListener("click", (event) => {
-  enterFullScreen();
-  backToTheGame(event);
+// After a click on one of the bar's controls (the codes list's summary
+// too) the keys go back to the game; a control reached by the keyboard
+// keeps the focus, and a text field keeps it always.
+$("bar").addEventListener("click", (event) => {
+  const control = event.target instanceof Element && event.target.closest("button, summary");
+  if (control && event.detail > 0 && !fit.touch && state.status === "running") canvas.focus({ preventScroll: true });
 });
-$("copy").addEventListener("click", (event) => {
+$("full").addEventListener("click", enterFullScreen);
+$("copy").addEventListener("click", () => {
   const newest = progress.codes[0];
   if (newest) copyCode(newest.code, $("copy"), $("code"));
-  backToTheGame(event);
 });
 $("use-newest").addEventListener("click", () => {
   const newest = progress.codes[0];
   if (newest && atSignIn()) typeAnswer(newest.code);
 });
-$("again").addEventListener("click", () => location.reload());
+// 再玩一次 is a fresh game, also after a replay (the page without its
+// #replay= part).
+$("again").addEventListener("click", () => {
+  if (location.hash) history.replaceState(null, "", location.pathname + location.search);
+  location.reload();
+});
+$("read-map").addEventListener("click", tellWholeMap);
 $("play-here").addEventListener("click", () => {
   if (state.status === "elsewhere" && state.frozen) {
     location.hash = "play-here";
@@ -599,13 +742,16 @@ function offerNewVersion(worker) {
 }
 
 function keepOffline() {
-  if (!("serviceWorker" in navigator)) return;
-  navigator.serviceWorker.register("service-worker.js").then((registration) => {
-    if (registration.waiting && navigator.serviceWorker.controller) offerNewVersion(registration.waiting);
+  const workers = guarded(() => navigator.serviceWorker);
+  if (!workers) return;
+  // The worker and the version it imports are asked of the server at each
+  // check, never of the browser's cache, so a new version is always seen.
+  workers.register("service-worker.js", { updateViaCache: "none" }).then((registration) => {
+    if (registration.waiting && workers.controller) offerNewVersion(registration.waiting);
     registration.addEventListener("updatefound", () => {
       const worker = registration.installing;
       worker.addEventListener("statechange", () => {
-        if (worker.state === "installed" && navigator.serviceWorker.controller) offerNewVersion(worker);
+        if (worker.state === "installed" && workers.controller) offerNewVersion(worker);
       });
     });
   }, () => {});
@@ -619,9 +765,12 @@ function keepOffline() {
 // after them.
 let pageReady = Promise.resolve();
 
+// A page that plays a recording reads no saves and takes no turn of the
+// one-tab claim: watching never stops the player's game.
 function prepareThePage() {
-  pageReady = Promise.allSettled([loadCodes(), loadAnnouncements(), claimTheGame(),
-    window.LiguangRecording && LiguangRecording.prepare()]);
+  const watching = Boolean(window.LiguangRecording && LiguangRecording.watching());
+  pageReady = Promise.allSettled([watching ? undefined : loadCodes(), loadAnnouncements(),
+    watching ? undefined : claimTheGame(), window.LiguangRecording && LiguangRecording.prepare()]);
 }
 
 function waitForThePage() {
@@ -659,13 +808,13 @@ const notStarted = "游戏没能启动:请刷新页面再试;如果一直这样,
 
 function loadGame() {
   document.body.classList.remove("before-scripts");
+  // In a frame that does not allow it, full screen cannot be had.
+  $("full").hidden = !document.fullscreenEnabled;
   if (location.protocol === "file:") {
     showTrouble("这个页面不能直接从文件打开:请把整个文件夹放到网站上,或在游戏文件夹里运行 scripts/play --web,再用浏览器打开它给出的地址。");
     return;
   }
-  if (!window.indexedDB) {
-    progress.storage = false;
-  }
+  progress.storage = saves.available();
   prepareThePage();
   const script = document.createElement("script");
   script.src = "game.js";
@@ -673,6 +822,8 @@ function loadGame() {
   document.body.append(script);
 }
 
-// The page's scripts all run first (touch.js after this one).
+// The page's scripts all run first (browser_check.js and touch.js after
+// this one): deferred and joined into one, they run as one script once the
+// page is parsed, and the game is loaded right after it.
 if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", loadGame);
-else loadGame();
+else queueMicrotask(loadGame);

@@ -2,13 +2,23 @@
 // as it is made; the "录像" control saves them as a file, or makes a link
 // that carries the recording in its fragment (#replay=…, deflate-compressed
 // and base64url-encoded, so it never reaches a server). A page opened with
-// such a link, or with a chosen recording file, plays the recording back,
-// watched with Space, +, -, . and q, or the buttons for them.
+// such a link, or a tab opened with a chosen recording file (handed over
+// by the tab that chose it, never through a link), plays the recording
+// back, watched with Space, +, -, . and q, or the buttons for them. A page
+// that plays a recording takes no turn of the one-tab claim and never
+// touches the saves.
 "use strict";
 
 const LiguangRecording = (() => {
   const mostBytes = 16 << 20;
   const replayMark = "#replay=";
+  const fileMark = "#replay-file";
+  // A chosen file waits this long for the tab that chose it to hand it over.
+  const handOverMs = 10000;
+  // The compressed bytes go into the stream this many at a time: each piece
+  // inflates to at most about a thousand times its size, so a hostile link
+  // is stopped soon after the limit, never after inflating all it holds.
+  const inflatePiece = 4096;
   const longestWatchQueue = 32;
   const chunks = [];
   let size = 0;
@@ -32,21 +42,39 @@ const LiguangRecording = (() => {
     return all;
   }
 
-  // The bytes through a compression stream, stopped past the most a
-  // recording can be, so a hostile link cannot fill the memory.
+  // The bytes through a compression stream, fed a piece at a time and
+  // stopped as soon as the output passes the most a recording can be, so a
+  // hostile link cannot fill the memory.
   async function through(transform, bytes) {
-    const reader = new Blob([bytes]).stream().pipeThrough(transform).getReader();
+    const writer = transform.writable.getWriter();
+    const reader = transform.readable.getReader();
     const parts = [];
     let total = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) return joined(parts);
-      total += value.length;
-      if (total > mostBytes) {
-        await reader.cancel();
-        throw new Error("larger than a recording can be");
+    const reading = (async () => {
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) return joined(parts);
+        total += value.length;
+        if (total > mostBytes) throw new Error("larger than a recording can be");
+        parts.push(value);
       }
-      parts.push(value);
+    })();
+    const writing = (async () => {
+      for (let at = 0; at < bytes.length; at += inflatePiece) {
+        await writer.ready;
+        await writer.write(bytes.subarray(at, at + inflatePiece));
+      }
+      await writer.close();
+    })();
+    try {
+      const [unpacked] = await Promise.all([reading, writing]);
+      return unpacked;
+    } catch (error) {
+      reader.cancel().catch(() => {});
+      writer.abort().catch(() => {});
+      writing.catch(() => {});
+      reading.catch(() => {});
+      throw error;
     }
   }
 
@@ -138,7 +166,7 @@ const LiguangRecording = (() => {
       linkShown.value = link;
       if (navigator.clipboard) navigator.clipboard.writeText(link).catch(() => {});
     });
-    chooser.addEventListener("change", async () => {
+    chooser.addEventListener("change", () => {
       const file = chooser.files[0];
       chooser.value = "";
       if (!file) return;
@@ -146,10 +174,50 @@ const LiguangRecording = (() => {
         linkShown.value = "这个文件不是录像(太大)";
         return;
       }
-      window.open(await linkTo(new Uint8Array(await file.arrayBuffer())), "_blank", "noopener");
+      const tab = window.open(location.pathname + location.search + fileMark, "_blank");
+      if (!tab) {
+        linkShown.value = "浏览器没有让本页打开新标签页:请允许本网站的弹出窗口后再试。";
+        return;
+      }
+      handOver(tab, file);
     });
     $("bar").append(toggle, panel);
   }
+
+  // The chosen file goes to the tab opened for it once that tab asks.
+  function handOver(tab, file) {
+    const bytes = file.arrayBuffer();
+    const asked = (event) => {
+      if (event.source !== tab || event.origin !== location.origin || event.data !== "the recording, please") return;
+      window.removeEventListener("message", asked);
+      bytes.then((buffer) => tab.postMessage({ recording: new Uint8Array(buffer) }, location.origin));
+    };
+    window.addEventListener("message", asked);
+    setTimeout(() => window.removeEventListener("message", asked), handOverMs);
+  }
+
+  // The recording handed over by the tab that opened this one, or a byte
+  // that is no recording when none comes in time.
+  function receiveFile() {
+    const opener = window.opener;
+    history.replaceState(null, "", location.pathname + location.search);
+    if (!opener) return Promise.resolve(new Uint8Array(1));
+    return new Promise((done) => {
+      const timer = setTimeout(() => done(new Uint8Array(1)), handOverMs);
+      window.addEventListener("message", function given(event) {
+        if (event.source !== opener || event.origin !== location.origin) return;
+        const recording = event.data && event.data.recording;
+        if (!(recording instanceof Uint8Array) || recording.length > mostBytes) return;
+        window.removeEventListener("message", given);
+        clearTimeout(timer);
+        window.opener = null;
+        done(recording);
+      });
+      opener.postMessage("the recording, please", location.origin);
+    });
+  }
+
+  const opened = { link: location.hash.startsWith(replayMark), file: location.hash === fileMark };
 
   const api = {
     // The recording the page was opened with, for the game to play.
@@ -166,12 +234,17 @@ const LiguangRecording = (() => {
 
     recorded,
     link: () => linkTo(recorded()),
+    // True when this page plays a recording instead of a game.
+    watching: () => opened.link || opened.file,
 
     // Before the game starts: a link's recording is unpacked first. One
     // that cannot be unpacked is handed on as it is, for the game to refuse.
     // Settles when the game may start.
     prepare() {
-      if (!location.hash.startsWith(replayMark)) return undefined;
+      if (opened.file) {
+        return receiveFile().then((bytes) => (api.request = bytes)).finally(showWatchButtons);
+      }
+      if (!opened.link) return undefined;
       const packed = location.hash.slice(replayMark.length);
       let bytes;
       try {

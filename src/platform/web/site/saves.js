@@ -59,40 +59,80 @@ const saves = (() => {
     });
   }
 
-  let database = null;
-
-  async function open() {
-    if (database) return database;
-    const request = indexedDB.open(databaseName, 1);
-    request.onupgradeneeded = () => {
-      request.result.createObjectStore(codesStore);
-      request.result.createObjectStore(asideStore, { autoIncrement: true });
-    };
-    database = await bounded(opened(request), "opening the save");
-    database.onversionchange = () => database.close();
-    return database;
+  // Some browsers throw where storage is refused as soon as a script only
+  // reads indexedDB (Firefox with cookies blocked, or in another site's
+  // frame): that is storage refused, never a page that cannot start.
+  function factory() {
+    try {
+      return window.indexedDB || null;
+    } catch {
+      return null;
+    }
   }
 
-  // A record kept under its code: { code, savedAt } with the time in ms.
+  function refusal() {
+    return new DOMException("this browser keeps no storage for the page", "SecurityError");
+  }
+
+  let database = null;
+
+  function withStores(db) {
+    return db.objectStoreNames.contains(codesStore) && db.objectStoreNames.contains(asideStore);
+  }
+
+  function addMissingStores(db) {
+    if (!db.objectStoreNames.contains(codesStore)) db.createObjectStore(codesStore);
+    if (!db.objectStoreNames.contains(asideStore)) db.createObjectStore(asideStore, { autoIncrement: true });
+  }
+
+  function openAt(indexed, version) {
+    const request = version ? indexed.open(databaseName, version) : indexed.open(databaseName);
+    request.onupgradeneeded = () => addMissingStores(request.result);
+    return bounded(opened(request), "opening the save");
+  }
+
+  // The database as it is, whatever version another page or an earlier
+  // one left; a store it lacks is added in a version of its own, so every
+  // code it holds stays.
+  async function open() {
+    if (database) return database;
+    const indexed = factory();
+    if (!indexed) throw refusal();
+    let db = await openAt(indexed, 0);
+    if (!withStores(db)) {
+      const version = db.version + 1;
+      db.close();
+      db = await openAt(indexed, version);
+    }
+    db.onversionchange = () => {
+      db.close();
+      database = null;
+    };
+    database = db;
+    return db;
+  }
+
+  const validTime = (time) => typeof time === "number" && Number.isFinite(time) && time >= 0;
+
+  // A record kept under its code: { code, savedAt } with the time in ms (0
+  // when it is not known). A clock that was wrong is no damage: a time in
+  // the future is kept as it is, and a code whose time is damaged is kept
+  // with no time.
   function whyUntrusted(key, record) {
-    if (typeof key !== "string" || key.length > longestRecord) return "its key is not a save code";
+    if (typeof key !== "string" || !saveCode.test(key)) return "its key is not a save code";
     if (!record || typeof record !== "object" || Object.keys(record).sort().join() !== "code,savedAt") {
       return "it is not a save record";
     }
-    if (record.code !== key || !saveCode.test(key)) return "it holds no save code of this game";
-    const { savedAt } = record;
-    if (typeof savedAt !== "number" || !Number.isFinite(savedAt) || savedAt <= 0 || savedAt > Date.now() + 86400000) {
-      return "its time is damaged";
-    }
+    if (record.code !== key) return "it holds no save code of this game";
     return "";
   }
 
   // The first line of the page's earlier save file, when it is a code.
-  async function earlierCode() {
-    if (!indexedDB.databases) return null;
-    const known = await bounded(indexedDB.databases(), "listing the databases");
+  async function earlierCode(indexed) {
+    if (!indexed.databases) return null;
+    const known = await bounded(indexed.databases(), "listing the databases");
     if (!known.some((entry) => entry.name === earlier.database)) return null;
-    const old = await bounded(opened(indexedDB.open(earlier.database)), "opening the earlier save");
+    const old = await bounded(opened(indexed.open(earlier.database)), "opening the earlier save");
     try {
       if (!old.objectStoreNames.contains(earlier.store)) return null;
       const transaction = old.transaction(earlier.store, "readonly");
@@ -102,7 +142,7 @@ const saves = (() => {
       const code = String.fromCharCode(...bytes).split(/\r?\n/)[0];
       const time = entry.timestamp instanceof Date ? entry.timestamp.getTime() : NaN;
       if (!saveCode.test(code)) return null;
-      return { code, savedAt: Number.isFinite(time) && time > 0 && time <= Date.now() ? time : Date.now() };
+      return { code, savedAt: validTime(time) ? time : 0 };
     } finally {
       old.close();
     }
@@ -111,7 +151,8 @@ const saves = (() => {
   async function importEarlier() {
     let found = null;
     try {
-      found = await earlierCode();
+      const indexed = factory();
+      found = indexed && (await earlierCode(indexed));
     } catch {
       return;
     }
@@ -124,48 +165,90 @@ const saves = (() => {
     await bounded(finished(transaction), "keeping the earlier save");
   }
 
-  // The stored codes, newest first, and how many records were set aside.
+  // At most this many records are set aside in one visit, so a store
+  // filled with junk costs little time at each visit and never hides a
+  // code; the rest go at the next visits.
+  const setAsidePerVisit = 500;
+
+  function setAsideRecord(store, aside, key, why) {
+    aside.add({ why, setAsideAt: Date.now(), key: String(key).slice(0, longestRecord) });
+    store.delete(key);
+  }
+
+  // Records an earlier page set aside only for a time it took for damage
+  // (a clock that was wrong) come back, timed when they were set aside.
+  async function takeBackTimes(store, aside) {
+    const back = await answer(aside.getAll(null, setAsidePerVisit));
+    const backKeys = await answer(aside.getAllKeys(null, setAsidePerVisit));
+    const returned = [];
+    back.forEach((entry, at) => {
+      if (!entry || entry.why !== "its time is damaged" || !saveCode.test(entry.key)) return;
+      aside.delete(backKeys[at]);
+      returned.push({ code: entry.key, savedAt: validTime(entry.setAsideAt) ? entry.setAsideAt : 0 });
+    });
+    return returned;
+  }
+
+  // The codes kept, each read by its key: only keys that are save codes
+  // are read at all.
+  async function codeRecords(store) {
+    const keys = await answer(store.getAllKeys());
+    const codeKeys = keys.filter((key) => typeof key === "string" && saveCode.test(key));
+    const records = await Promise.all(codeKeys.map((key) => answer(store.get(key))));
+    return { keys, codeKeys, records };
+  }
+
+  async function readKept(store, aside) {
+    const { keys, codeKeys, records } = await codeRecords(store);
+    const kept = [];
+    const codeSet = new Set(codeKeys);
+    const untrusted = keys.filter((key) => !codeSet.has(key)).map((key) => [key, "its key is not a save code"]);
+    codeKeys.forEach((key, at) => {
+      const why = whyUntrusted(key, records[at]);
+      if (why) return untrusted.push([key, why]);
+      const savedAt = validTime(records[at].savedAt) ? records[at].savedAt : 0;
+      if (savedAt !== records[at].savedAt) store.put({ code: key, savedAt }, key);
+      kept.push({ code: key, savedAt });
+    });
+    const setAside = untrusted.slice(0, setAsidePerVisit);
+    for (const [key, why] of setAside) setAsideRecord(store, aside, key, why);
+    return { kept, setAside: setAside.length };
+  }
+
+  // The stored codes, newest first (the kept number of them), and how many
+  // records were set aside.
   async function load() {
     await importEarlier();
     const db = await open();
     const transaction = db.transaction([codesStore, asideStore], "readwrite");
     const store = transaction.objectStore(codesStore);
     const aside = transaction.objectStore(asideStore);
-    const kept = [];
-    let setAside = 0;
-    await new Promise((done, fail) => {
-      const cursor = store.openCursor();
-      cursor.onerror = () => fail(cursor.error);
-      cursor.onsuccess = () => {
-        const at = cursor.result;
-        if (!at) return done();
-        const why = whyUntrusted(at.key, at.value);
-        if (why) {
-          aside.add({ why, setAsideAt: Date.now(), key: String(at.key).slice(0, longestRecord) });
-          at.delete();
-          ++setAside;
-        } else {
-          kept.push({ code: at.value.code, savedAt: at.value.savedAt });
-        }
-        at.continue();
-      };
-    });
-    await bounded(finished(transaction), "reading the save");
+    const { kept, setAside } = await readKept(store, aside);
+    for (const back of await takeBackTimes(store, aside)) {
+      if (kept.some((code) => code.code === back.code)) continue;
+      store.put(back, back.code);
+      kept.push(back);
+    }
     kept.sort((a, b) => b.savedAt - a.savedAt);
-    return { codes: kept, setAside };
+    for (const old of kept.slice(codesKept)) store.delete(old.code);
+    await bounded(finished(transaction), "reading the save");
+    return { codes: kept.slice(0, codesKept), setAside };
   }
 
-  // Keeps a code as the newest; the oldest beyond the kept number go.
+  // Keeps a code as the newest, even when the clock is behind the last
+  // save's; the oldest beyond the kept number go.
   async function keep(code) {
     const db = await open();
     const transaction = db.transaction(codesStore, "readwrite");
     const store = transaction.objectStore(codesStore);
-    store.put({ code, savedAt: Date.now() }, code);
-    const all = await answer(store.getAll());
-    const keys = await answer(store.getAllKeys());
-    const byAge = keys.map((key, at) => ({ key, savedAt: all[at].savedAt })).sort((a, b) => b.savedAt - a.savedAt);
-    for (const old of byAge.slice(codesKept)) store.delete(old.key);
+    const { codeKeys, records } = await codeRecords(store);
+    const all = records.filter((record, at) => !whyUntrusted(codeKeys[at], record) && validTime(record.savedAt) && record.code !== code);
+    const savedAt = Math.max(Date.now(), ...all.map((record) => record.savedAt + 1));
+    store.put({ code, savedAt }, code);
+    all.sort((a, b) => b.savedAt - a.savedAt);
+    for (const old of all.slice(codesKept - 1)) store.delete(old.code);
     await bounded(finished(transaction), "writing the save");
+    return savedAt;
   }
 
   return {
@@ -173,6 +256,8 @@ const saves = (() => {
     keep: (code) => bounded(keep(code), "writing the save"),
     failureOf,
     isSaveCode: (text) => saveCode.test(text),
+    available: () => factory() !== null,
+    codesKept,
     refused,
   };
 })();

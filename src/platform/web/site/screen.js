@@ -22,28 +22,170 @@ const screen = {
   cellWidth: 0, cellHeight: 0, cssCell: 0,
   // The part of the grid on view, and the cells drawn since the last clear.
   view: { firstRow: 0, firstCol: 0, rows: 0, cols: 0 }, clears: -1, extent: null,
+  // The lines of the canvas: where each row on view starts and how many it
+  // takes (more than one where a row of text wraps), and their number.
+  lines: { first: [], count: [], total: 0 },
+  // True where the canvas is larger than its room and the view scrolls.
+  pans: false,
 };
 
 // On a touch screen the view is the part of the grid the screen uses
-// (touch.js sets it on); elsewhere the whole grid.
-const fit = { touch: false, margin: 1, fewestCols: 24, largestCell: 28 };
+// (touch.js sets it on); elsewhere the whole grid. A phone shows its text
+// at least `readableCell` wide (a character 12 CSS px high): rows of text
+// then wrap within the view, a map keeps its grid and the view pans.
+const fit = { touch: false, margin: 1, fewestCols: 24, largestCell: 28, readableCell: 7.5 };
+
+// A row of text: no background colour and no gap of two spaces between its
+// words, so it may wrap; a map's row keeps its columns.
+function isTextRow(row) {
+  const { cells, cols, view } = screen;
+  let gap = 0, seen = false, last = -1;
+  for (let col = view.firstCol; col < Math.min(cols, view.firstCol + view.cols); ++col) {
+    const at = (row * cols + col) * 2;
+    if (cells[at + 1] >>> 16 === 0) continue;
+    if ((cells[at + 1] & 0xf0) !== 0) return false;
+    if (cells[at] === 32) {
+      ++gap;
+      continue;
+    }
+    if (seen && gap >= 2) return false;
+    seen = true;
+    gap = 0;
+    last = col;
+  }
+  return last >= 0;
+}
+
+// The cells of a row on view from its first column: where each one goes
+// (its line within the row and its column on that line) with `wrapAt`
+// columns to a line, or one line for a row that keeps its columns.
+function placeRow(row, wrapAt, visit) {
+  const { cells, cols, view } = screen;
+  const wraps = wrapAt < view.cols && isTextRow(row);
+  let line = 0;
+  let x = 0;
+  for (let col = 0; col < cols; ++col) {
+    const at = (row * cols + col) * 2;
+    const part = cells[at + 1] >>> 16;
+    if (part === 0 || col + part <= view.firstCol || col >= view.firstCol + view.cols) continue;
+    if (!wraps) {
+      visit(cells[at], cells[at + 1] & 0xff, 0, col - view.firstCol, part, col);
+      continue;
+    }
+    if (x + part > wrapAt) {
+      ++line;
+      x = 0;
+    }
+    visit(cells[at], cells[at + 1] & 0xff, line, x, part, col);
+    x += part;
+  }
+}
+
+// The lines each row on view takes, its trailing blanks left out (but for
+// the cursor).
+function linesOfRow(row, wrapAt) {
+  const cursor = screen.cursor;
+  const cursorCol = cursor && cursor.visible && cursor.row === row ? cursor.col : -1;
+  let lines = 1;
+  placeRow(row, wrapAt, (point, attr, line, x, part, col) => {
+    if (point !== 32 || (attr & 0xf0) !== 0 || col === cursorCol) lines = Math.max(lines, line + 1);
+  });
+  return lines;
+}
+
+function linesAt(wrapAt) {
+  const { firstRow, rows } = screen.view;
+  const lines = { first: [], count: [], total: 0, wrapAt };
+  for (let row = firstRow; row < firstRow + rows; ++row) {
+    const count = linesOfRow(row, wrapAt);
+    lines.first[row] = lines.total;
+    lines.count[row] = count;
+    lines.total += count;
+  }
+  return lines;
+}
+
+// The widest a row that keeps its columns reaches, in cells of the view.
+function widestGrid() {
+  const { firstRow, rows, cols } = screen.view;
+  let widest = Math.min(fit.fewestCols, cols);
+  for (let row = firstRow; row < firstRow + rows; ++row) {
+    if (isTextRow(row)) continue;
+    placeRow(row, cols, (point, attr, line, x, part) => {
+      if (point !== 32 || (attr & 0xf0) !== 0) widest = Math.max(widest, x + part);
+    });
+  }
+  return widest;
+}
+
+// A phone's cell and lines: the grid whole where it is readable so; else
+// the largest cell over the ways to wrap the rows of text, and where none
+// is readable, the readable size and the view scrolls.
+function phoneFit(width, height) {
+  const { cols } = screen.view;
+  const whole = linesAt(cols);
+  const wholeCell = Math.min(width / cols, height / (whole.total * 2), fit.largestCell);
+  if (wholeCell >= fit.readableCell) return { cssCell: wholeCell, lines: whole };
+  const narrowest = widestGrid();
+  let best = { cssCell: 0, lines: whole };
+  for (let wrapAt = narrowest; wrapAt < cols; ++wrapAt) {
+    const lines = linesAt(wrapAt);
+    const cssCell = Math.min(width / wrapAt, height / (lines.total * 2), fit.largestCell);
+    if (cssCell > best.cssCell) best = { cssCell, lines };
+  }
+  if (best.cssCell >= fit.readableCell) return best;
+  const wrapAt = Math.min(cols, Math.max(narrowest, Math.floor(width / fit.readableCell)));
+  return { cssCell: fit.readableCell, lines: linesAt(wrapAt) };
+}
 
 function layout() {
   const area = $("game");
   const ratio = window.devicePixelRatio || 1;
   const { rows, cols } = screen.view;
-  const fitting = Math.min(area.clientWidth / cols, area.clientHeight / (rows * 2));
-  // Below 6 pixels a Chinese character can no longer be read: the screen
-  // then scrolls. A phone's view is chosen so that it never has to.
-  const cssCell = fit.touch ? Math.min(fitting, fit.largestCell) : Math.max(6, fitting);
-  canvas.style.width = `${cssCell * cols}px`;
-  canvas.style.height = `${cssCell * 2 * rows}px`;
-  canvas.width = Math.round(cssCell * cols * ratio);
-  canvas.height = Math.round(cssCell * 2 * rows * ratio);
-  screen.cellWidth = canvas.width / cols;
-  screen.cellHeight = canvas.height / rows;
+  let cssCell;
+  if (fit.touch) {
+    ({ cssCell, lines: screen.lines } = phoneFit(area.clientWidth, area.clientHeight));
+  } else {
+    screen.lines = linesAt(cols);
+    // Below 6 pixels a Chinese character can no longer be read: the
+    // screen then scrolls.
+    cssCell = Math.max(6, Math.min(area.clientWidth / cols, area.clientHeight / (rows * 2)));
+  }
+  const wide = screen.lines.wrapAt;
+  const high = screen.lines.total;
+  screen.pans = fit.touch && (cssCell * wide > area.clientWidth + 1 || cssCell * 2 * high > area.clientHeight + 1);
+  canvas.style.width = `${cssCell * wide}px`;
+  canvas.style.height = `${cssCell * 2 * high}px`;
+  canvas.width = Math.round(cssCell * wide * ratio);
+  canvas.height = Math.round(cssCell * 2 * high * ratio);
+  screen.cellWidth = canvas.width / wide;
+  screen.cellHeight = canvas.height / high;
   screen.cssCell = cssCell;
   screen.drawn = [];
+}
+
+// Where a map is wider than the phone shows at a readable size, the view
+// pans with the player: the cell at `row` and `col` is kept in view.
+function keepInView(row, col) {
+  if (!screen.pans || row < screen.view.firstRow || row >= screen.view.firstRow + screen.view.rows) return;
+  const area = $("game");
+  const cell = screen.cssCell;
+  const x = (col - screen.view.firstCol) * cell;
+  const y = screen.lines.first[row] * cell * 2;
+  const margin = 4 * cell;
+  if (x < area.scrollLeft + margin) area.scrollLeft = Math.max(0, x - margin);
+  else if (x + 2 * cell > area.scrollLeft + area.clientWidth - margin) area.scrollLeft = x + 2 * cell + margin - area.clientWidth;
+  if (y < area.scrollTop + margin) area.scrollTop = Math.max(0, y - margin);
+  else if (y + 2 * cell > area.scrollTop + area.clientHeight - margin) area.scrollTop = y + 2 * cell + margin - area.clientHeight;
+}
+
+// True when a row now takes another number of lines than laid out.
+function wrapsChanged() {
+  const { firstRow, rows } = screen.view;
+  const { count, wrapAt } = screen.lines;
+  if (wrapAt === screen.view.cols) return false;
+  for (let row = firstRow; row < firstRow + rows; ++row) if (linesOfRow(row, wrapAt) !== count[row]) return true;
+  return false;
 }
 
 // The cells that show something (a character, or a background colour),
@@ -111,9 +253,9 @@ function followExtent(cleared, resized) {
   const extent = drawnExtent();
   screen.extent = cleared ? extent : joined(screen.extent, extent);
   const wanted = wantedView();
-  if (!resized && sameView(wanted, screen.view)) return;
-  if (!resized && !cleared && viewHolds(screen.view, screen.extent)) return;
-  screen.view = wanted;
+  const keep = !resized && (sameView(wanted, screen.view) || (!cleared && viewHolds(screen.view, screen.extent)));
+  if (keep && !wrapsChanged()) return;
+  if (!keep) screen.view = wanted;
   layout();
 }
 
@@ -126,22 +268,31 @@ function refit() {
   page.show(screen.cells, screen.rows, screen.cols, screen.cursor.row, screen.cursor.col, screen.cursor.visible, screen.clears);
 }
 
-// Calls visit(point, attr, left, slot) for each cell of a row on view: its
-// glyph, attribute, left edge and width on the canvas.
-function forEachCellOnView(row, visit) {
-  const { cells, cols, cellWidth, view } = screen;
-  for (let col = 0; col < cols; ++col) {
-    const at = (row * cols + col) * 2;
-    const part = cells[at + 1] >>> 16;
-    if (part === 0 || col + part <= view.firstCol || col >= view.firstCol + view.cols) continue;
-    visit(cells[at], cells[at + 1] & 0xff, (col - view.firstCol) * cellWidth, cellWidth * part);
-  }
+// Calls visit(point, attr, left, slot, line) for each cell of a row on
+// view: its glyph, attribute, left edge and width on the canvas, and the
+// line of the row it is on.
+function forEachCellOnLine(row, line, visit) {
+  const { cellWidth, lines } = screen;
+  placeRow(row, lines.wrapAt, (point, attr, onLine, x, part, col) => {
+    if (onLine === line) visit(point, attr, x * cellWidth, cellWidth * part, col);
+  });
 }
 
 function drawRow(row) {
-  const { cells, cols, cellWidth, cellHeight, view } = screen;
+  const { cellHeight, view, lines } = screen;
   if (row < view.firstRow || row >= view.firstRow + view.rows) return;
-  const top = (row - view.firstRow) * cellHeight;
+  const top = lines.first[row] * cellHeight;
+  // A wrapped line ends short of the canvas's edge.
+  if (lines.wrapAt < view.cols) {
+    context.fillStyle = palette[0];
+    context.fillRect(0, Math.round(top), canvas.width, Math.round(top + cellHeight * lines.count[row]) - Math.round(top));
+  }
+  for (let line = 0; line < lines.count[row]; ++line) drawLine(row, line, top + line * cellHeight);
+}
+
+// One line of a row, at `top` on the canvas.
+function drawLine(row, line, top) {
+  const { cellWidth, cellHeight } = screen;
   // Whole device pixels, each edge shared with the neighbour: no gaps, and
   // a row drawn again never paints over the next one.
   const rowTop = Math.round(top);
@@ -153,7 +304,10 @@ function drawRow(row) {
     context.fillStyle = palette[run.back];
     context.fillRect(run.left, rowTop, run.right - run.left, rowHeight);
   };
-  forEachCellOnView(row, (point, attr, left, slot) => {
+  const cursor = screen.cursor;
+  let cursorAt = null;
+  forEachCellOnLine(row, line, (point, attr, left, slot, col) => {
+    if (cursor.visible && cursor.row === row && cursor.col === col) cursorAt = { left, attr };
     if (attr >> 4 !== run.back) {
       fillRun();
       run.back = attr >> 4;
@@ -166,16 +320,14 @@ function drawRow(row) {
   context.font = `${Math.floor(cellHeight * 0.8)}px ${fontFamily}`;
   context.textBaseline = "middle";
   context.textAlign = "center";
-  forEachCellOnView(row, (point, attr, left, slot) => {
+  forEachCellOnLine(row, line, (point, attr, left, slot) => {
     if (point === 32) return;
     context.fillStyle = palette[attr & 15];
     context.fillText(String.fromCodePoint(point), left + slot / 2, top + cellHeight / 2, slot);
   });
-  const cursor = screen.cursor;
-  if (cursor.visible && cursor.row === row) {
-    const attr = cells[(row * cols + cursor.col) * 2 + 1] & 0xff;
-    context.fillStyle = palette[attr & 15];
-    context.fillRect((cursor.col - view.firstCol) * cellWidth, top + cellHeight * 0.85, cellWidth, Math.max(1, cellHeight * 0.1));
+  if (cursorAt) {
+    context.fillStyle = palette[cursorAt.attr & 15];
+    context.fillRect(cursorAt.left, top + cellHeight * 0.85, cellWidth, Math.max(1, cellHeight * 0.1));
   }
 }
 

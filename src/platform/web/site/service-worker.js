@@ -6,8 +6,11 @@
 importScripts("version.js");
 
 const cacheName = `liguang-${self.liguangVersion}`;
+// The page itself once, by the address the player opens ("./"): the
+// install confirms what the first visit has just loaded, and downloads
+// nothing twice.
 const siteFiles = [
-  "./", "index.html", "page.css", "page-scripts.js", "game.js", "game.wasm",
+  "./", "page-scripts.js", "game.js", "game.wasm",
   "manifest.webmanifest", "icon.svg", "version.js", "strings/notice1.qmz", "strings/notice2.qmz",
 ];
 
@@ -36,11 +39,17 @@ function ownFile(request) {
     !url.pathname.startsWith(`${scope.pathname}qmz/`);
 }
 
+// The page by either of its addresses.
+function asKept(request) {
+  const url = new URL(request.url);
+  return url.pathname === `${new URL(self.registration.scope).pathname}index.html` ? new URL("./", self.registration.scope).href : request;
+}
+
 // The site's files from the cache; any other file of the site is kept as it
 // is first fetched.
 async function answer(request) {
   const cache = await caches.open(cacheName);
-  const kept = await cache.match(request, { ignoreSearch: true });
+  const kept = await cache.match(asKept(request), { ignoreSearch: true });
   if (kept) return kept;
   const fetched = await fetch(request);
   if (fetched.ok && fetched.type === "basic") cache.put(request, fetched.clone());

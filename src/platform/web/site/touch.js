@@ -7,7 +7,8 @@
 "use strict";
 
 const touch = (() => {
-  // [label, data-keys, what a screen reader calls it]
+  // [label, data-keys, what a screen reader calls it: the label's words
+  // first, so a player who says what they see reaches the key]
   const padKeys = [
     ["↖", "KeyW KeyA", "W 加 A"], ["W", "KeyW", "W 上"], ["↗", "KeyW KeyD", "W 加 D"],
     ["A", "KeyA", "A 左"], ["X", "KeyX", "X 任意键"], ["D", "KeyD", "D 右"],
@@ -18,11 +19,11 @@ const touch = (() => {
     ["确定", "Enter", "Enter 确定"],
     ["⌫", "Backspace", "退格"],
     ["Ctrl", "ControlLeft", "按住 Ctrl"],
-    ["跳过\nCtrl+Z", "ControlLeft KeyZ", "Ctrl+Z 跳过"],
+    ["跳过\nCtrl+Z", "ControlLeft KeyZ", "跳过 Ctrl+Z"],
   ];
   const moreKeys = [
     ["B", "KeyB", "B"], ["G", "KeyG", "G"], ["T", "KeyT", "T"], ["Y", "KeyY", "Y"], ["N", "KeyN", "N"],
-    ["控制台\nCtrl+E", "ControlLeft KeyE", "Ctrl+E 控制台"], ["上射\nCtrl+W", "ControlLeft KeyW", "Ctrl+W 向上射击"],
+    ["控制台\nCtrl+E", "ControlLeft KeyE", "控制台 Ctrl+E"], ["上射\nCtrl+W", "ControlLeft KeyW", "上射 Ctrl+W 向上射击"],
   ];
   const ctrlVk = 17;
   const fingers = new Map();
@@ -127,14 +128,19 @@ const touch = (() => {
     answer.sent = "";
   }
 
+  // The field goes empty when the page types a whole answer itself.
+  function clearField() {
+    $("answer").value = "";
+    answer.sent = "";
+  }
+
   function showField(typingNow) {
     const form = $("typing");
     const shown = Boolean(fit.touch && typingNow && !state.frozen);
     if (form.hidden === !shown) return;
     form.hidden = !shown;
     if (!shown) {
-      $("answer").value = "";
-      answer.sent = "";
+      clearField();
       if (document.activeElement === $("answer")) $("answer").blur();
     }
     refit();
@@ -183,5 +189,5 @@ const touch = (() => {
   }
 
   build();
-  return { showField };
+  return { showField, clearField };
 })();
