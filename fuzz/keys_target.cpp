@@ -31,7 +31,9 @@ bool is_known_key(int vk)
     case vk_ctrl:
     case vk_alt:
     case vk_escape:
-    case vk_space: return true;
+    case vk_space:
+    case vk_end:
+    case vk_home: return true;
     default: return false;
     }
 }
