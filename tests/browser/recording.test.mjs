@@ -229,7 +229,7 @@ describe("watching beside playing", () => {
       }],
     ["a 3 MB file, whose link would be too long for a tab, is judged in the tab opened for it", async () => Buffer.from(Array.from({ length: 3 << 20 }, (_, n) => (n * 2654435761) >>> 24)),
       async (opened) => {
-        await opened.waitFor("录像: not a recording of this game");
+        await opened.waitFor("录像: 不是本游戏的录像");
         assert.equal(await closingStatus(opened), "2");
       }],
   ];
@@ -265,7 +265,7 @@ describe("a deflate bomb in a link", () => {
       const link = own.address + "#replay=" + bomb.toString("base64url");
       const replay = new Game(await (await own.browser.createBrowserContext()).newPage());
       await replay.page.goto(link);
-      await replay.waitFor("录像: not a recording of this game", 30000);
+      await replay.waitFor("录像: 不是本游戏的录像", 30000);
       const peak = await peakOfPages(own.browser);
       assert.ok(peak > 0, "the page's memory was read");
       assert.ok(peak < 400, `a page held ${peak.toFixed(0)} MiB`);
