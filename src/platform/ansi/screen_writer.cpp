@@ -6,6 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/size_notice.h"
+#include "platform/utf8.h"
 #include "platform/wide_characters.h"
 
 namespace liguang::platform {
@@ -96,25 +97,6 @@ int back_code(int attr)
     return bg == 0 ? 49 : (bg & 8 ? 100 : 40) + ansi_colour(bg & 7);
 }
 
-// The first code point of a UTF-8 text.
-char32_t first_code_point(std::string_view utf8)
-{
-    if (utf8.empty()) return 0;
-    const auto lead = static_cast<unsigned char>(utf8[0]);
-    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    char32_t point = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int i = 1; i <= extra && i < static_cast<int>(utf8.size()); ++i)
-        point = (point << 6) | (static_cast<unsigned char>(utf8[static_cast<size_t>(i)]) & 0x3F);
-    return point;
-}
-
-int code_points(std::string_view utf8)
-{
-    return static_cast<int>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
 }  // namespace
 
 
@@ -168,10 +150,10 @@ std::string_view GlyphBytes::find(std::uint16_t glyph)
         shown = gbk_to_utf8(shown);
         // The cells hold only pairs GBK assigns; one the converter does
         // not know still takes the two columns the cells count.
-        if (shown.empty() || code_points(shown) != 1)
+        if (shown.empty() || utf8_code_points(shown) != 1)
             shown = "? ";
         // Keep the console's two columns for a character the terminal draws in one.
-        else if (pad_narrow_ && !drawn_wide(first_code_point(shown)))
+        else if (pad_narrow_ && !drawn_wide(decode_utf8(shown).point))
             shown.push_back(' ');
     }
     return pairs_.emplace(glyph, std::move(shown)).first->second;
@@ -275,24 +257,13 @@ void append_echoed(std::string& out, std::string_view utf8, Charset charset, int
         col += 2;
         return;
     }
-    const char32_t point = first_code_point(utf8);
+    const char32_t point = decode_utf8(utf8).point;
     const int width = terminal_width(point);
     const std::string gbk = utf8_to_gbk(utf8);
     const bool one_pair =
         gbk.size() == 2 && is_gbk_lead(static_cast<unsigned char>(gbk[0])) && is_gbk_trail(static_cast<unsigned char>(gbk[1]));
     out += one_pair && width == 2 ? gbk : std::string(static_cast<size_t>(width), '?');
     col += width;
-}
-
-// The length of the UTF-8 sequence that starts a text; 0 when it is not one.
-size_t sequence_length(std::string_view utf8)
-{
-    const auto lead = static_cast<unsigned char>(utf8[0]);
-    const size_t length = lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || length > utf8.size()) return 0;
-    for (size_t i = 1; i < length; ++i)
-        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) return 0;
-    return length;
 }
 
 }  // namespace
@@ -327,11 +298,10 @@ std::string printable_echo(std::string_view typed, Charset charset, int col)
                 i += 2;
                 continue;
             }
-        } else if (const size_t length = sequence_length(typed.substr(i))) {
+        } else if (const Utf8Point read = decode_utf8(typed.substr(i)); read.valid) {
             // The controls of the second set (U+0080 to U+009F) are dropped.
-            if (first_code_point(typed.substr(i, length)) >= 0xA0)
-                append_echoed(out, typed.substr(i, length), charset, col);
-            i += length;
+            if (read.point >= 0xA0) append_echoed(out, typed.substr(i, read.length), charset, col);
+            i += read.length;
             continue;
         }
         ++i;
