@@ -1,5 +1,6 @@
 #include "platform/ansi/screen_writer.h"
 
+#include "platform/ansi/sequences.h"
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -12,13 +13,10 @@
 namespace liguang::platform {
 namespace {
 
-constexpr std::string_view begin_update = "\x1b[?2026h";
-constexpr std::string_view end_update = "\x1b[?2026l";
-constexpr std::string_view clear_screen = "\x1b[H\x1b[2J";
+using namespace sequences;
+
 constexpr std::uint16_t default_attr = 7;
 constexpr std::uint16_t box_attr = 0x1F;  // bright white on blue
-constexpr std::string_view erase_line = "\x1b[K";
-constexpr std::string_view erase_below = "\x1b[J";
 
 constexpr Cell blank{};
 
@@ -43,8 +41,8 @@ int content_end(const Grid& grid, int row)
 std::string step(int distance, char letter)
 {
     if (distance == 0) return "";
-    if (distance == 1) return std::string("\x1b[") + letter;
-    return "\x1b[" + std::to_string(distance) + letter;
+    if (distance == 1) return std::string(csi) + letter;
+    return std::string(csi) + std::to_string(distance) + letter;
 }
 
 // Up or down to a row: one line by RI or IND, shorter than CUU and CUD.
@@ -52,15 +50,15 @@ std::string step(int distance, char letter)
 // height is known, to a row within it.
 std::string vertical(int down, int row, WindowSize window)
 {
-    if (down == 1 && window.rows > 0 && row < window.rows) return "\x1b" "D";
-    if (down == -1) return "\x1b" "M";
+    if (down == 1 && window.rows > 0 && row < window.rows) return std::string(cursor_down_line);
+    if (down == -1) return std::string(cursor_up_line);
     return down >= 0 ? step(down, 'B') : step(-down, 'A');
 }
 
 std::string position(int row, int col)
 {
-    if (col == 0) return row == 0 ? "\x1b[H" : "\x1b[" + std::to_string(row + 1) + "H";
-    return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+    if (col == 0) return row == 0 ? std::string(cursor_home) : std::string(csi) + std::to_string(row + 1) + "H";
+    return std::string(csi) + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
 }
 
 // Drawing a grid whole takes at least a byte for each column up to the end
@@ -103,8 +101,8 @@ int back_code(int attr)
 
 std::string sgr(std::uint16_t attr)
 {
-    if (attr == default_attr) return "\x1b[m";
-    return "\x1b[" + std::to_string(fore_code(attr)) + ";" + std::to_string(back_code(attr)) + "m";
+    if (attr == default_attr) return std::string(reset_colours_short);
+    return std::string(csi) + std::to_string(fore_code(attr)) + ";" + std::to_string(back_code(attr)) + "m";
 }
 
 std::string sgr_change(int from, std::uint16_t to)
@@ -114,7 +112,7 @@ std::string sgr_change(int from, std::uint16_t to)
     const bool fore = fore_code(from) != fore_code(to);
     const bool back = back_code(from) != back_code(to);
     if (fore && back) return sgr(to);
-    return "\x1b[" + std::to_string(fore ? fore_code(to) : back_code(to)) + "m";
+    return std::string(csi) + std::to_string(fore ? fore_code(to) : back_code(to)) + "m";
 }
 
 void GlyphBytes::pad_narrow_symbols(bool pad)
@@ -460,13 +458,13 @@ void ScreenWriter::change_row(Drawing& drawing, const Grid& wanted, int row, Win
     if (shown_end <= wanted_end) return;
     // The line became shorter: blanks, or an erase to its end.
     reach(drawing, wanted, row, wanted_end, window);
-    const size_t erase = erase_line.size() + sgr_change(drawing.pen, default_attr).size();
+    const size_t erase = erase_to_line_end.size() + sgr_change(drawing.pen, default_attr).size();
     int pen = drawing.pen;
     if (cost_of_cells(wanted, row, wanted_end, shown_end, pen) < erase) {
         write_cells(drawing, wanted, row, wanted_end, shown_end, window);
     } else {
         drawing.use_pen(default_attr);
-        drawing.bytes += erase_line;
+        drawing.bytes += erase_to_line_end;
     }
 }
 
@@ -565,7 +563,8 @@ ScreenWriter::Drawing ScreenWriter::whole(const Wanted& wanted, WindowSize windo
     Drawing drawing = std::move(from);
     // Erasing fills with the colour in force: the default one.
     drawing.use_pen(default_attr);
-    drawing.bytes += clear_screen;
+    drawing.bytes += cursor_home;
+    drawing.bytes += erase_screen;
     drawing.at = {0, 0};
     if (wanted.overlay == nullptr || !wanted.overlay->hides_screen) {
         draw_rows(drawing, drawn_.rows(), drawn_.cursor_row());
@@ -637,7 +636,7 @@ std::string ScreenWriter::frame(WindowSize window)
     std::string out = send(wanted, window);
     placing_cursor_ = false;
     if (cursor_wanted_ != cursor_sent_ || !cursor_known_) {
-        out += cursor_wanted_ ? "\x1b[?25h" : "\x1b[?25l";
+        out += cursor_wanted_ ? show_cursor : hide_cursor;
         cursor_sent_ = cursor_wanted_;
         cursor_known_ = true;
     }
