@@ -39,9 +39,9 @@ namespace {
 
 // How long an opener has to fail before the game takes the page as opened.
 constexpr int opener_grace_ms = 1500;
-// The keyboard flags pushed, as the terminal reports them: disambiguated
-// keys and every key as an escape code, so that letters report their
-// releases too.
+// The pushed keyboard flags that the true state of the keys needs, as the
+// terminal reports them: event types (press, repeat, release) and every key
+// as an escape code, so that letters report their releases too.
 constexpr int true_state_flags = 2 | 8;
 
 // Ctrl+C is the terminal's to tell, as a signal: it ends the game at once,
@@ -220,8 +220,13 @@ void TerminalConsole::enter_terminal()
     install_signal_handlers();
     if (screen_is_terminal_ && is_dumb_terminal()) check_terminal_answers();
     arm_restore(screen_is_terminal_, false);
-    if (screen_is_terminal_) write_out(std::string(sequences::enter_own_screen) + std::string(sequences::reset_colours) +
-                                       std::string(sequences::cursor_home) + std::string(sequences::erase_screen));
+    if (screen_is_terminal_) {
+        std::string enter(sequences::enter_own_screen);
+        enter += sequences::reset_colours;
+        enter += sequences::cursor_home;
+        enter += sequences::erase_screen;
+        write_out(enter);
+    }
     set_raw(true);
     size_ = window_size();
     if (input_.from_terminal() && screen_is_terminal_) {
