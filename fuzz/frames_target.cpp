@@ -12,6 +12,7 @@
 #include "emulated_terminal.h"
 #include "platform/ansi/screen_writer.h"
 #include "platform/cells.h"
+#include "platform/utf8.h"
 #include "platform/wide_characters.h"
 
 namespace {
@@ -29,16 +30,6 @@ void require(bool holds)
 const std::string characters[] = {
     "\xC7\xBD", "\xCE\xD2", "\xC3\xC5", "\xA1\xF2", "\xA1\xA4", "\xA1\xAD", "\xA3\xA1", "\xB9\xD6", "\xB5\xAF", "\xA2\xE3",
 };
-
-// The first code point of a UTF-8 text and its length.
-char32_t decode(std::string_view utf8, size_t& length)
-{
-    const auto lead = static_cast<unsigned char>(utf8[0]);
-    length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    char32_t point = length == 1 ? lead : lead & (0x3F >> (length - 1));
-    for (size_t i = 1; i < length; ++i) point = point << 6 | (static_cast<unsigned char>(utf8[i]) & 0x3F);
-    return point;
-}
 
 struct Expected {
     const Grid* cells;
@@ -184,12 +175,11 @@ private:
             if (cells[at].glyph == right_half) continue;
             const std::string_view bytes = glyphs_(cells[at].glyph);
             for (size_t i = 0; i < bytes.size();) {
-                size_t length = 1;
-                const char32_t point = decode(bytes.substr(i), length);
-                i += length;
+                const Utf8Point read = decode_utf8(bytes.substr(i));
+                i += read.length;
                 require(col < window_.cols);
-                require(shown_.shows(r, col, point, cells[at].attr));
-                col += drawn_wide(point) ? 2 : 1;
+                require(shown_.shows(r, col, read.point, cells[at].attr));
+                col += drawn_wide(read.point) ? 2 : 1;
             }
         }
         for (; col < window_.cols; ++col) require(shown_.shows(r, col, U' ', 7));
@@ -212,10 +202,9 @@ private:
         const int last = window_.cols - 1;
         const auto& row = (*wanted.cells)[static_cast<size_t>(wanted.cursor_row)];
         if (static_cast<size_t>(last) >= row.size() || row[static_cast<size_t>(last)].glyph != right_half) return last;
-        size_t length = 0;
         const std::string_view bytes = glyphs_(row[static_cast<size_t>(last - 1)].glyph);
-        const char32_t point = decode(bytes, length);
-        return length == bytes.size() && drawn_wide(point) ? last - 1 : last;
+        const Utf8Point first = decode_utf8(bytes);
+        return first.length == bytes.size() && drawn_wide(first.point) ? last - 1 : last;
     }
 
     // A row is read again where the terminal drew on it or the game's cells

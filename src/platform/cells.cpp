@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/console.h"
+#include "platform/utf8.h"
 
 namespace liguang::platform {
 namespace {
@@ -22,10 +23,7 @@ bool assigned(unsigned char lead, unsigned char trail)
     if (answer == unknown) {
         const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
         const std::string shown = gbk_to_utf8(std::string_view(pair, 2));
-        const bool one_character = !shown.empty() && shown != "?" &&
-                                   std::count_if(shown.begin(), shown.end(), [](char c) {
-                                       return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-                                   }) == 1;
+        const bool one_character = !shown.empty() && shown != "?" && utf8_code_points(shown) == 1;
         answer = one_character ? yes : no;
     }
     return answer == yes;

@@ -37,7 +37,16 @@ constexpr int smallest_window_rows = 32;
 
 // Windows virtual-key codes the game tests; letters and digits are their
 // upper-case ASCII codes.
+constexpr int vk_backspace = 8;
+constexpr int vk_tab = 9;
+constexpr int vk_enter = 13;
+constexpr int vk_shift = 16;
 constexpr int vk_ctrl = 17;
+constexpr int vk_alt = 18;
+constexpr int vk_escape = 27;
+constexpr int vk_space = 32;
+constexpr int vk_end = 35;
+constexpr int vk_home = 36;
 
 // The longest the game waits for a download, the most it may bring before
 // it is stopped, and the most of it the game reads.

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/utf8.h"
+
 namespace liguang::platform {
 namespace {
 
@@ -12,10 +14,10 @@ namespace {
 int columns_of(const std::string& utf8)
 {
     int columns = 0;
-    for (char byte : utf8) {
-        const auto c = static_cast<unsigned char>(byte);
-        if (c < 0x80) ++columns;
-        else if ((c & 0xC0) != 0x80) columns += 2;
+    for (size_t at = 0; at < utf8.size();) {
+        const Utf8Point read = decode_utf8(std::string_view(utf8).substr(at));
+        columns += read.point < 0x80 ? 1 : 2;
+        at += read.length;
     }
     return columns;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/cells.h"
+#include "platform/console.h"
 
 namespace liguang::recording {
 
@@ -19,8 +20,8 @@ struct GridCell {
 
 class FrameGrid {
 public:
-    static constexpr int columns = 80;
-    static constexpr int least_rows = 32;
+    static constexpr int columns = platform::smallest_window_columns;
+    static constexpr int least_rows = platform::smallest_window_rows;
 
     void write(std::string_view gbk) { cells_.write(gbk); }
     void set_attr(std::uint16_t attr) { cells_.attr(attr); }

@@ -113,8 +113,13 @@ class _Screen(pyte.Screen):
         super().reset_mode(*modes, **kwargs)
 
 
-# A frame is sent inside a synchronized update.
+# The terminal's sequences the game sends and the driver watches for, named
+# as the game names them (src/platform/ansi/sequences.h). A frame is sent
+# inside a synchronized update.
 FRAME_BEGIN, FRAME_END = b"\x1b[?2026h", b"\x1b[?2026l"
+ASK_DEVICE_ATTRIBUTES = b"\x1b[c"
+ASK_KEYBOARD_FLAGS = b"\x1b[?u"
+ASK_CURSOR_POSITION = b"\x1b[6n"
 
 
 class Game:
@@ -185,22 +190,22 @@ class Game:
         # the keyboard flags in force (pushed and popped by the program),
         # then the device attributes.
         while True:
-            at = self.output.find(b"\x1b[c", self._answered)
+            at = self.output.find(ASK_DEVICE_ATTRIBUTES, self._answered)
             if at < 0:
                 return
-            if self.keyboard.startswith("kitty") and self.output.rfind(b"\x1b[?u", self._answered, at) >= 0:
+            if self.keyboard.startswith("kitty") and self.output.rfind(ASK_KEYBOARD_FLAGS, self._answered, at) >= 0:
                 self._answer(f"\x1b[?{self._keyboard_flags(at)}u".encode())
-            self._answered = at + 3
+            self._answered = at + len(ASK_DEVICE_ATTRIBUTES)
             if self.keyboard != "silent":
                 self._answer(b"\x1b[?62;22c")
 
     def _tell_cursor_positions(self):
         # The program asks once, after drawing one symbol at the line start.
         while True:
-            at = self.output.find(b"\x1b[6n", self._positions_told)
+            at = self.output.find(ASK_CURSOR_POSITION, self._positions_told)
             if at < 0:
                 return
-            self._positions_told = at + 4
+            self._positions_told = at + len(ASK_CURSOR_POSITION)
             if self.symbols is not None:
                 col = 2 if self.symbols == "narrow" else 3
                 self._answer(f"\x1b[1;{col}R".encode())

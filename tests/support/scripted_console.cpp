@@ -99,8 +99,9 @@ int Screen::row_of(const std::string& utf8) const
 std::vector<int> parse_keys(const std::string& event)
 {
     static const std::map<std::string, int> named = {
-        {"Ctrl", 17}, {"Shift", 16}, {"Enter", 13}, {"Esc", 27}, {"Space", 32},
-        {"Tab", 9},   {"Backspace", 8}, {"Numpad4", 0x64}, {"F1", 0x70},
+        {"Ctrl", platform::vk_ctrl},   {"Shift", platform::vk_shift},         {"Enter", platform::vk_enter},
+        {"Esc", platform::vk_escape},  {"Space", platform::vk_space},         {"Tab", platform::vk_tab},
+        {"Backspace", platform::vk_backspace}, {"Numpad4", 0x64}, {"F1", 0x70},
     };
     if (event == "skip") return {skip_event};
     std::vector<int> keys;
@@ -230,7 +231,7 @@ bool ScriptedConsole::poll_skip()
         pending.erase(pending.begin());
         return true;
     }
-    return key_down(17) && key_down('Z');
+    return key_down(platform::vk_ctrl) && key_down('Z');
 }
 
 void ScriptedConsole::sleep_ms(int ms)

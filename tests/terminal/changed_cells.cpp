@@ -6,11 +6,14 @@
 
 #include "console/text.h"
 #include "platform/ansi/screen_writer.h"
+#include "platform/ansi/sequences.h"
 
 namespace liguang::bench {
 namespace {
 
-std::string csi(int n, char letter) { return "\x1b[" + (n == 1 ? std::string() : std::to_string(n)) + letter; }
+using namespace platform::sequences;
+
+std::string csi(int n, char letter) { return std::string(platform::sequences::csi) + (n == 1 ? std::string() : std::to_string(n)) + letter; }
 
 // Sideways by `distance` columns: CSI n C or CSI n D.
 std::string sideways(int distance)
@@ -22,8 +25,8 @@ std::string sideways(int distance)
 // Up or down: one line by IND or RI, more by CUD or CUU.
 std::string vertical(int down)
 {
-    if (down == 1) return "\x1b" "D";
-    if (down == -1) return "\x1b" "M";
+    if (down == 1) return std::string(cursor_down_line);
+    if (down == -1) return std::string(cursor_up_line);
     return down == 0 ? "" : down > 0 ? csi(down, 'B') : csi(-down, 'A');
 }
 
@@ -35,7 +38,7 @@ std::string move(int row, int col, int to_row, int to_col)
     const int down = to_row - row;
     const std::string up_or_down = vertical(down);
     std::vector<std::string> moves = {
-        "\x1b[" + std::to_string(to_row + 1) + (to_col == 0 ? "" : ";" + std::to_string(to_col + 1)) + "H",
+        std::string(platform::sequences::csi) + std::to_string(to_row + 1) + (to_col == 0 ? "" : ";" + std::to_string(to_col + 1)) + "H",
         up_or_down + sideways(to_col - col),
         up_or_down + "\r" + sideways(to_col),
     };

@@ -14,6 +14,7 @@
 #include "level_play.h"
 #include "levels/levels.h"
 #include "menus/home.h"
+#include "platform/ansi/sequences.h"
 #include "menus/screens.h"
 #include "progress/signin.h"
 #include "progress/state.h"
@@ -108,7 +109,7 @@ private:
     std::function<void(WriterConsole&)> event_;
 };
 
-bool clears_screen(const std::string& write) { return write.find("\x1b[2J") != std::string::npos; }
+bool clears_screen(const std::string& write) { return write.find(platform::sequences::erase_screen) != std::string::npos; }
 
 TEST_F(FramesTest, WhatTheWriterDidNotDrawBringsAFullDrawing)
 {
@@ -174,7 +175,7 @@ TEST_F(FramesTest, NarrationArrivesCharacterByCharacter)
     // than its colour.
     const std::regex colour_and_first("\x1b\\[\\?2026h(\x1b\\[[0-9;]*m)?甲\x1b\\[\\?2026l");
     EXPECT_TRUE(std::regex_match(term.writes[term.writes.size() - 2], colour_and_first));
-    EXPECT_EQ(term.writes.back(), "\x1b[?2026h乙\x1b[?2026l");
+    EXPECT_EQ(term.writes.back(), std::string(platform::sequences::begin_update) + "乙" + std::string(platform::sequences::end_update));
     EXPECT_EQ(term.mismatch, "");
 }
 

@@ -13,6 +13,7 @@
 #include "console/text.h"
 #include "levels/frame.h"
 #include "menus/home.h"
+#include "platform/ansi/sequences.h"
 #include "progress/signin.h"
 #include "progress/state.h"
 #include "writer_console.h"
@@ -123,8 +124,8 @@ TEST_F(TerminalTest, EachFrameIsOneWriteInsideSynchronizedUpdateMarks)
     ASSERT_FALSE(con.writes.empty());
     const std::regex begin("\x1b\\[\\?2026h"), end("\x1b\\[\\?2026l");
     for (const std::string& w : con.writes) {
-        EXPECT_EQ(w.rfind("\x1b[?2026h", 0), 0u);
-        EXPECT_TRUE(w.ends_with("\x1b[?2026l"));
+        EXPECT_TRUE(w.starts_with(platform::sequences::begin_update));
+        EXPECT_TRUE(w.ends_with(platform::sequences::end_update));
         EXPECT_EQ(std::distance(std::sregex_iterator(w.begin(), w.end(), begin), std::sregex_iterator()), 1);
         EXPECT_EQ(std::distance(std::sregex_iterator(w.begin(), w.end(), end), std::sregex_iterator()), 1);
     }

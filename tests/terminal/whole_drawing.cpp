@@ -1,13 +1,17 @@
 #include "whole_drawing.h"
 
+#include "platform/ansi/sequences.h"
+
 namespace liguang::testing {
 namespace {
 
-constexpr std::string_view reset_and_clear = "\x1b[0m\x1b[H\x1b[2J";
+using namespace platform::sequences;
 
-std::string csi(int n, char letter) { return "\x1b[" + std::to_string(n) + letter; }
+const std::string reset_and_clear = std::string(reset_colours) + std::string(cursor_home) + std::string(erase_screen);
 
-std::string position(int row, int col) { return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H"; }
+std::string csi(int n, char letter) { return std::string(platform::sequences::csi) + std::to_string(n) + letter; }
+
+std::string position(int row, int col) { return std::string(platform::sequences::csi) + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H"; }
 
 }  // namespace
 
@@ -69,8 +73,9 @@ void WholeDrawing::text(std::string_view gbk)
 void WholeDrawing::clear()
 {
     // Erasing fills with the colour in force: the default one.
-    if (pen_ != 7) pending_ += "\x1b[0m";
-    pending_ += "\x1b[H\x1b[2J";
+    if (pen_ != 7) pending_ += reset_colours;
+    pending_ += cursor_home;
+    pending_ += erase_screen;
     pen_ = 7;
     cells_.clear();
 }
@@ -159,12 +164,12 @@ std::string WholeDrawing::frame(platform::WindowSize window)
     }
     pending_.clear();
     if (cursor_wanted_ != cursor_sent_ || !cursor_known_) {
-        out += cursor_wanted_ ? "\x1b[?25h" : "\x1b[?25l";
+        out += cursor_wanted_ ? show_cursor : hide_cursor;
         cursor_sent_ = cursor_wanted_;
         cursor_known_ = true;
     }
     if (out.empty()) return out;
-    return "\x1b[?2026h" + out + "\x1b[?2026l";
+    return std::string(begin_update) + out + std::string(end_update);
 }
 
 }  // namespace liguang::testing

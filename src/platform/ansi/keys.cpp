@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/console.h"
+#include "platform/utf8.h"
 #include "platform/watch_keys.h"
 
 namespace liguang::platform {
@@ -214,8 +215,8 @@ bool KeyDecoder::begins_character(unsigned char byte)
 {
     if (charset_ == Charset::gbk) {
         character_left_ = byte >= 0x81 && byte <= 0xFE ? 1 : 0;
-    } else if (byte >= 0xC2 && byte <= 0xF4) {
-        character_left_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+    } else if (const size_t length = utf8_length_from_lead(byte); length > 1) {
+        character_left_ = static_cast<int>(length) - 1;
     }
     return character_left_ > 0;
 }
@@ -225,7 +226,7 @@ bool KeyDecoder::begins_character(unsigned char byte)
 // ends it there and is a key of its own: false, the byte is still to take.
 bool KeyDecoder::continue_character(unsigned char byte, std::vector<KeyEvent>& events)
 {
-    bool belongs = (byte & 0xC0) == 0x80;
+    bool belongs = is_utf8_trail(byte);
     if (charset_ == Charset::gbk) {
         const bool digit = byte >= 0x30 && byte <= 0x39;
         switch (sequence_.size()) {

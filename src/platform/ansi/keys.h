@@ -11,18 +11,10 @@
 #include <vector>
 
 #include "platform/ansi/screen_writer.h"
+#include "platform/console.h"
 
 namespace liguang::platform {
 
-constexpr int vk_backspace = 8;
-constexpr int vk_tab = 9;
-constexpr int vk_enter = 13;
-constexpr int vk_shift = 16;
-constexpr int vk_alt = 18;
-constexpr int vk_escape = 27;
-constexpr int vk_space = 32;
-constexpr int vk_end = 35;
-constexpr int vk_home = 36;
 // A key that no test of the game knows (arrows, function keys, the keypad,
 // punctuation): it ends a wait and makes no test true.
 constexpr int vk_unknown = 0;

@@ -1,23 +1,22 @@
 #include "platform/ansi/screen_writer.h"
 
+#include "platform/ansi/sequences.h"
 #include <algorithm>
 #include <array>
 #include <vector>
 
 #include "platform/console.h"
 #include "platform/size_notice.h"
+#include "platform/utf8.h"
 #include "platform/wide_characters.h"
 
 namespace liguang::platform {
 namespace {
 
-constexpr std::string_view begin_update = "\x1b[?2026h";
-constexpr std::string_view end_update = "\x1b[?2026l";
-constexpr std::string_view clear_screen = "\x1b[H\x1b[2J";
+using namespace sequences;
+
 constexpr std::uint16_t default_attr = 7;
 constexpr std::uint16_t box_attr = 0x1F;  // bright white on blue
-constexpr std::string_view erase_line = "\x1b[K";
-constexpr std::string_view erase_below = "\x1b[J";
 
 constexpr Cell blank{};
 
@@ -42,8 +41,8 @@ int content_end(const Grid& grid, int row)
 std::string step(int distance, char letter)
 {
     if (distance == 0) return "";
-    if (distance == 1) return std::string("\x1b[") + letter;
-    return "\x1b[" + std::to_string(distance) + letter;
+    if (distance == 1) return std::string(csi) + letter;
+    return std::string(csi) + std::to_string(distance) + letter;
 }
 
 // Up or down to a row: one line by RI or IND, shorter than CUU and CUD.
@@ -51,15 +50,15 @@ std::string step(int distance, char letter)
 // height is known, to a row within it.
 std::string vertical(int down, int row, WindowSize window)
 {
-    if (down == 1 && window.rows > 0 && row < window.rows) return "\x1b" "D";
-    if (down == -1) return "\x1b" "M";
+    if (down == 1 && window.rows > 0 && row < window.rows) return std::string(cursor_down_line);
+    if (down == -1) return std::string(cursor_up_line);
     return down >= 0 ? step(down, 'B') : step(-down, 'A');
 }
 
 std::string position(int row, int col)
 {
-    if (col == 0) return row == 0 ? "\x1b[H" : "\x1b[" + std::to_string(row + 1) + "H";
-    return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+    if (col == 0) return row == 0 ? std::string(cursor_home) : std::string(csi) + std::to_string(row + 1) + "H";
+    return std::string(csi) + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
 }
 
 // Drawing a grid whole takes at least a byte for each column up to the end
@@ -96,33 +95,14 @@ int back_code(int attr)
     return bg == 0 ? 49 : (bg & 8 ? 100 : 40) + ansi_colour(bg & 7);
 }
 
-// The first code point of a UTF-8 text.
-char32_t first_code_point(std::string_view utf8)
-{
-    if (utf8.empty()) return 0;
-    const auto lead = static_cast<unsigned char>(utf8[0]);
-    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    char32_t point = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int i = 1; i <= extra && i < static_cast<int>(utf8.size()); ++i)
-        point = (point << 6) | (static_cast<unsigned char>(utf8[static_cast<size_t>(i)]) & 0x3F);
-    return point;
-}
-
-int code_points(std::string_view utf8)
-{
-    return static_cast<int>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
 }  // namespace
 
 
 
 std::string sgr(std::uint16_t attr)
 {
-    if (attr == default_attr) return "\x1b[m";
-    return "\x1b[" + std::to_string(fore_code(attr)) + ";" + std::to_string(back_code(attr)) + "m";
+    if (attr == default_attr) return std::string(reset_colours_short);
+    return std::string(csi) + std::to_string(fore_code(attr)) + ";" + std::to_string(back_code(attr)) + "m";
 }
 
 std::string sgr_change(int from, std::uint16_t to)
@@ -132,7 +112,7 @@ std::string sgr_change(int from, std::uint16_t to)
     const bool fore = fore_code(from) != fore_code(to);
     const bool back = back_code(from) != back_code(to);
     if (fore && back) return sgr(to);
-    return "\x1b[" + std::to_string(fore ? fore_code(to) : back_code(to)) + "m";
+    return std::string(csi) + std::to_string(fore ? fore_code(to) : back_code(to)) + "m";
 }
 
 void GlyphBytes::pad_narrow_symbols(bool pad)
@@ -168,10 +148,10 @@ std::string_view GlyphBytes::find(std::uint16_t glyph)
         shown = gbk_to_utf8(shown);
         // The cells hold only pairs GBK assigns; one the converter does
         // not know still takes the two columns the cells count.
-        if (shown.empty() || code_points(shown) != 1)
+        if (shown.empty() || utf8_code_points(shown) != 1)
             shown = "? ";
         // Keep the console's two columns for a character the terminal draws in one.
-        else if (pad_narrow_ && !drawn_wide(first_code_point(shown)))
+        else if (pad_narrow_ && !drawn_wide(decode_utf8(shown).point))
             shown.push_back(' ');
     }
     return pairs_.emplace(glyph, std::move(shown)).first->second;
@@ -275,24 +255,13 @@ void append_echoed(std::string& out, std::string_view utf8, Charset charset, int
         col += 2;
         return;
     }
-    const char32_t point = first_code_point(utf8);
+    const char32_t point = decode_utf8(utf8).point;
     const int width = terminal_width(point);
     const std::string gbk = utf8_to_gbk(utf8);
     const bool one_pair =
         gbk.size() == 2 && is_gbk_lead(static_cast<unsigned char>(gbk[0])) && is_gbk_trail(static_cast<unsigned char>(gbk[1]));
     out += one_pair && width == 2 ? gbk : std::string(static_cast<size_t>(width), '?');
     col += width;
-}
-
-// The length of the UTF-8 sequence that starts a text; 0 when it is not one.
-size_t sequence_length(std::string_view utf8)
-{
-    const auto lead = static_cast<unsigned char>(utf8[0]);
-    const size_t length = lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || length > utf8.size()) return 0;
-    for (size_t i = 1; i < length; ++i)
-        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) return 0;
-    return length;
 }
 
 }  // namespace
@@ -327,11 +296,10 @@ std::string printable_echo(std::string_view typed, Charset charset, int col)
                 i += 2;
                 continue;
             }
-        } else if (const size_t length = sequence_length(typed.substr(i))) {
+        } else if (const Utf8Point read = decode_utf8(typed.substr(i)); read.valid) {
             // The controls of the second set (U+0080 to U+009F) are dropped.
-            if (first_code_point(typed.substr(i, length)) >= 0xA0)
-                append_echoed(out, typed.substr(i, length), charset, col);
-            i += length;
+            if (read.point >= 0xA0) append_echoed(out, typed.substr(i, read.length), charset, col);
+            i += read.length;
             continue;
         }
         ++i;
@@ -490,13 +458,13 @@ void ScreenWriter::change_row(Drawing& drawing, const Grid& wanted, int row, Win
     if (shown_end <= wanted_end) return;
     // The line became shorter: blanks, or an erase to its end.
     reach(drawing, wanted, row, wanted_end, window);
-    const size_t erase = erase_line.size() + sgr_change(drawing.pen, default_attr).size();
+    const size_t erase = erase_to_line_end.size() + sgr_change(drawing.pen, default_attr).size();
     int pen = drawing.pen;
     if (cost_of_cells(wanted, row, wanted_end, shown_end, pen) < erase) {
         write_cells(drawing, wanted, row, wanted_end, shown_end, window);
     } else {
         drawing.use_pen(default_attr);
-        drawing.bytes += erase_line;
+        drawing.bytes += erase_to_line_end;
     }
 }
 
@@ -595,7 +563,8 @@ ScreenWriter::Drawing ScreenWriter::whole(const Wanted& wanted, WindowSize windo
     Drawing drawing = std::move(from);
     // Erasing fills with the colour in force: the default one.
     drawing.use_pen(default_attr);
-    drawing.bytes += clear_screen;
+    drawing.bytes += cursor_home;
+    drawing.bytes += erase_screen;
     drawing.at = {0, 0};
     if (wanted.overlay == nullptr || !wanted.overlay->hides_screen) {
         draw_rows(drawing, drawn_.rows(), drawn_.cursor_row());
@@ -667,7 +636,7 @@ std::string ScreenWriter::frame(WindowSize window)
     std::string out = send(wanted, window);
     placing_cursor_ = false;
     if (cursor_wanted_ != cursor_sent_ || !cursor_known_) {
-        out += cursor_wanted_ ? "\x1b[?25h" : "\x1b[?25l";
+        out += cursor_wanted_ ? show_cursor : hide_cursor;
         cursor_sent_ = cursor_wanted_;
         cursor_known_ = true;
     }

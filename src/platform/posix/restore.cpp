@@ -9,10 +9,11 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/ansi/sequences.h"
+
 namespace liguang::platform {
 namespace {
 
-constexpr std::string_view pop_keyboard_flags = "\x1b[<u";
 // How long a restore waits for a terminal that does not read, before what
 // still waits for it is thrown away.
 constexpr int restore_wait_ms = 100;
@@ -194,9 +195,13 @@ void arm_restore(bool screen, bool keyboard_flags_pushed)
         std::memcpy(restore_bytes + restore_length, bytes.data(), bytes.size());
         restore_length += bytes.size();
     };
-    if (screen) add("\x1b[?2026l\x1b[0m\x1b[?25h");
-    if (keyboard_flags_pushed) add(pop_keyboard_flags);
-    if (screen) add("\x1b[?1049l");
+    if (screen) {
+        add(sequences::end_update);
+        add(sequences::reset_colours);
+        add(sequences::show_cursor);
+    }
+    if (keyboard_flags_pushed) add(sequences::pop_keyboard_flags);
+    if (screen) add(sequences::leave_own_screen);
     restored = screen || have_kept_mode ? 0 : 1;
 }
 

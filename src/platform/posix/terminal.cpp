@@ -25,6 +25,7 @@
 #include "platform/dice.h"
 #include "platform/ansi/keys.h"
 #include "platform/ansi/screen_writer.h"
+#include "platform/ansi/sequences.h"
 #include "platform/posix/locale_advice.h"
 #include "platform/posix/locale_charset.h"
 #include "platform/posix/process.h"
@@ -38,11 +39,10 @@ namespace {
 
 // How long an opener has to fail before the game takes the page as opened.
 constexpr int opener_grace_ms = 1500;
-// Disambiguated keys, event types (press, repeat, release) and every key as
-// an escape code, so that letters report their releases too.
-constexpr std::string_view push_keyboard_flags_bytes = "\x1b[>11u";
+// The pushed keyboard flags that the true state of the keys needs, as the
+// terminal reports them: event types (press, repeat, release) and every key
+// as an escape code, so that letters report their releases too.
 constexpr int true_state_flags = 2 | 8;
-constexpr std::string_view pop_keyboard_flags_bytes = "\x1b[<u";
 
 // Ctrl+C is the terminal's to tell, as a signal: it ends the game at once,
 // even while a frame waits for a terminal that reads slowly, whose output
@@ -220,7 +220,13 @@ void TerminalConsole::enter_terminal()
     install_signal_handlers();
     if (screen_is_terminal_ && is_dumb_terminal()) check_terminal_answers();
     arm_restore(screen_is_terminal_, false);
-    if (screen_is_terminal_) write_out("\x1b[?1049h\x1b[0m\x1b[H\x1b[2J");
+    if (screen_is_terminal_) {
+        std::string enter(sequences::enter_own_screen);
+        enter += sequences::reset_colours;
+        enter += sequences::cursor_home;
+        enter += sequences::erase_screen;
+        write_out(enter);
+    }
     set_raw(true);
     size_ = window_size();
     if (input_.from_terminal() && screen_is_terminal_) {
@@ -278,13 +284,13 @@ void TerminalConsole::ask_keyboard_protocol()
 // them: what was held is held no longer.
 void TerminalConsole::push_keyboard_flags()
 {
-    write_and_arm(push_keyboard_flags_bytes, screen_is_terminal_, true);
+    write_and_arm(sequences::push_keyboard_flags, screen_is_terminal_, true);
     input_.keys().forget_held();
 }
 
 void TerminalConsole::pop_keyboard_flags()
 {
-    write_and_arm(pop_keyboard_flags_bytes, screen_is_terminal_, false);
+    write_and_arm(sequences::pop_keyboard_flags, screen_is_terminal_, false);
     input_.keys().forget_held();
 }
 
@@ -294,7 +300,7 @@ void TerminalConsole::resume()
 {
     if (terminal_given_back()) {
         arm_restore(screen_is_terminal_, false);
-        if (screen_is_terminal_) write_out("\x1b[?1049h");
+        if (screen_is_terminal_) write_out(sequences::enter_own_screen);
         if (keyboard_flags_pushed_ && !typing_) push_keyboard_flags();
     }
     set_raw(!typing_);
@@ -587,7 +593,7 @@ void TerminalConsole::end(int status)
     restore_terminal();
     // A game that ends on an error leaves its last screen readable.
     if (status != 0 && screen_is_terminal_) {
-        const std::string last = writer_.since_clear() + "\x1b[0m\r\n";
+        const std::string last = writer_.since_clear() + std::string(sequences::reset_colours) + "\r\n";
         write_all(STDOUT_FILENO, last.data(), last.size());
     }
     std::exit(status);

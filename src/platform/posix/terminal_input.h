@@ -69,7 +69,6 @@ public:
     // A question is asked again: its earlier answers are forgotten.
     void forget_answers() { answers_.keyboard_protocol = answers_.attributes = false; }
     void expect_cursor_report() { cursor_report_expected_ = true; }
-    void stop_expecting_cursor_report() { cursor_report_expected_ = false; }
     bool cursor_report_expected() const { return cursor_report_expected_; }
     const TerminalAnswers& answers() const { return answers_; }
 

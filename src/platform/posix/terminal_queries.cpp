@@ -1,5 +1,9 @@
 #include "platform/posix/terminal_queries.h"
 
+#include <string>
+
+#include "platform/ansi/sequences.h"
+
 namespace liguang::platform {
 namespace {
 
@@ -36,7 +40,7 @@ void TerminalQueries::ask(std::string_view question)
 
 bool TerminalQueries::answers_attributes()
 {
-    ask("\x1b[c");
+    ask(sequences::ask_device_attributes);
     return input_.answers().attributes;
 }
 
@@ -44,7 +48,7 @@ bool TerminalQueries::answers_attributes()
 // every terminal answers the device-attributes query that follows it.
 bool TerminalQueries::speaks_keyboard_protocol()
 {
-    ask("\x1b[?u\x1b[c");
+    ask(std::string(sequences::ask_keyboard_flags) + std::string(sequences::ask_device_attributes));
     return input_.answers().keyboard_protocol;
 }
 
@@ -52,12 +56,12 @@ void TerminalQueries::ask_symbol_width()
 {
     input_.expect_cursor_report();
     last_question_ms_ = monotonic_ms();
-    send_("\r\xe2\x97\x8e\x1b[6n");
+    send_("\r\xe2\x97\x8e" + std::string(sequences::ask_cursor_position));
 }
 
 bool TerminalQueries::symbol_drawn_wide()
 {
-    send_("\r\x1b[2K");
+    send_("\r" + std::string(sequences::erase_whole_line));
     return input_.answers().cursor_col == wide_symbol_end_col;
 }
 

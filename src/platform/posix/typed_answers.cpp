@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/ansi/keys.h"
+#include "platform/utf8.h"
 
 namespace liguang::platform {
 
@@ -15,8 +16,7 @@ std::string edited(std::string_view raw)
     for (char c : without_escape_sequences(raw)) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte == 0x7F || byte == 0x08) {
-            while (!kept.empty() && (static_cast<unsigned char>(kept.back()) & 0xC0) == 0x80) kept.pop_back();
-            if (!kept.empty()) kept.pop_back();
+            erase_last_character(kept);
         } else if (byte == '\r' || byte == '\n') {
             kept += '\n';
         } else if (byte >= 0x20 || byte == '\t') {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/cells.h"
+#include "platform/console.h"
 
 namespace liguang::platform {
 
@@ -21,8 +22,8 @@ struct PageCell {
 
 class CellScreen {
 public:
-    static constexpr int cols = 80;
-    static constexpr int least_rows = 32;
+    static constexpr int cols = smallest_window_columns;
+    static constexpr int least_rows = smallest_window_rows;
 
     void write(std::string_view gbk) { cells_.write(gbk); }
     void attr(std::uint16_t attr) { cells_.attr(attr); }

@@ -14,8 +14,6 @@
 namespace liguang::platform {
 namespace {
 
-constexpr int vk_backspace = 8;
-constexpr int vk_enter = 13;
 constexpr int longest_answer = 64;
 
 // `clears` counts the clears of the screen: a phone's page fits its scale to

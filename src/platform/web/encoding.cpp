@@ -11,23 +11,6 @@
 namespace liguang::platform {
 namespace {
 
-// One UTF-8 sequence from `at`; an invalid one counts as one byte, 0xFFFD.
-char32_t next_utf8(std::string_view in, size_t& at)
-{
-    const auto byte = static_cast<unsigned char>(in[at++]);
-    if (byte < 0x80) return byte;
-    int more = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : -1;
-    if (more < 0 || at + static_cast<size_t>(more) > in.size()) return 0xFFFD;
-    char32_t point = byte & (0x3F >> more);
-    for (int i = 0; i < more; ++i) {
-        const auto next = static_cast<unsigned char>(in[at + static_cast<size_t>(i)]);
-        if ((next & 0xC0) != 0x80) return 0xFFFD;
-        point = (point << 6) | (next & 0x3F);
-    }
-    at += static_cast<size_t>(more);
-    return point;
-}
-
 // The code point of every cell, lead bytes by trail bytes; 0 for none.
 class GbkTable {
 public:
@@ -128,7 +111,9 @@ std::string utf8_to_gbk(std::string_view utf8)
 {
     std::string out;
     for (size_t at = 0; at < utf8.size();) {
-        std::string bytes = gbk_of(next_utf8(utf8, at));
+        const Utf8Point read = decode_utf8(utf8.substr(at));
+        at += read.length;
+        std::string bytes = gbk_of(read.point);
         out += bytes.empty() ? "?" : bytes;
     }
     return out;

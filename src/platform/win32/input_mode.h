@@ -15,12 +15,8 @@ namespace input_bits {
 constexpr unsigned long processed = 0x0001;
 constexpr unsigned long line = 0x0002;
 constexpr unsigned long echo = 0x0004;
-constexpr unsigned long window = 0x0008;
-constexpr unsigned long mouse = 0x0010;
 constexpr unsigned long insert = 0x0020;
-constexpr unsigned long quick_edit = 0x0040;
 constexpr unsigned long extended_flags = 0x0080;
-constexpr unsigned long virtual_terminal = 0x0200;
 }  // namespace input_bits
 
 // The mode for key waits and key sampling, from the player's own: only the
