@@ -62,7 +62,7 @@ words() {
   local language=$1 status=$2 words=$3
   shift 3
   local got=0
-  (cd "$play" && LANG=$language LC_ALL= LC_MESSAGES= timeout 60 "$wine_loader" liguang.exe "$@" \
+  (cd "$play" && LANG=$language LC_ALL='' LC_MESSAGES='' timeout 60 "$wine_loader" liguang.exe "$@" \
     </dev/null >"$prefix/words.out" 2>&1) || got=$?
   [ "$got" = "$status" ] || { echo "liguang.exe $* in $language ended with $got, not $status" >&2; exit 1; }
   grep -qF -- "$words" "$prefix/words.out" ||

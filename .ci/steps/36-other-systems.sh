@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 scripts/deps scripts/packages/optional-libcxx.txt
 systems=.ci/steps/systems
-build=build-systems
+build="build-systems"
 rm -rf "$build"
 # Headers neither system has.
 linux_only=(pty.h sys/auxv.h sys/epoll.h sys/signalfd.h sys/timerfd.h sys/eventfd.h sys/inotify.h
@@ -24,8 +24,9 @@ flags=(-std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Wshadow -Werror -Isrc
 # Compiles a file as the named system sees it: the system's name, its
 # compiler definitions, then the file.
 compile_as() {
-  local system=$1 defines=$2 source=$3
-  clang++ "${flags[@]}" $defines -I"$build/$system" -I"$systems/$system" \
+  local system=$1 source=$3 defines
+  read -ra defines <<<"$2"
+  clang++ "${flags[@]}" "${defines[@]}" -I"$build/$system" -I"$systems/$system" \
     -include "$systems/$system/differences.h" "$source"
 }
 

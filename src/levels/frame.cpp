@@ -74,7 +74,8 @@ void step_one(Console& handle, const Grid& grid, Pos& player, Bounds bounds, int
 
 void step(Console& handle, const Grid& grid, Pos& player, Bounds bounds, const Blocks& blocks)
 {
-    for (int key_code : {'D', 'A', 'S', 'W'}) step_one(handle, grid, player, bounds, key_code, blocks);
+    constexpr int key_codes[] = {'D', 'A', 'S', 'W'};
+    for (int key_code : key_codes) step_one(handle, grid, player, bounds, key_code, blocks);
 }
 
 void opening_story(Console& handle, int level, std::string_view story, std::string_view prompt)

@@ -3,6 +3,7 @@
 // the end screen.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -23,10 +24,10 @@ struct Pos {
 // A level's working grid: a copy of its map, taken at every entry.
 class Grid {
 public:
-    Grid(int height, int width, const int* map) : rows(height), cols(width), cells(map, map + height * width) {}
+    Grid(int height, int width, const int* map) : rows(height), cols(width), cells(map, map + static_cast<std::ptrdiff_t>(height) * width) {}
 
-    int& operator()(int row, int col) { return cells[static_cast<size_t>(row * cols + col)]; }
-    int operator()(int row, int col) const { return cells[static_cast<size_t>(row * cols + col)]; }
+    int& operator()(int row, int col) { return cells[index(row, col)]; }
+    int operator()(int row, int col) const { return cells[index(row, col)]; }
     int& operator[](Pos p) { return (*this)(p.row, p.col); }
     int operator[](Pos p) const { return (*this)(p.row, p.col); }
     bool inside(int row, int col) const { return row >= 0 && row < rows && col >= 0 && col < cols; }
@@ -34,6 +35,12 @@ public:
     int rows;
     int cols;
     std::vector<int> cells;
+
+private:
+    size_t index(int row, int col) const
+    {
+        return static_cast<size_t>(row) * static_cast<size_t>(cols) + static_cast<size_t>(col);
+    }
 };
 
 // How a tile code is drawn: one full-width character in a colour. Floor is

@@ -215,7 +215,8 @@ void case3(Console& handle)
         draw(play);
         pause(handle);
         press_d(play);
-        for (int key_code : {'A', 'S', 'W'}) step_one(handle, play.grid, play.me, bounds, key_code);
+        constexpr int key_codes[] = {'A', 'S', 'W'};
+        for (int key_code : key_codes) step_one(handle, play.grid, play.me, bounds, key_code);
         if (exit(handle)) return;
         if (cell_events(play)) return;
     }

@@ -127,7 +127,8 @@ void walk(Room& room)
 {
     const Bounds bounds = {rows - 1, cols - 2};
     const Blocks nothing = [](int, int) { return false; };
-    for (int key_code : {'A', 'D', 'W', 'S'}) step_one(room.handle, room.grid, room.player, bounds, key_code, nothing);
+    constexpr int key_codes[] = {'A', 'D', 'W', 'S'};
+    for (int key_code : key_codes) step_one(room.handle, room.grid, room.player, bounds, key_code, nothing);
 }
 
 End events(Room& room)

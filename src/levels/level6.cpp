@@ -111,7 +111,8 @@ bool blocks(int code, int key_code) { return code == wall || (key_code == 'S' &&
 
 void move(Play& p)
 {
-    for (int key_code : {'D', 'A', 'S'}) step_one(p.handle, p.grid, p.player, bounds, key_code, blocks);
+    constexpr int key_codes[] = {'D', 'A', 'S'};
+    for (int key_code : key_codes) step_one(p.handle, p.grid, p.player, bounds, key_code, blocks);
     if (key(p.handle, 'W') && p.player == hidden_gap && monster_hunts())
         --p.player.row;
     else

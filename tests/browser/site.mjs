@@ -264,7 +264,7 @@ export class Game {
         source,
       );
     } catch (error) {
-      throw new Error(`the screen never showed ${wanted}; it shows:\n${await this.text()}`);
+      throw new Error(`the screen never showed ${wanted}; it shows:\n${await this.text()}`, { cause: error });
     }
   }
 
