@@ -163,7 +163,9 @@ bool on_path(const std::string& name)
         const size_t end = folders.find(':');
         std::string folder(folders.substr(0, end));
         if (folder.empty()) folder = ".";
-        if (access((folder + "/" + name).c_str(), X_OK) == 0) return true;
+        folder += '/';
+        folder += name;
+        if (access(folder.c_str(), X_OK) == 0) return true;
         if (end == std::string_view::npos) return false;
         folders.remove_prefix(end + 1);
     }

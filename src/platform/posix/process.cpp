@@ -30,6 +30,7 @@ pid_t start(std::vector<std::string> arguments, int output)
     }
     posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
     pid_t child = -1;
@@ -61,7 +62,7 @@ pid_t start_opener(const std::string& url)
 int private_file()
 {
     const char* folder = std::getenv("TMPDIR");
-    for (std::string place : {std::string(folder && *folder ? folder : "/tmp"), std::string("/tmp")}) {
+    for (const std::string& place : {std::string(folder && *folder ? folder : "/tmp"), std::string("/tmp")}) {
         std::string name = place + "/liguang-version-XXXXXX";
         const int fd = mkostemp(name.data(), O_CLOEXEC);
         if (fd < 0) continue;

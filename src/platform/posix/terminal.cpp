@@ -518,7 +518,7 @@ std::string TerminalConsole::read_typed_line()
     if (keyboard_flags_pushed_) pop_keyboard_flags();
     typing_ = true;
     set_raw(false);
-    const std::string typed = read_cooked_line(
+    std::string typed = read_cooked_line(
         STDIN_FILENO, [this] { woken(); }, [this](std::string_view echo) { writer_.echoed(echo); });
     set_raw(true);
     typing_ = false;
