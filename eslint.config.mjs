@@ -5,7 +5,9 @@
 // scope, with emscripten's Module, and call what another of them defines.
 // ESLint sees one file at a time, so a name from another script would be
 // "not defined" and a function for another script "never used": for them
-// no-undef is off and no-unused-vars looks only inside functions.
+// no-undef is off and no-unused-vars looks only inside functions. The
+// page's `screen` is its own grid of cells, which hides the browser's
+// window.screen on purpose: only names declared twice in the scripts count.
 //
 // The tests are Node.js modules whose callbacks for page.evaluate run in the
 // page, where they use what the page puts on its window.
@@ -18,7 +20,11 @@ export default [
         files: ["src/platform/web/site/**/*.js"],
         ignores: ["src/platform/web/site/service-worker.js"],
         languageOptions: { sourceType: "script", globals: { ...globals.browser } },
-        rules: { "no-undef": "off", "no-unused-vars": ["error", { vars: "local" }] },
+        rules: {
+            "no-undef": "off",
+            "no-unused-vars": ["error", { vars: "local" }],
+            "no-redeclare": ["error", { builtinGlobals: false }],
+        },
     },
     {
         files: ["src/platform/web/site/service-worker.js"],

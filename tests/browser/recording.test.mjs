@@ -11,7 +11,7 @@ import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { createDeflateRaw, deflateRawSync } from "node:zlib";
 import { after, before, describe, test } from "node:test";
-import { Game, openSite, storedRecords } from "./site.mjs";
+import { Game, openSite } from "./site.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const program = process.env.LIGUANG_PROGRAM || join(here, "..", "..", "build", "liguang");

@@ -149,7 +149,7 @@ const saves = (() => {
   }
 
   async function importEarlier() {
-    let found = null;
+    let found;
     try {
       const indexed = factory();
       found = indexed && (await earlierCode(indexed));
