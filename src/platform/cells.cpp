@@ -11,15 +11,17 @@ namespace {
 
 constexpr int first_lead = 0x81;
 constexpr int first_trail = 0x40;
-constexpr int trails = 0xFE - first_trail + 1;
+constexpr std::size_t leads = 0xFE - first_lead + 1;
+constexpr std::size_t trails = 0xFE - first_trail + 1;
 
 // Whether GBK has a character for a pair: asked of the converter once a
 // pair and kept.
 bool assigned(unsigned char lead, unsigned char trail)
 {
     enum : std::uint8_t { unknown, yes, no };
-    static std::array<std::uint8_t, (0xFE - first_lead + 1) * trails> known{};
-    std::uint8_t& answer = known[static_cast<size_t>(lead - first_lead) * trails + static_cast<size_t>(trail - first_trail)];
+    static std::array<std::uint8_t, leads * trails> known{};
+    std::uint8_t& answer = known[static_cast<std::size_t>(lead - first_lead) * trails +
+                                 static_cast<std::size_t>(trail - first_trail)];
     if (answer == unknown) {
         const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
         const std::string shown = gbk_to_utf8(std::string_view(pair, 2));
