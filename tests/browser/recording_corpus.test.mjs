@@ -1,0 +1,41 @@
+// A few plays of the corpus of real plays (tests/recordings/, recorded by
+// the terminal edition) replayed in the page: each plays to the game's end
+// with every frame matching, so a change of the page's game shows here too.
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { deflateRawSync } from "node:zlib";
+import { after, before, test } from "node:test";
+import { Game, openSite } from "./site.mjs";
+
+const corpus = join(dirname(fileURLToPath(import.meta.url)), "..", "recordings");
+// Not failed_save: the page tells a save that fails in its own words (the
+// browser's storage), so its frame differs from the terminal's by design.
+const plays = ["home_menus", "level1_win_easy", "level2_win_hard", "level4_win_normal", "level7_loss_normal"];
+
+let site;
+before(async () => {
+  site = await openSite();
+});
+after(async () => {
+  await site?.close();
+});
+
+for (const name of plays) {
+  test(`${name}.lgr replays in the page to the game's end`, async () => {
+    const bytes = readFileSync(join(corpus, `${name}.lgr`));
+    const context = await site.browser.createBrowserContext();
+    try {
+      const replay = new Game(await context.newPage());
+      await replay.page.goto(site.address + "#replay=" + deflateRawSync(bytes).toString("base64url"));
+      await replay.page.waitForSelector('#watch [data-keys="+"]');
+      for (let faster = 0; faster < 6; ++faster) await replay.page.click('#watch [data-keys="+"]');
+      await replay.page.waitForFunction(() => !document.getElementById("closing").hidden, { timeout: 60000 });
+      assert.match(await replay.text(), /第(\d+)帧\(共\1帧\):游戏结束,退出状态 0/);
+      assert.equal(await replay.page.evaluate(() => document.getElementById("status").value), "0");
+    } finally {
+      await context.close();
+    }
+  });
+}
