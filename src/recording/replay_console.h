@@ -23,7 +23,8 @@ constexpr int normal_quarters = 4;
 
 // Thrown when a replay stops: why, at which frame, in one line.
 struct ReplayStopped {
-    enum Why { finished, stopped, cut_short, mismatch };
+    // shared: it ends where the page shared a play still going.
+    enum Why { finished, stopped, shared, cut_short, mismatch };
     Why why;
     int frame;
     std::string message;

@@ -93,6 +93,12 @@ const LiguangRecording = (() => {
     return joined(chunks);
   }
 
+  // The play as shared while it goes on: marked as ending where it was
+  // shared, so a replay stops there plainly and with no error.
+  function shared() {
+    return joined([...chunks, Uint8Array.of("H".charCodeAt(0))]);
+  }
+
   async function linkTo(bytes) {
     const packed = await through(new CompressionStream("deflate-raw"), bytes);
     return location.origin + location.pathname + replayMark + toBase64url(packed);
@@ -157,12 +163,12 @@ const LiguangRecording = (() => {
       toggle.blur();
     });
     save.addEventListener("click", () => {
-      download(recorded());
+      download(shared());
       save.blur();
     });
     share.addEventListener("click", async () => {
       share.blur();
-      const link = await linkTo(recorded());
+      const link = await linkTo(shared());
       linkShown.value = link;
       if (navigator.clipboard) navigator.clipboard.writeText(link).catch(() => {});
     });
@@ -233,7 +239,8 @@ const LiguangRecording = (() => {
     },
 
     recorded,
-    link: () => linkTo(recorded()),
+    shared,
+    link: () => linkTo(shared()),
     // True when this page plays a recording instead of a game.
     watching: () => opened.link || opened.file,
 
