@@ -126,8 +126,16 @@ const LiguangRecording = (() => {
     ["q", 113, "q 退出"],
   ];
 
+  // The replay's status line, shown again beside the watcher's buttons in
+  // type that stays readable where the screen is scaled down, as on a phone.
+  function followStatus(rows) {
+    const shown = $("watch-status");
+    const line = rows.filter((row) => row.text.startsWith("回放 ")).pop();
+    if (shown && line && shown.textContent !== line.text) shown.textContent = line.text;
+  }
+
   function showWatchButtons() {
-    const row = make("span", { id: "watch" });
+    const row = make("span", { id: "watch" }, make("span", { id: "watch-status" }));
     for (const [name, key, label] of watchButtons) {
       const button = make("button", { type: "button" }, label);
       button.dataset.keys = name;
@@ -241,6 +249,7 @@ const LiguangRecording = (() => {
     recorded,
     shared,
     link: () => linkTo(shared()),
+    followStatus,
     // True when this page plays a recording instead of a game.
     watching: () => opened.link || opened.file,
 
