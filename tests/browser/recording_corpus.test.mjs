@@ -22,6 +22,50 @@ after(async () => {
   await site?.close();
 });
 
+async function openInThePage(context, name) {
+  const bytes = readFileSync(join(corpus, `${name}.lgr`));
+  const replay = new Game(await context.newPage());
+  await replay.page.goto(site.address + "#replay=" + deflateRawSync(bytes).toString("base64url"));
+  await replay.page.waitForSelector('#watch [data-keys="+"]');
+  return replay;
+}
+
+// The timeline beside the watcher's buttons: the frame shown, of how many.
+async function timeline(replay) {
+  return replay.page.evaluate(() => ({
+    text: document.getElementById("watch-frame").textContent,
+    value: document.getElementById("watch-progress").value,
+    max: document.getElementById("watch-progress").max,
+  }));
+}
+
+test("the timeline shows the frame, and the buttons seek to the next change of screen and to the end", async () => {
+  const context = await site.browser.createBrowserContext();
+  try {
+    const replay = await openInThePage(context, "level2_win_easy");
+    await replay.page.click('#watch [data-keys="Space"]');
+    await replay.waitFor("已暂停");
+    const paused = Number((await replay.text()).match(/回放 (\d+)\//)[1]);
+    await replay.page.waitForFunction((frame) => document.getElementById("watch-frame").textContent.startsWith(`第 ${frame} 帧`), {}, paused);
+    const before = await timeline(replay);
+    const frames = before.max;
+    assert.equal(before.text, `第 ${paused} 帧 / 共 ${frames} 帧`);
+    assert.equal(before.value, paused);
+
+    await replay.page.click('#watch [data-keys="]"]');
+    await replay.page.waitForFunction((frame) => !document.getElementById("watch-frame").textContent.startsWith(`第 ${frame} 帧`), {}, paused);
+    const next = await timeline(replay);
+    assert.ok(next.value > paused && next.value <= frames, JSON.stringify(next));
+    assert.match(await replay.text(), new RegExp(`回放 ${next.value}/${frames}帧`));
+
+    await replay.page.click('#watch [data-keys="End"]');
+    await replay.waitFor(`回放 ${frames}/${frames}帧`);
+    assert.deepEqual(await timeline(replay), { text: `第 ${frames} 帧 / 共 ${frames} 帧`, value: frames, max: frames });
+  } finally {
+    await context.close();
+  }
+});
+
 for (const name of plays) {
   test(`${name}.lgr replays in the page to the game's end`, async () => {
     const bytes = readFileSync(join(corpus, `${name}.lgr`));

@@ -34,7 +34,7 @@ test("on a phone the replay's status line reads at 12 px or more and its keys ar
     assert.ok(status.size >= 12, `the status line is ${status.size} px`);
     assert.ok(status.box.top >= 0 && status.box.bottom <= phone.height && status.box.width > 0, JSON.stringify(status.box));
     const buttons = await page.$$eval("#watch [data-keys]", (all) => all.map((button) => ({ keys: button.dataset.keys, ...button.getBoundingClientRect().toJSON() })));
-    assert.deepEqual(buttons.map((button) => button.keys).slice(0, 5), ["Space", "+", "-", ".", "q"]);
+    assert.deepEqual(buttons.map((button) => button.keys), ["Space", "+", "-", ".", "Home", "[", "]", "End", "q"]);
     for (const button of buttons) assert.ok(button.width >= 44 && button.height >= 44, `${button.keys}: ${button.width}x${button.height}`);
 
     await replay.tap('#watch [data-keys="Space"]');

@@ -106,7 +106,10 @@ const LiguangRecording = (() => {
 
   // ---- watching ----
 
-  const watchKeyOf = { " ": 32, "+": 43, "=": 43, "-": 45, ".": 46, q: 113, Q: 113 };
+  // The game's codes of the watcher's keys; Home and End as it names them.
+  const watchHome = 0x101;
+  const watchEnd = 0x102;
+  const watchKeyOf = { " ": 32, "+": 43, "=": 43, "-": 45, ".": 46, q: 113, Q: 113, "[": 91, "]": 93, Home: watchHome, End: watchEnd };
 
   function pushWatchKey(key) {
     if (watch.waiter) {
@@ -123,6 +126,10 @@ const LiguangRecording = (() => {
     ["+", 43, "+ 加快"],
     ["-", 45, "− 放慢"],
     [".", 46, ". 单步"],
+    ["Home", watchHome, "⏮ 开头"],
+    ["[", 91, "[ 上一屏"],
+    ["]", 93, "] 下一屏"],
+    ["End", watchEnd, "⏭ 结尾"],
     ["q", 113, "q 退出"],
   ];
 
@@ -131,11 +138,20 @@ const LiguangRecording = (() => {
   function followStatus(rows) {
     const shown = $("watch-status");
     const line = rows.filter((row) => row.text.startsWith("回放 ")).pop();
-    if (shown && line && shown.textContent !== line.text) shown.textContent = line.text;
+    if (!shown || !line || shown.textContent === line.text) return;
+    shown.textContent = line.text;
+    const at = /^回放 (?:(\d+)\/(\d+)帧|第(\d+)帧\(共(\d+)帧\))/.exec(line.text);
+    if (!at) return;
+    const frame = Number(at[1] || at[3]);
+    const frames = Number(at[2] || at[4]);
+    $("watch-frame").textContent = `第 ${frame} 帧 / 共 ${frames} 帧`;
+    Object.assign($("watch-progress"), { max: Math.max(frames, 1), value: frame });
   }
 
   function showWatchButtons() {
-    const row = make("span", { id: "watch" }, make("span", { id: "watch-status" }));
+    const timeline = make("span", { id: "watch-timeline" }, make("progress", { id: "watch-progress", max: 1, value: 0 }),
+                          make("span", { id: "watch-frame" }));
+    const row = make("span", { id: "watch" }, make("span", { id: "watch-status" }), timeline);
     for (const [name, key, label] of watchButtons) {
       const button = make("button", { type: "button" }, label);
       button.dataset.keys = name;
