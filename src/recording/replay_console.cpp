@@ -314,8 +314,11 @@ bool ReplayConsole::obey(int key, std::int64_t& left)
 bool ReplayConsole::seek(int frame)
 {
     if (frame == frame_ || frame < 1) return true;
-    // The page cannot start the game again; it goes on only.
-    if (frame < frame_ && options_.on_stop) return true;
+    // The page cannot start the game again in place: it is asked to.
+    if (frame < frame_ && options_.on_stop) {
+        if (options_.on_seek_back) options_.on_seek_back(ReplaySeek{frame, paused_, speed_quarters_});
+        return true;
+    }
     if (frame < frame_) throw ReplaySeek{frame, paused_, speed_quarters_};
     seek_to_ = frame;
     return false;

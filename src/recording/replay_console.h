@@ -61,6 +61,9 @@ struct ReplayOptions {
     // shows anything (0: none), and whether it is paused there.
     int start_frame = 0;
     bool paused = false;
+    // Where the game cannot start again in place (the browser build): asked
+    // to go back, so the home can start the replay afresh at that frame.
+    std::function<void(const ReplaySeek&)> on_seek_back = nullptr;
 };
 
 // The program's status after a replay: 0 watched or stopped, 1 cut short

@@ -61,6 +61,18 @@ test("the timeline shows the frame, and the buttons seek to the next change of s
     await replay.page.click('#watch [data-keys="End"]');
     await replay.waitFor(`回放 ${frames}/${frames}帧`);
     assert.deepEqual(await timeline(replay), { text: `第 ${frames} 帧 / 共 ${frames} 帧`, value: frames, max: frames });
+
+    // Back: the page opens the replay again at the frame it was sent to,
+    // paused as it was.
+    await replay.page.click('#watch [data-keys="["]');
+    await replay.page.waitForFunction(() => /&frame=\d+/.test(location.hash));
+    await replay.waitFor("已暂停");
+    const back = Number((await replay.text()).match(/回放 (\d+)\//)[1]);
+    assert.ok(back < frames, `back at ${back} of ${frames}`);
+    await replay.page.click('#watch [data-keys="Home"]');
+    await replay.waitFor(`回放 1/${frames}帧`);
+    assert.ok((await replay.text()).includes("已暂停"));
+    await replay.page.waitForFunction(() => document.getElementById("watch-frame").textContent.startsWith("第 1 帧"));
   } finally {
     await context.close();
   }

@@ -266,6 +266,15 @@ const LiguangRecording = (() => {
     shared,
     link: () => linkTo(shared()),
     followStatus,
+    // Going back: the game cannot start again in place, so a link's replay
+    // is opened again, to run unseen to the frame. A file's stays where it
+    // is: its bytes came from the tab that chose it.
+    seekBack(frame, paused, speed) {
+      if (!opened.link) return;
+      const packed = location.hash.slice(replayMark.length).split("&")[0];
+      location.replace(`${location.pathname}${replayMark}${packed}&frame=${frame}&paused=${paused ? 1 : 0}&speed=${speed}`);
+      location.reload();
+    },
     // True when this page plays a recording instead of a game.
     watching: () => opened.link || opened.file,
 
@@ -277,7 +286,12 @@ const LiguangRecording = (() => {
         return receiveFile().then((bytes) => (api.request = bytes)).finally(showWatchButtons);
       }
       if (!opened.link) return undefined;
-      const packed = location.hash.slice(replayMark.length);
+      // After the recording, where to start: "&frame=N&paused=1&speed=Q".
+      const [packed, ...asked] = location.hash.slice(replayMark.length).split("&");
+      const wanted = new URLSearchParams(asked.join("&"));
+      if (wanted.has("frame")) {
+        api.start = { frame: Number(wanted.get("frame")) || 0, paused: wanted.get("paused") === "1", speed: Number(wanted.get("speed")) || 0 };
+      }
       let bytes;
       try {
         bytes = fromBase64url(packed);
