@@ -34,6 +34,18 @@ std::string contents(const fs::path& file)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Whether any frame shows the award of a level's first clear.
+bool shows_an_award(const std::vector<Screen>& frames)
+{
+    return std::any_of(frames.begin(), frames.end(), [](const Screen& frame) {
+        for (int row = 0; row < frame.height(); ++row)
+            if (frame.row(row).find("恭喜获得:[金币]x") != std::string::npos) return true;
+        return false;
+    });
+}
+
+bool named(const std::string& name, const std::string& part) { return name.find(part) != std::string::npos; }
+
 class RecordingCorpus : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RecordingCorpus, ReplaysToItsEnd)
@@ -45,6 +57,13 @@ TEST_P(RecordingCorpus, ReplaysToItsEnd)
     EXPECT_EQ(replayed.stopped->why, recording::ReplayStopped::finished) << replayed.stopped->message;
     EXPECT_EQ(replayed.stopped->status, 0) << replayed.stopped->message;
     EXPECT_FALSE(replayed.frames.empty());
+    // A play named a win clears its level for the first time; a loss does not.
+    if (named(GetParam(), "_win_")) {
+        EXPECT_TRUE(shows_an_award(replayed.frames));
+    }
+    if (named(GetParam(), "_loss_")) {
+        EXPECT_FALSE(shows_an_award(replayed.frames));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(RealPlays, RecordingCorpus, ::testing::ValuesIn(corpus()),

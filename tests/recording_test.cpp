@@ -227,8 +227,10 @@ TEST_F(RecordingTest, ARecordingThatNoLongerFitsIsRefusedAtItsFrame)
     const std::string bytes = record(loss);
     const int frames = static_cast<int>(con.frames.size());
     const recording::Recording read = recording::read_recording(bytes);
-    // Cut in the middle of frame 20's record.
+    // Cut in the middle of frame 20's record; shared from the page just
+    // after it, while the play went on.
     std::string cut = bytes;
+    std::string shared;
     {
         recording::RecordReader reader(read.records);
         const std::size_t records_start = bytes.size() - read.records.size();
@@ -236,6 +238,7 @@ TEST_F(RecordingTest, ARecordingThatNoLongerFitsIsRefusedAtItsFrame)
         while (auto record = reader.next())
             if (record->tag == recording::Tag::frame && ++frame == 20) break;
         cut.resize(records_start + reader.offset() - 2);
+        shared = bytes.substr(0, records_start + reader.offset()) + static_cast<char>(recording::Tag::shared);
     }
     const std::string tampered_frame = rewritten(bytes, [](int frame, recording::Record& record) {
         if (frame == 12 && record.tag == recording::Tag::frame) record.second ^= 1;
@@ -247,9 +250,11 @@ TEST_F(RecordingTest, ARecordingThatNoLongerFitsIsRefusedAtItsFrame)
         ReplayStopped::Why why;
         int frame;
         std::string reason;
+        int status = 1;
     };
     const Case cases[] = {
         {"cut short", cut, program_version, ReplayStopped::cut_short, 19, "还没有结束就断了"},
+        {"shared from the page", shared, program_version, ReplayStopped::shared, 20, "录像在这里分享,游戏当时还在进行", 0},
         {"a frame tampered with", tampered_frame, program_version, ReplayStopped::mismatch, 12, "屏幕不同"},
         {"a key answer tampered with", rewritten(bytes, [](int frame, recording::Record& record) {
              if (frame == 5 && record.tag == recording::Tag::key_down) record.tag = recording::Tag::key_up;
@@ -265,6 +270,7 @@ TEST_F(RecordingTest, ARecordingThatNoLongerFitsIsRefusedAtItsFrame)
         ASSERT_TRUE(replayed.stopped);
         EXPECT_EQ(replayed.stopped->why, c.why);
         EXPECT_EQ(replayed.stopped->frame, c.frame);
+        EXPECT_EQ(recording::exit_status(*replayed.stopped), c.status);
         const std::string named = "第" + std::to_string(c.frame) + "帧(共";
         EXPECT_EQ(replayed.stopped->message.rfind(named, 0), 0u) << replayed.stopped->message;
         EXPECT_NE(replayed.stopped->message.find(c.reason), std::string::npos) << replayed.stopped->message;

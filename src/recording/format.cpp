@@ -22,7 +22,7 @@ void put_hash(std::string& out, std::uint32_t hash)
 
 bool is_known(char tag)
 {
-    for (char known : {'K', 'U', 'D', 'p', 'P', 'C', 'R', 'T', 'E', 'F', 'O', 'o', 'S', 'M', 'X'})
+    for (char known : {'K', 'U', 'D', 'p', 'P', 'C', 'R', 'T', 'E', 'F', 'O', 'o', 'S', 'M', 'X', 'H'})
         if (tag == known) return true;
     return false;
 }
@@ -62,7 +62,8 @@ std::string encode_record(const Record& record)
     case Tag::skip:
     case Tag::typed_end:
     case Tag::page_opened:
-    case Tag::page_refused: break;
+    case Tag::page_refused:
+    case Tag::shared: break;
     default: put_number(out, record.number); break;
     }
     return out;
@@ -206,12 +207,15 @@ std::optional<Recording> parse_recording(std::string_view file, Refusal& error)
     const std::size_t records_start = file.size() - rest.size();
     RecordReader reader(recording.records);
     while (auto record = reader.next()) {
-        if (recording.complete) {
+        // The page marks where it shared a play without knowing whether the
+        // game had ended: a last mark after the game's end is left alone.
+        const bool last_shared_mark = record->tag == Tag::shared && reader.offset() == recording.records.size();
+        if (recording.complete && !last_shared_mark) {
             const std::string at = std::to_string(records_start + reader.offset());
             return refuse({"游戏结束后还有记录(第 " + at + " 字节)", "records after the game's end at byte " + at});
         }
         if (record->tag == Tag::frame) ++recording.frames;
-        if (record->tag == Tag::end) recording.complete = true;
+        if (record->tag == Tag::end || record->tag == Tag::shared) recording.complete = true;
     }
     if (!reader.error().empty()) return refuse(reader.error());
     return recording;

@@ -47,6 +47,7 @@ enum class Tag : char {
     save = 'S',         // save_file: 0 written, else its errno + 1
     box = 'M',          // a message box: how long it stayed (ms)
     end = 'X',          // end(status): the status and the screen's hash
+    shared = 'H',       // the page shared the play here, while it was still going
 };
 
 struct Header {
@@ -112,7 +113,8 @@ struct Recording {
     Header header;
     std::string records;
     int frames = 0;
-    // It ends with the game's own end; else it was cut short.
+    // It ends with the game's own end, or where the page shared it; else it
+    // was cut short.
     bool complete = false;
 };
 

@@ -45,6 +45,11 @@ void play_in_page(const std::string& game_version)
     ReplayOptions options{keys.get(), true, normal_quarters, {}, {}};
     // The replay's screen stays, with why it stopped on its status line.
     options.on_stop = [&page](const ReplayStopped& stopped) { page->end(exit_status(stopped)); };
+    options.on_seek_back = [](const ReplaySeek& seek) { platform::page_seek_back(seek.frame, seek.paused, seek.speed_quarters); };
+    const platform::PageReplayStart start = platform::page_replay_start();
+    options.start_frame = start.frame;
+    options.paused = start.paused;
+    if (start.speed_quarters > 0) options.speed_quarters = start.speed_quarters;
     ReplayConsole replay(*recording, game_version, *page, std::move(options));
     run_game(replay);
 }

@@ -61,7 +61,8 @@ int exit_status(const ReplayStopped& stopped)
 {
     switch (stopped.why) {
     case ReplayStopped::finished:
-    case ReplayStopped::stopped: return 0;
+    case ReplayStopped::stopped:
+    case ReplayStopped::shared: return 0;
     case ReplayStopped::cut_short:
     case ReplayStopped::mismatch: return 1;
     }
@@ -112,6 +113,7 @@ std::string ReplayConsole::what(Tag tag) const
     case Tag::save: return words("存档", "a save");
     case Tag::box: return words("消息框", "a message box");
     case Tag::end: return words("游戏结束", "the game's end");
+    case Tag::shared: return words("分享之处", "where it was shared");
     }
     return words("一条记录", "a record");
 }
@@ -147,6 +149,8 @@ Record ReplayConsole::take(std::initializer_list<Tag> kinds)
     // The game's console ended the play in the middle of this call, as at
     // the end of the player's input.
     if (record->tag == Tag::end) finish(*record, static_cast<int>(record->number));
+    if (record->tag == Tag::shared)
+        stop(ReplayStopped::shared, words("录像在这里分享,游戏当时还在进行", "the play was shared here, while it was still going"));
     no_longer_matching(words("游戏要" + what(*kinds.begin()) + ",录像里却是" + what(record->tag),
                              "it asked for " + what(*kinds.begin()) + " where the recording has " + what(record->tag)));
 }
@@ -310,8 +314,11 @@ bool ReplayConsole::obey(int key, std::int64_t& left)
 bool ReplayConsole::seek(int frame)
 {
     if (frame == frame_ || frame < 1) return true;
-    // The page cannot start the game again; it goes on only.
-    if (frame < frame_ && options_.on_stop) return true;
+    // The page cannot start the game again in place: it is asked to.
+    if (frame < frame_ && options_.on_stop) {
+        if (options_.on_seek_back) options_.on_seek_back(ReplaySeek{frame, paused_, speed_quarters_});
+        return true;
+    }
     if (frame < frame_) throw ReplaySeek{frame, paused_, speed_quarters_};
     seek_to_ = frame;
     return false;

@@ -23,7 +23,8 @@ constexpr int normal_quarters = 4;
 
 // Thrown when a replay stops: why, at which frame, in one line.
 struct ReplayStopped {
-    enum Why { finished, stopped, cut_short, mismatch };
+    // shared: it ends where the page shared a play still going.
+    enum Why { finished, stopped, shared, cut_short, mismatch };
     Why why;
     int frame;
     std::string message;
@@ -60,6 +61,9 @@ struct ReplayOptions {
     // shows anything (0: none), and whether it is paused there.
     int start_frame = 0;
     bool paused = false;
+    // Where the game cannot start again in place (the browser build): asked
+    // to go back, so the home can start the replay afresh at that frame.
+    std::function<void(const ReplaySeek&)> on_seek_back = nullptr;
 };
 
 // The program's status after a replay: 0 watched or stopped, 1 cut short

@@ -16,6 +16,7 @@ import { Game, openSite } from "./site.mjs";
 const here = dirname(fileURLToPath(import.meta.url));
 const program = process.env.LIGUANG_PROGRAM || join(here, "..", "..", "build", "liguang");
 const cutShort = /第(\d+)帧\(共\1帧\):录像到此为止,游戏还没有结束就断了/;
+const endsWhereShared = /第(\d+)帧\(共\1帧\):录像在这里分享,游戏当时还在进行/;
 
 let site;
 before(async () => {
@@ -85,7 +86,7 @@ async function playInThePage(keys = ["Digit1", "KeyB", "Digit9"]) {
 }
 
 describe("recordings", () => {
-  test("a play shared as a link replays in the page with the same screens, and never saves", async () => {
+  test("a play shared as a link replays in the page with the same screens, ends where it was shared with no error, and never saves", async () => {
     const { game, screens } = await playInThePage();
     const link = await game.page.evaluate(() => LiguangRecording.link());
     assert.ok(link.startsWith(site.address + "#replay="), link);
@@ -94,8 +95,9 @@ describe("recordings", () => {
     await replay.waitFor("回放");
     const seen = await watchToTheEnd(replay);
     for (const shown of screens) assert.ok(seen.has(shown), `the replay never showed:\n${shown}`);
-    assert.match(await replay.text(), cutShort);
-    assert.equal(await closingStatus(replay), "1");
+    assert.match(await replay.text(), endsWhereShared);
+    assert.doesNotMatch(await replay.text(), /断了/);
+    assert.equal(await closingStatus(replay), "0");
     const codes = await replay.page.evaluate(() => window.liguang.codes());
     assert.deepEqual(codes, [], "watching never saves");
   });

@@ -12,6 +12,11 @@ EM_JS(int, page_request_size, (), {
     return typeof LiguangRecording !== "undefined" && LiguangRecording.request ? LiguangRecording.request.length : 0;
 });
 EM_JS(void, page_request_copy, (char* into), { HEAPU8.set(LiguangRecording.request, into); });
+EM_JS(int, page_start_number, (int which), {
+    const start = typeof LiguangRecording !== "undefined" && LiguangRecording.start;
+    return start ? [start.frame, start.paused, start.speed][which] | 0 : 0;
+});
+EM_JS(void, page_seek_to, (int frame, int paused, int speed), { LiguangRecording.seekBack(frame, paused, speed); });
 
 }  // namespace
 
@@ -23,5 +28,9 @@ std::string page_replay_request()
     if (!bytes.empty()) page_request_copy(bytes.data());
     return bytes;
 }
+
+PageReplayStart page_replay_start() { return {page_start_number(0), page_start_number(1) != 0, page_start_number(2)}; }
+
+void page_seek_back(int frame, bool paused, int speed_quarters) { page_seek_to(frame, paused ? 1 : 0, speed_quarters); }
 
 }  // namespace liguang::platform

@@ -491,6 +491,7 @@ const page = {
     ++page.frames;
     noteChangedRows();
     showStoredCodeOffer();
+    if (window.LiguangRecording && LiguangRecording.watching()) LiguangRecording.followStatus(screenRows());
   },
 
   nextPress() {

@@ -93,6 +93,12 @@ const LiguangRecording = (() => {
     return joined(chunks);
   }
 
+  // The play as shared while it goes on: marked as ending where it was
+  // shared, so a replay stops there plainly and with no error.
+  function shared() {
+    return joined([...chunks, Uint8Array.of("H".charCodeAt(0))]);
+  }
+
   async function linkTo(bytes) {
     const packed = await through(new CompressionStream("deflate-raw"), bytes);
     return location.origin + location.pathname + replayMark + toBase64url(packed);
@@ -100,7 +106,10 @@ const LiguangRecording = (() => {
 
   // ---- watching ----
 
-  const watchKeyOf = { " ": 32, "+": 43, "=": 43, "-": 45, ".": 46, q: 113, Q: 113 };
+  // The game's codes of the watcher's keys; Home and End as it names them.
+  const watchHome = 0x101;
+  const watchEnd = 0x102;
+  const watchKeyOf = { " ": 32, "+": 43, "=": 43, "-": 45, ".": 46, q: 113, Q: 113, "[": 91, "]": 93, Home: watchHome, End: watchEnd };
 
   function pushWatchKey(key) {
     if (watch.waiter) {
@@ -117,11 +126,32 @@ const LiguangRecording = (() => {
     ["+", 43, "+ 加快"],
     ["-", 45, "− 放慢"],
     [".", 46, ". 单步"],
+    ["Home", watchHome, "⏮ 开头"],
+    ["[", 91, "[ 上一屏"],
+    ["]", 93, "] 下一屏"],
+    ["End", watchEnd, "⏭ 结尾"],
     ["q", 113, "q 退出"],
   ];
 
+  // The replay's status line, shown again beside the watcher's buttons in
+  // type that stays readable where the screen is scaled down, as on a phone.
+  function followStatus(rows) {
+    const shown = $("watch-status");
+    const line = rows.filter((row) => row.text.startsWith("回放 ")).pop();
+    if (!shown || !line || shown.textContent === line.text) return;
+    shown.textContent = line.text;
+    const at = /^回放 (?:(\d+)\/(\d+)帧|第(\d+)帧\(共(\d+)帧\))/.exec(line.text);
+    if (!at) return;
+    const frame = Number(at[1] || at[3]);
+    const frames = Number(at[2] || at[4]);
+    $("watch-frame").textContent = `第 ${frame} 帧 / 共 ${frames} 帧`;
+    Object.assign($("watch-progress"), { max: Math.max(frames, 1), value: frame });
+  }
+
   function showWatchButtons() {
-    const row = make("span", { id: "watch" });
+    const timeline = make("span", { id: "watch-timeline" }, make("progress", { id: "watch-progress", max: 1, value: 0 }),
+                          make("span", { id: "watch-frame" }));
+    const row = make("span", { id: "watch" }, make("span", { id: "watch-status" }), timeline);
     for (const [name, key, label] of watchButtons) {
       const button = make("button", { type: "button" }, label);
       button.dataset.keys = name;
@@ -157,12 +187,12 @@ const LiguangRecording = (() => {
       toggle.blur();
     });
     save.addEventListener("click", () => {
-      download(recorded());
+      download(shared());
       save.blur();
     });
     share.addEventListener("click", async () => {
       share.blur();
-      const link = await linkTo(recorded());
+      const link = await linkTo(shared());
       linkShown.value = link;
       if (navigator.clipboard) navigator.clipboard.writeText(link).catch(() => {});
     });
@@ -233,7 +263,18 @@ const LiguangRecording = (() => {
     },
 
     recorded,
-    link: () => linkTo(recorded()),
+    shared,
+    link: () => linkTo(shared()),
+    followStatus,
+    // Going back: the game cannot start again in place, so a link's replay
+    // is opened again, to run unseen to the frame. A file's stays where it
+    // is: its bytes came from the tab that chose it.
+    seekBack(frame, paused, speed) {
+      if (!opened.link) return;
+      const packed = location.hash.slice(replayMark.length).split("&")[0];
+      location.replace(`${location.pathname}${replayMark}${packed}&frame=${frame}&paused=${paused ? 1 : 0}&speed=${speed}`);
+      location.reload();
+    },
     // True when this page plays a recording instead of a game.
     watching: () => opened.link || opened.file,
 
@@ -245,7 +286,12 @@ const LiguangRecording = (() => {
         return receiveFile().then((bytes) => (api.request = bytes)).finally(showWatchButtons);
       }
       if (!opened.link) return undefined;
-      const packed = location.hash.slice(replayMark.length);
+      // After the recording, where to start: "&frame=N&paused=1&speed=Q".
+      const [packed, ...asked] = location.hash.slice(replayMark.length).split("&");
+      const wanted = new URLSearchParams(asked.join("&"));
+      if (wanted.has("frame")) {
+        api.start = { frame: Number(wanted.get("frame")) || 0, paused: wanted.get("paused") === "1", speed: Number(wanted.get("speed")) || 0 };
+      }
       let bytes;
       try {
         bytes = fromBase64url(packed);
