@@ -4,7 +4,7 @@
 // pointer's, and the screen fitted again when the page's own parts grow.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { Game, openSite } from "./site.mjs";
+import { Game, cellsOf, openSite } from "./site.mjs";
 
 let site;
 before(async () => {
@@ -19,19 +19,7 @@ const glyphOfCell = 0.8;
 const upright = { "390 x 844": { width: 390, height: 844 }, "360 x 640": { width: 360, height: 640 } };
 const onPhone = (size) => ({ ...size, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
 
-function cellsOf(text) {
-  let cells = 0;
-  for (const character of text) cells += character.codePointAt(0) > 0x7f ? 2 : 1;
-  return cells;
-}
 
-async function signInByTouch(game, code) {
-  await game.waitFor("初始存档码");
-  await game.answerOnPhone(code);
-  await game.waitFor("是否允许游戏访问您的网络");
-  await game.answerOnPhone("0");
-  await game.waitFor("请选择想要游玩的章节");
-}
 
 // What the page shows: the canvas, the room it has, the window.
 function boxes(game) {
@@ -87,7 +75,7 @@ describe("text a phone can read", () => {
       test(`${screenName} at ${sizeName} upright`, async () => {
         const game = await Game.openPhone(site, { viewport: onPhone(size) });
         if (keys) {
-          await signInByTouch(game, "ma00");
+          await game.signInByTouch("ma00");
           for (const codes of keys) await tapKey(game, codes);
         }
         await game.waitFor(shown);
@@ -151,7 +139,7 @@ describe("the page's own parts grow", () => {
     test(`copying a replay link on ${name}: nothing sideways, the screen fitted again, the pad kept`, async () => {
       const game = await open();
       const touch = await game.page.evaluate(() => document.body.classList.contains("touch"));
-      if (touch) await signInByTouch(game, "ma00");
+      if (touch) await game.signInByTouch("ma00");
       else await game.signIn("ma00");
       const before = await boxes(game);
       for (const control of ["#recording", "#recording-share"]) {

@@ -143,12 +143,7 @@ describe("keyboard and screen readers", () => {
   test("over ten steps of level 1 the live region tells only what changed, at most once a step", async () => {
     const game = await Game.open(site);
     await game.signIn("Q000");
-    await game.step("Digit1");
-    await game.press("Digit4");
-    await game.waitFor("游戏将在3秒后开始");
-    await game.waitFor("按任意键继续游戏", 30000);
-    await game.step("Enter");
-    await game.waitFor("我");
+    await game.enterLevel1();
     // The level's first screen is told; what follows is counted.
     await game.page.waitForFunction(() => document.getElementById("screen-text").textContent.includes("我"));
     const mapRows = (await game.screen()).filter((row) => row.text.trim()).length;
@@ -170,12 +165,7 @@ describe("keyboard and screen readers", () => {
   test("in level 1 the live region tells where 我 stands and what is beside it after each step, a step into a wall too; the whole map on request", async () => {
     const game = await Game.open(site);
     await game.signIn("Q000");
-    await game.step("Digit1");
-    await game.press("Digit4");
-    await game.waitFor("游戏将在3秒后开始");
-    await game.waitFor("按任意键继续游戏", 30000);
-    await game.step("Enter");
-    await game.waitFor("我");
+    await game.enterLevel1();
     const told = () => game.page.$eval("#screen-text", (region) => region.textContent);
     const tells = (text) => game.page.waitForFunction((wanted) => document.getElementById("screen-text").textContent.includes(wanted), {}, text);
     await tells("我在第 2 行第 2 格:上 墙,下 空,左 墙,右 空");

@@ -2,7 +2,7 @@
 // driven only by touch events and the phone keyboard's text input.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { Game, openSite } from "./site.mjs";
+import { Game, cellsOf, openSite } from "./site.mjs";
 
 const level1Door = "S*3 D*5 S D*2 S*2 A*3 S A*4";
 const level1Kick = "S A*4";
@@ -17,20 +17,7 @@ after(async () => {
   await site?.close();
 });
 
-async function signInByTouch(game, code) {
-  await game.waitFor("初始存档码");
-  await game.answerOnPhone(code);
-  await game.waitFor("是否允许游戏访问您的网络");
-  await game.answerOnPhone("0");
-  await game.waitFor("请选择想要游玩的章节");
-}
 
-// Cells a text fills: a Chinese character two, anything else one.
-function cellsOf(text) {
-  let cells = 0;
-  for (const character of text) cells += character.codePointAt(0) > 0x7f ? 2 : 1;
-  return cells;
-}
 
 // Every drawn cell is on view, the view is inside the window, nothing
 // scrolls sideways, and a Chinese character is 12 CSS px high or more.
@@ -122,7 +109,7 @@ describe("a phone", () => {
 
   test("a reload offers the stored code, and one tap signs in with it", async () => {
     const game = await Game.openPhone(site);
-    await signInByTouch(game, "ma00");
+    await game.signInByTouch("ma00");
     await game.tap(Game.key("Digit0"));
     await game.waitFor("修改已生效:ma00");
     await game.page.reload();
@@ -135,7 +122,7 @@ describe("a phone", () => {
 
   test("level 1 on normal is won by the pad, legible all the way", async () => {
     const game = await Game.openPhone(site);
-    await signInByTouch(game, "Q000");
+    await game.signInByTouch("Q000");
     await startLevel1ByTouch(game);
     await legible(game, "level 1");
     await game.tapSteps(`${level1Door} ${level1Kick}`);
@@ -146,7 +133,7 @@ describe("a phone", () => {
 
   test("D and S held by two fingers move one cell right and one down in one pass", async () => {
     const game = await Game.openPhone(site);
-    await signInByTouch(game, "Q000");
+    await game.signInByTouch("Q000");
     await startLevel1ByTouch(game);
     await game.tapSteps("S*3 D*3");
     const corner = await game.player();
@@ -165,7 +152,7 @@ describe("a phone", () => {
 
   test("a finger that slides off its key lets it go; one still on its key holds it", async () => {
     const game = await Game.openPhone(site);
-    await signInByTouch(game, "Q000");
+    await game.signInByTouch("Q000");
     const held = () => game.page.evaluate(() => window.liguang.held());
     await game.fingerDown(Game.key("KeyW"), 1);
     await game.fingerDown(Game.key("ControlLeft"), 2);
@@ -182,7 +169,7 @@ describe("a phone", () => {
 
   test("level 6 on normal is walked to the elevator with letters held together by two fingers", async () => {
     const game = await Game.openPhone(site);
-    await signInByTouch(game, "Qe00");
+    await game.signInByTouch("Qe00");
     await game.tapStep("Digit1");
     await game.tap(Game.key("Digit9"));
     await game.waitFor("游戏将在3秒后开始");
@@ -220,7 +207,7 @@ describe("a phone", () => {
 
   test("the message box and the closing screen fit the phone's window and are used by touch", async () => {
     const game = await Game.openPhone(site);
-    await signInByTouch(game, "Q000");
+    await game.signInByTouch("Q000");
     await game.tap("#pad [data-opens=more-keys]");
     await game.tap(Game.key("ControlLeft KeyE"));
     await game.waitFor("温馨提示:如果想重新输入存档码,请按下字符T");
@@ -246,7 +233,7 @@ describe("a phone", () => {
 
   test("the window turns to landscape in the middle of a level and the game goes on", async () => {
     const game = await Game.openPhone(site);
-    await signInByTouch(game, "Q000");
+    await game.signInByTouch("Q000");
     await startLevel1ByTouch(game);
     await game.tapSteps("S*3");
     const where = await game.player();

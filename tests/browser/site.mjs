@@ -307,6 +307,25 @@ export class Game {
     await this.waitFor("请选择想要游玩的章节");
   }
 
+  // The same on a phone, with the on-screen keys.
+  async signInByTouch(code) {
+    await this.waitFor("初始存档码");
+    await this.answerOnPhone(code);
+    await this.waitFor("是否允许游戏访问您的网络");
+    await this.answerOnPhone("0");
+    await this.waitFor("请选择想要游玩的章节");
+  }
+
+  // From the home screen into level 1, past its banner and its story.
+  async enterLevel1() {
+    await this.step("Digit1");
+    await this.press("Digit4");
+    await this.waitFor("游戏将在3秒后开始");
+    await this.waitFor("按任意键继续游戏", 30000);
+    await this.step("Enter");
+    await this.waitFor("我");
+  }
+
   // Where the player (我) stands: the screen row and the cell column.
   async player() {
     const rows = await this.screen();
@@ -366,7 +385,7 @@ export class Game {
 }
 
 // Cells a text fills: a Chinese character two, anything else one.
-function cellsOf(text) {
+export function cellsOf(text) {
   let cells = 0;
   for (const character of text) cells += character.codePointAt(0) > 0x7f ? 2 : 1;
   return cells;
