@@ -66,15 +66,32 @@ DWORD play(const fs::path& program, const fs::path& working, const std::string& 
     return status;
 }
 
+// A scratch folder named in Chinese characters, with a copy of the game in
+// `game` and an empty `working` folder beside it; removed after the test.
+struct ChineseFolders {
+    ChineseFolders(const std::wstring& name, const std::wstring& game_name, const std::wstring& working_name)
+        : scratch(fs::temp_directory_path() / (name + L"-" + std::to_wstring(GetCurrentProcessId()))),
+          game(scratch / game_name),
+          working(scratch / working_name)
+    {
+        fs::create_directories(game);
+        fs::create_directories(working);
+        fs::copy_file(built_game_folder() / "liguang.exe", game / "liguang.exe");
+        fs::copy(built_game_folder() / "strings", game / "strings", fs::copy_options::recursive);
+    }
+    ~ChineseFolders()
+    {
+        std::error_code ignored;
+        fs::remove_all(scratch, ignored);
+    }
+    const fs::path scratch, game, working;
+};
+
 TEST(WidePaths, AGameFolderWithChineseCharactersWorksFromAnyWorkingFolder)
 {
-    const fs::path scratch = fs::temp_directory_path() / (L"砾光迷阵记 测试-" + std::to_wstring(GetCurrentProcessId()));
-    const fs::path game = scratch / L"游戏 文件夹";
-    const fs::path working = scratch / L"存档目录";
-    fs::create_directories(game);
-    fs::create_directories(working);
-    fs::copy_file(built_game_folder() / "liguang.exe", game / "liguang.exe");
-    fs::copy(built_game_folder() / "strings", game / "strings", fs::copy_options::recursive);
+    const ChineseFolders folders(L"砾光迷阵记 测试", L"游戏 文件夹", L"存档目录");
+    const fs::path& game = folders.game;
+    const fs::path& working = folders.working;
     EXPECT_EQ(program_folder(), this_program().parent_path());
 
     // Sign in, decline the network, open the announcements (Ctrl+Z), leave
@@ -85,8 +102,6 @@ TEST(WidePaths, AGameFolderWithChineseCharactersWorksFromAnyWorkingFolder)
     EXPECT_EQ(gbk_to_utf8(header), "砾光迷阵记公告1/2");
     EXPECT_NE(screen.find(header), std::string::npos) << "the announcement was read beside the program:\n" << gbk_to_utf8(screen);
     EXPECT_EQ(contents(working / "userdata.txt"), "Qc43");
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
 }
 
 // A recording made in a folder named in Chinese characters, then watched by
@@ -94,13 +109,9 @@ TEST(WidePaths, AGameFolderWithChineseCharactersWorksFromAnyWorkingFolder)
 // the ANSI code page.
 TEST(WidePaths, ARecordingInAFolderWithChineseCharactersIsWatchedFromAnotherFolder)
 {
-    const fs::path scratch = fs::temp_directory_path() / (L"砾光迷阵记 录像-" + std::to_wstring(GetCurrentProcessId()));
-    const fs::path game = scratch / L"游戏";
-    const fs::path recordings = scratch / L"张三 的录像";
-    fs::create_directories(game);
-    fs::create_directories(recordings);
-    fs::copy_file(built_game_folder() / "liguang.exe", game / "liguang.exe");
-    fs::copy(built_game_folder() / "strings", game / "strings", fs::copy_options::recursive);
+    const ChineseFolders folders(L"砾光迷阵记 录像", L"游戏", L"张三 的录像");
+    const fs::path& game = folders.game;
+    const fs::path& recordings = folders.working;
 
     // Sign in, decline the network, save with key 0; the end of the input
     // ends the game, and the recording keeps that end.
@@ -114,8 +125,6 @@ TEST(WidePaths, ARecordingInAFolderWithChineseCharactersIsWatchedFromAnotherFold
     // The stop line is a line of its own, after the status line.
     EXPECT_NE(watched.find("\nliguang: "), std::string::npos) << gbk_to_utf8(watched);
     EXPECT_FALSE(fs::exists(game / "userdata.txt")) << "watching never saves";
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
 }
 
 }  // namespace
