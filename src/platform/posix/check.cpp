@@ -4,7 +4,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -41,13 +40,7 @@ class CheckOwner final : public InputOwner {
         restore_terminal();
         std::exit(1);
     }
-    [[noreturn]] void interrupted() override
-    {
-        restore_terminal();
-        std::signal(SIGINT, SIG_DFL);
-        std::raise(SIGINT);
-        std::_Exit(130);
-    }
+    [[noreturn]] void interrupted() override { end_as_interrupted(); }
 };
 
 void set_raw()

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/ansi/sequences.h"
@@ -223,6 +224,14 @@ void restore_terminal()
 }
 
 bool terminal_given_back() { return restored != 0; }
+
+void end_as_interrupted()
+{
+    restore_terminal();
+    std::signal(SIGINT, SIG_DFL);
+    std::raise(SIGINT);
+    std::_Exit(130);
+}
 
 void install_signal_handlers()
 {

@@ -36,6 +36,9 @@ void write_and_arm(std::string_view bytes, bool screen, bool keyboard_flags_push
 void restore_terminal();
 // Has the terminal been given back (and not taken again since)?
 bool terminal_given_back();
+// Ctrl+C read as a key: the terminal given back, then the end a SIGINT
+// brings, so the shell sees the program interrupted.
+[[noreturn]] void end_as_interrupted();
 
 // The fatal signals restore the terminal and then end the game as they
 // would have; SIGPIPE is ignored (a failed write tells it); SIGTSTP gives the

@@ -602,10 +602,7 @@ void TerminalConsole::end(int status)
 void TerminalConsole::interrupted()
 {
     stop_download();
-    restore_terminal();
-    std::signal(SIGINT, SIG_DFL);
-    std::raise(SIGINT);
-    std::_Exit(130);
+    end_as_interrupted();
 }
 
 }  // namespace
