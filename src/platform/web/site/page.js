@@ -742,19 +742,28 @@ function offerNewVersion(worker) {
   };
 }
 
+// A worker that installs while an older one is active is the next version.
+// It may be installing already when the registration is handed over, its
+// updatefound gone by, so it is watched from either.
+function watchForNewVersion(registration, worker) {
+  if (!worker) return;
+  const offerWhenInstalled = () => {
+    if (worker.state === "installed" && registration.active) offerNewVersion(worker);
+  };
+  worker.addEventListener("statechange", offerWhenInstalled);
+  offerWhenInstalled();
+}
+
 function keepOffline() {
   const workers = guarded(() => navigator.serviceWorker);
   if (!workers) return;
   // The worker and the version it imports are asked of the server at each
-  // check, never of the browser's cache, so a new version is always seen.
+  // visit, never of the browser's cache, so a new version is always seen.
   workers.register("service-worker.js", { updateViaCache: "none" }).then((registration) => {
-    if (registration.waiting && workers.controller) offerNewVersion(registration.waiting);
-    registration.addEventListener("updatefound", () => {
-      const worker = registration.installing;
-      worker.addEventListener("statechange", () => {
-        if (worker.state === "installed" && workers.controller) offerNewVersion(worker);
-      });
-    });
+    if (registration.waiting && registration.active) offerNewVersion(registration.waiting);
+    watchForNewVersion(registration, registration.installing);
+    registration.addEventListener("updatefound", () => watchForNewVersion(registration, registration.installing));
+    if (registration.active) registration.update().catch(() => {});
   }, () => {});
 }
 
