@@ -20,7 +20,8 @@ shows what the program writes on an emulated screen (pyte). Typical use:
 
 The API:
     Game(rows=40, cols=100, env=None, locale="C.UTF-8", keyboard="plain",
-         stdin=None, args=(), program=None, symbols=None, answer_delay=0)
+         stdin=None, args=(), program=None, symbols=None, answer_delay=0,
+         keys_on_a_pipe=False)
         keyboard: how the emulated terminal answers the start-up queries:
           "plain" answers the device attributes only (most terminals),
           "kitty" also reports the kitty keyboard protocol, "kitty-partial"
@@ -31,7 +32,10 @@ The API:
           cursor went: "narrow" (one column), "wide" (two), None (no answer).
           answer_delay: seconds the terminal takes to answer each question
           (a distant link), its answers still in order.
+          keys_on_a_pipe: the keys go to the game on a pipe, as keys piped in
+          do, while it draws on the terminal; end_keys() ends its input.
     send(bytes_or_text)    the raw bytes of key presses
+    end_keys()             the end of the keys given on a pipe
     key(name)              one key press by name (see KEYS; letters, digits)
     type(text)             a typed answer, then Enter
     kitty(name, event="press", ctrl=False)
@@ -124,7 +128,8 @@ ASK_CURSOR_POSITION = b"\x1b[6n"
 
 class Game:
     def __init__(self, rows=40, cols=100, env=None, locale="C.UTF-8", keyboard="plain",
-                 stdin=None, args=(), program=None, symbols=None, answer_delay=0):
+                 stdin=None, args=(), program=None, symbols=None, answer_delay=0,
+                 keys_on_a_pipe=False):
         self.program = pathlib.Path(program or os.environ.get("LIGUANG_PROGRAM", DEFAULT_PROGRAM))
         self.dir = pathlib.Path(tempfile.mkdtemp(prefix="liguang-e2e-"))
         strings = self.program.parent / "strings"
@@ -150,7 +155,13 @@ class Game:
         # The shell outlives the game, as a login shell would, to tell its
         # exit status and the terminal settings it left.
         command = "trap : INT; stty -g > .stty-before; "
-        if stdin is not None:
+        self._keys = None
+        if keys_on_a_pipe:
+            os.mkfifo(self.dir / ".keys")
+            # Held open for writing here, so the shell's open never waits.
+            self._keys = os.open(self.dir / ".keys", os.O_RDWR)
+            command += '"$0" "$@" < .keys; '
+        elif stdin is not None:
             (self.dir / ".stdin").write_bytes(stdin)
             command += '"$0" "$@" < .stdin; '
         else:
@@ -300,7 +311,16 @@ class Game:
     # -- the player's keys ----------------------------------------------------
 
     def send(self, data):
-        self.child.send(data.encode(self.encoding) if isinstance(data, str) else data)
+        data = data.encode(self.encoding) if isinstance(data, str) else data
+        if self._keys is not None:
+            os.write(self._keys, data)
+        else:
+            self.child.send(data)
+
+    def end_keys(self):
+        if self._keys is not None:
+            os.close(self._keys)
+            self._keys = None
 
     def key(self, name):
         if name in KEYS:
@@ -358,6 +378,7 @@ class Game:
         return self.file(".stty-before") == self.file(".stty-after")
 
     def close(self):
+        self.end_keys()
         self.child.close(force=True)
         shutil.rmtree(self.dir, ignore_errors=True)
 

@@ -42,17 +42,21 @@ TerminalInput::TerminalInput(bool from_terminal, Charset charset, InputOwner& ow
 TerminalInput::Pumped TerminalInput::pump(int timeout_ms, bool read_keys)
 {
     read_keys = read_keys && !ended_;
-    const InputReady ready = wait_for_input(wake_fd(), read_keys ? STDIN_FILENO : -1, timeout_ms);
+    // Keys read ahead from a pipe that is still open are taken without
+    // waiting for more to come.
+    const bool read_ahead = read_keys && !from_terminal_ && !pending_input_.empty();
+    const InputReady ready =
+        wait_for_input(wake_fd(), read_keys && !read_ahead ? STDIN_FILENO : -1, read_ahead ? 0 : timeout_ms);
     if (ready.interrupted || ready.woken) owner_.woken();
     if (ready.keys_failed) input_ended();
-    if (ready.keys) {
+    if (ready.keys || read_ahead) {
         if (from_terminal_) {
             read_from_terminal();
         } else {
             read_from_file();
         }
     }
-    return ready.woken || ready.keys ? Pumped::input : Pumped::nothing;
+    return ready.woken || ready.keys || read_ahead ? Pumped::input : Pumped::nothing;
 }
 
 void TerminalInput::read_from_terminal()
