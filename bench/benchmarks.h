@@ -8,5 +8,6 @@ void register_sequences();
 void register_typewriter();
 void register_program();
 void register_recording();
+void register_corpus();
 
 }  // namespace liguang::bench

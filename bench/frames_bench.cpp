@@ -180,6 +180,7 @@ int main(int argc, char** argv)
     liguang::bench::register_typewriter();
     liguang::bench::register_program();
     liguang::bench::register_recording();
+    liguang::bench::register_corpus();
     benchmark::Initialize(&argc, argv);
     liguang::bench::RatioReporter reporter(isatty(STDOUT_FILENO) != 0);
     benchmark::RunSpecifiedBenchmarks(&reporter);

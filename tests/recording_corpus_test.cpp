@@ -5,35 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "progress/state.h"
 #include "recorded_play.h"
+#include "recording_corpus.h"
 
 namespace liguang::testing {
 namespace {
-
-namespace fs = std::filesystem;
-
-std::vector<std::string> corpus()
-{
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(LIGUANG_RECORDINGS_DIR))
-        if (entry.path().extension() == ".lgr") names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string contents(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Whether any frame shows the award of a level's first clear.
 bool shows_an_award(const std::vector<Screen>& frames)
@@ -74,8 +55,7 @@ class RecordingCorpus : public ::testing::TestWithParam<std::string> {};
 TEST_P(RecordingCorpus, ReplaysToItsEnd)
 {
     reset_state();
-    const std::string bytes = contents(fs::path(LIGUANG_RECORDINGS_DIR) / (GetParam() + ".lgr"));
-    const Replayed replayed = replay_play(bytes, whole_game, recording::fastest_quarters);
+    const Replayed replayed = replay_play(corpus_recording(GetParam()), whole_game, recording::fastest_quarters);
     ASSERT_TRUE(replayed.stopped);
     EXPECT_EQ(replayed.stopped->why, recording::ReplayStopped::finished) << replayed.stopped->message;
     EXPECT_EQ(replayed.stopped->status, 0) << replayed.stopped->message;
@@ -95,7 +75,7 @@ TEST_P(RecordingCorpus, ReplaysToItsEnd)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(RealPlays, RecordingCorpus, ::testing::ValuesIn(corpus()),
+INSTANTIATE_TEST_SUITE_P(RealPlays, RecordingCorpus, ::testing::ValuesIn(corpus_names()),
                          [](const ::testing::TestParamInfo<std::string>& recording) { return recording.param; });
 
 }  // namespace
