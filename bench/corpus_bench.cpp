@@ -23,7 +23,8 @@ void replay_corpus(benchmark::State& state)
     for (auto _ : state) {
         for (const std::string& play : plays) {
             reset_state();
-            const testing::Replayed replayed = testing::replay_play(play, testing::whole_game, recording::fastest_quarters);
+            const testing::Replayed replayed = testing::replay_play(play, testing::whole_game,
+                                                                    recording::fastest_quarters);
             if (!replayed.stopped || replayed.stopped->why != recording::ReplayStopped::finished) {
                 state.SkipWithError("a play of the corpus no longer replays to its end");
                 return;

@@ -45,8 +45,8 @@ TerminalInput::Pumped TerminalInput::pump(int timeout_ms, bool read_keys)
     // Keys read ahead from a pipe that is still open are taken without
     // waiting for more to come.
     const bool read_ahead = read_keys && !from_terminal_ && !pending_input_.empty();
-    const InputReady ready =
-        wait_for_input(wake_fd(), read_keys && !read_ahead ? STDIN_FILENO : -1, read_ahead ? 0 : timeout_ms);
+    const InputReady ready = wait_for_input(wake_fd(), read_keys && !read_ahead ? STDIN_FILENO : -1,
+                                            read_ahead ? 0 : timeout_ms);
     if (ready.interrupted || ready.woken) owner_.woken();
     if (ready.keys_failed) input_ended();
     if (ready.keys || read_ahead) {
