@@ -123,7 +123,9 @@ function reopenAt(mark, frame, paused, speed) {
   location.reload();
 }
 
-const goingBack = { busy: false, refusalTold: false };
+// kept: the file is in this tab's session storage already (this page was
+// opened from it).
+const goingBack = { busy: false, kept: false, refusalTold: false };
 
 async function keepFile() {
   try {
@@ -145,6 +147,7 @@ function tellFileNotKept() {
 export function seekBack(frame, paused, speed) {
   if (opened.link) return reopenAt(replayMark + hash.slice(replayMark.length).split("&")[0], frame, paused, speed);
   if (!opened.file || goingBack.busy) return;
+  if (goingBack.kept) return reopenAt(fileMark, frame, paused, speed);
   goingBack.busy = true;
   keepFile().then((kept) => {
     goingBack.busy = false;
@@ -188,7 +191,10 @@ function receiveFile() {
 // that opened this one, is not this one's).
 function fileRecording() {
   const kept = replay.start ? guarded(() => window.sessionStorage.getItem(keptFileName)) : null;
-  if (kept) return unpacked(kept).catch(notARecording);
+  if (kept) {
+    goingBack.kept = true;
+    return unpacked(kept).catch(notARecording);
+  }
   guarded(() => window.sessionStorage.removeItem(keptFileName));
   return receiveFile();
 }
