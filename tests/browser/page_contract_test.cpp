@@ -30,7 +30,8 @@ Words words_at(const CellScreen& screen, int row, int col)
     const auto* words = reinterpret_cast<const std::uint32_t*>(screen.cells().data());
     const std::size_t first = static_cast<std::size_t>(row * CellScreen::cols + col) * contract::cell_words;
     const std::uint32_t attr_word = words[first + contract::cell_attr_word];
-    return {words[first + contract::cell_point_word], attr_word & contract::attr_mask, attr_word >> contract::part_shift};
+    return {words[first + contract::cell_point_word], attr_word & contract::attr_mask,
+            attr_word >> contract::part_shift};
 }
 
 TEST(PageContract, TheKeysThePageGivesAreTheGamesVirtualKeysAndWatchersKeys)
@@ -40,11 +41,16 @@ TEST(PageContract, TheKeysThePageGivesAreTheGamesVirtualKeysAndWatchersKeys)
         std::uint32_t page;
         int game;
     } keys[] = {
-        {"Backspace", contract::vk_backspace, vk_backspace}, {"Enter", contract::vk_enter, vk_enter},
-        {"Shift", contract::vk_shift, vk_shift},             {"Ctrl", contract::vk_ctrl, vk_ctrl},
-        {"Alt", contract::vk_alt, vk_alt},                   {"Escape", contract::vk_escape, vk_escape},
-        {"Space", contract::vk_space, vk_space},             {"watching: Ctrl+C", contract::watch_ctrl_c, watch_ctrl_c},
-        {"watching: Home", contract::watch_home, watch_home}, {"watching: End", contract::watch_end, watch_end},
+        {"Backspace", contract::vk_backspace, vk_backspace},
+        {"Enter", contract::vk_enter, vk_enter},
+        {"Shift", contract::vk_shift, vk_shift},
+        {"Ctrl", contract::vk_ctrl, vk_ctrl},
+        {"Alt", contract::vk_alt, vk_alt},
+        {"Escape", contract::vk_escape, vk_escape},
+        {"Space", contract::vk_space, vk_space},
+        {"watching: Ctrl+C", contract::watch_ctrl_c, watch_ctrl_c},
+        {"watching: Home", contract::watch_home, watch_home},
+        {"watching: End", contract::watch_end, watch_end},
     };
     for (const auto& key : keys) EXPECT_EQ(key.page, static_cast<std::uint32_t>(key.game)) << key.name;
 }
@@ -76,7 +82,8 @@ TEST(PageContract, EveryForegroundOnEveryBackgroundCrossesAsItsColours)
         }
     }
     for (std::uint32_t at = 0; at < 256; ++at) {
-        const Words cell = words_at(screen, static_cast<int>(at) / CellScreen::cols, static_cast<int>(at) % CellScreen::cols);
+        const Words cell = words_at(screen, static_cast<int>(at) / CellScreen::cols,
+                                    static_cast<int>(at) % CellScreen::cols);
         EXPECT_EQ(cell.attr & contract::foreground_mask, at % 16) << "cell " << at;
         EXPECT_EQ((cell.attr & contract::background_mask) >> contract::background_shift, at / 16) << "cell " << at;
     }
@@ -90,8 +97,11 @@ TEST(PageContract, APressIsDecodedAsThePageEncodesIt)
         bool ctrl;
         char typed;
     } presses[] = {
-        {"a", 'A', false, 'a'},           {"Ctrl+Z", 'Z', true, '\0'},   {"Enter", contract::vk_enter, false, '\0'},
-        {"~ (no key of the game)", 0, false, '~'}, {"every key bit, Ctrl, DEL", contract::press_key_mask, true, '\x7F'},
+        {"a", 'A', false, 'a'},
+        {"Ctrl+Z", 'Z', true, '\0'},
+        {"Enter", contract::vk_enter, false, '\0'},
+        {"~ (no key of the game)", 0, false, '~'},
+        {"every key bit, Ctrl, DEL", contract::press_key_mask, true, '\x7F'},
     };
     for (const auto& press : presses) {
         const std::uint32_t encoded = press.vk | (press.ctrl ? contract::press_ctrl_bit : 0) |

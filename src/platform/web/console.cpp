@@ -22,8 +22,10 @@ constexpr int longest_answer = 64;
 
 // `words`: the 32-bit words of the cells. `clears` counts the clears of the
 // screen: a phone's page fits its scale to what was drawn since the last one.
-EM_JS(void, page_show, (const void* cells, int words, int rows, int cols, int cursor_row, int cursor_col, bool cursor_visible, int clears), {
-    LiguangPage.show(HEAPU32.subarray(cells >> 2, (cells >> 2) + words), rows, cols, cursor_row, cursor_col, cursor_visible, clears);
+EM_JS(void, page_show,
+      (const void* cells, int words, int rows, int cols, int cursor_row, int cursor_col, bool cursor_visible, int clears), {
+    LiguangPage.show(HEAPU32.subarray(cells >> 2, (cells >> 2) + words), rows, cols,
+                     cursor_row, cursor_col, cursor_visible, clears);
 });
 
 // The next press (page_press.h).
