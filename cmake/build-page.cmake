@@ -1,9 +1,9 @@
 # Writes the page as it is served, so the first paint waits for no second
 # download and the load asks for as few files as it can: the style sheet and
-# the icon inside the page, the page's scripts (one after another in the
-# page) as one script joined at build time.
+# the icon inside the page, the page's modules (from their entry) as one
+# script bundled at build time.
 # cmake -DPAGE=index.html -DSTYLE=page.css -DICON=icon.svg
-#   -DSCRIPTS=saves.js,screen.js -DJOINED=page-scripts.js
+#   -DENTRY=page.mjs -DJOINED=page-scripts.js
 #   -DOUTPUT=built/index.html -P build-page.cmake
 file(READ ${PAGE} page)
 
@@ -36,11 +36,7 @@ string(REPLACE ">" "%3E" icon "${icon}")
 string(REPLACE "\"" "'" icon "${icon}")
 replace_once("href=\"${icon_name}\"" "href=\"data:image/svg+xml,${icon}\"")
 
-set(script_tags "")
-string(REPLACE "," ";" scripts "${SCRIPTS}")
-foreach(script ${scripts})
-  string(APPEND script_tags "<script src=\"${script}\"></script>\n")
-endforeach()
-# Deferred: it runs once the page is parsed and holds back no paint.
-replace_once("${script_tags}" "<script defer src=\"${JOINED}\"></script>\n")
+# Deferred, as a module is: it runs once the page is parsed and holds back
+# no paint.
+replace_once("<script type=\"module\" src=\"${ENTRY}\"></script>" "<script defer src=\"${JOINED}\"></script>")
 file(WRITE ${OUTPUT} "${page}")

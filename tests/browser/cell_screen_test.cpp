@@ -20,7 +20,8 @@ struct Shown {
 Shown shown(const CellScreen& screen, int row, int col)
 {
     const PageCell& cell = screen.cells()[static_cast<size_t>(row * CellScreen::cols + col)];
-    return {cell.point, static_cast<int>(cell.attr_and_part & 0xFFFF), static_cast<int>(cell.attr_and_part >> 16)};
+    return {cell.point, static_cast<int>(cell.attr_and_part & page_contract::attr_mask),
+            static_cast<int>(cell.attr_and_part >> page_contract::part_shift)};
 }
 
 void expect_cell(const CellScreen& screen, int row, int col, char32_t point, int attr, int part)

@@ -245,6 +245,51 @@ describe("watching beside playing", () => {
     });
   }
 
+  // A file's replay, paused at its last frame by the keyboard: the tab and
+  // the frames it has.
+  async function fileAtItsEnd() {
+    const { game } = await playInThePage(Array(10).fill(["Digit1", "KeyB"]).flat());
+    const opened = await openedWithFile(game, Buffer.from(await game.page.evaluate(() => Array.from(LiguangRecording.recorded()))));
+    await opened.page.bringToFront();
+    await opened.page.waitForSelector('#watch [data-keys="Space"]');
+    await opened.press("Space");
+    await opened.waitFor("已暂停");
+    await opened.press("End");
+    await opened.waitFor(/回放 (\d+)\/\1帧/);
+    return { game, opened, frames: Number((await opened.text()).match(/回放 (\d+)\//)[1]) };
+  }
+
+  test("打开录像: [ and Home go back in a file's replay, the file kept in its tab for the reload", async () => {
+    const { game, opened, frames } = await fileAtItsEnd();
+    await opened.press("BracketLeft");
+    await opened.page.waitForFunction(() => /^#replay-file&frame=\d+/.test(location.hash));
+    await opened.waitFor("已暂停");
+    const back = Number((await opened.text()).match(/回放 (\d+)\//)[1]);
+    assert.ok(back < frames, `back at ${back} of ${frames}`);
+    await opened.press("Home");
+    await opened.waitFor(`回放 1/${frames}帧`);
+    assert.ok((await opened.text()).includes("已暂停"));
+    await opened.press("End");
+    await opened.waitFor(`回放 ${frames}/${frames}帧`);
+    assert.equal(await game.status(), "running");
+  });
+
+  test("打开录像: where the tab may keep nothing, going back says so plainly and the replay stays", async () => {
+    const { opened, frames } = await fileAtItsEnd();
+    await opened.page.evaluate(() => {
+      Storage.prototype.setItem = () => {
+        throw new DOMException("no room", "QuotaExceededError");
+      };
+    });
+    await opened.press("BracketLeft");
+    await opened.page.waitForFunction(() => document.getElementById("note").textContent.startsWith("不能倒回"));
+    assert.ok(await opened.isShown("#note"));
+    assert.equal(new URL(opened.page.url()).hash, "", "the page was not reloaded");
+    assert.match(await opened.text(), new RegExp(`回放 ${frames}/${frames}帧`));
+    await opened.press("KeyQ");
+    await opened.waitFor("观看者停下了回放");
+  });
+
   test("再玩一次 after a replay, and after a refused link, starts a fresh game", async () => {
     const { game } = await playInThePage(["Digit1"]);
     for (const link of [await game.page.evaluate(() => LiguangRecording.link()), site.address + "#replay=AAAA"]) {

@@ -9,10 +9,11 @@ namespace {
 
 PageCell page_cell(const Cell& cell)
 {
-    if (cell.glyph == right_half) return {' ', cell.attr};
-    if (width_of(cell.glyph) == 1) return {cell.glyph, cell.attr | (1u << 16)};
+    using namespace page_contract;
+    if (cell.glyph == right_half) return {' ', cell.attr | (part_right << part_shift)};
+    if (width_of(cell.glyph) == 1) return {cell.glyph, cell.attr | (part_whole << part_shift)};
     const char32_t point = gbk_pair(static_cast<unsigned char>(cell.glyph >> 8), static_cast<unsigned char>(cell.glyph));
-    return {point, cell.attr | (2u << 16)};
+    return {point, cell.attr | (part_left << part_shift)};
 }
 
 }  // namespace

@@ -3,22 +3,27 @@
 // row going on in the next. Nothing here touches the page.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "platform/cells.h"
 #include "platform/console.h"
+#include "platform/web/page_contract.h"
 
 namespace liguang::platform {
 
-// One cell as the page reads it.
+// One cell as the page reads it, laid out by the contract with the page
+// (site/contract.mjs, made page_contract.h by the build): the code point,
+// then the attribute with the cell's part of its character above it.
 struct PageCell {
     std::uint32_t point = ' ';
-    // The attribute in the low 16 bits; above them the cell's part of its
-    // character: 1 a whole narrow one, 2 the left of a wide one, 0 its right.
-    std::uint32_t attr_and_part = 7 | (1u << 16);
+    std::uint32_t attr_and_part = 7 | (page_contract::part_whole << page_contract::part_shift);
 };
+static_assert(sizeof(PageCell) == page_contract::cell_words * sizeof(std::uint32_t));
+static_assert(offsetof(PageCell, point) == page_contract::cell_point_word * sizeof(std::uint32_t));
+static_assert(offsetof(PageCell, attr_and_part) == page_contract::cell_attr_word * sizeof(std::uint32_t));
 
 class CellScreen {
 public:

@@ -1,30 +1,34 @@
-// The game's console in a browser page. The page (site/page.js) keeps the
-// keys held and the presses not yet taken, draws the screen and shows the
-// dialogs; the game's blocking calls wait on it through Asyncify, so the
-// page stays live and idle while the game waits.
+// The game's console in a browser page. The page (site/, its calls in
+// site/game_calls.mjs) keeps the keys held and the presses not yet taken,
+// draws the screen and shows the dialogs; the game's blocking calls wait on
+// it through Asyncify, so the page stays live and idle while the game
+// waits. The cells and the presses cross by the contract of
+// site/contract.mjs (page_contract.h).
 #include <emscripten.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/dice.h"
 #include "platform/web/cell_screen.h"
+#include "platform/web/page_press.h"
 
 namespace liguang::platform {
 namespace {
 
 constexpr int longest_answer = 64;
 
-// `clears` counts the clears of the screen: a phone's page fits its scale to
-// what was drawn since the last one.
-EM_JS(void, page_show, (const void* cells, int rows, int cols, int cursor_row, int cursor_col, bool cursor_visible, int clears), {
-    LiguangPage.show(HEAPU32.subarray(cells >> 2, (cells >> 2) + rows * cols * 2), rows, cols,
+// `words`: the 32-bit words of the cells. `clears` counts the clears of the
+// screen: a phone's page fits its scale to what was drawn since the last one.
+EM_JS(void, page_show,
+      (const void* cells, int words, int rows, int cols, int cursor_row, int cursor_col, bool cursor_visible, int clears), {
+    LiguangPage.show(HEAPU32.subarray(cells >> 2, (cells >> 2) + words), rows, cols,
                      cursor_row, cursor_col, cursor_visible, clears);
 });
 
-// The next press: its key code, bit 8 for Ctrl, and its typed ASCII
-// character from bit 16 (0 for none).
+// The next press (page_press.h).
 EM_ASYNC_JS(int, page_next_press, (), { return await LiguangPage.nextPress(); });
 EM_JS(bool, page_held, (int vk), { return LiguangPage.isHeld(vk); });
 EM_JS(bool, page_take_skip, (), { return LiguangPage.takeSkip(); });
@@ -126,11 +130,10 @@ public:
         page_typing(true);
         for (;;) {
             show();
-            const int press = page_next_press();
-            const int vk = press & 0xFF;
-            const char typed_char = static_cast<char>(press >> 16);
-            if (vk == vk_enter) break;
-            if (vk == vk_backspace) {
+            const PagePress press = page_press(static_cast<std::uint32_t>(page_next_press()));
+            const char typed_char = press.typed;
+            if (press.vk == vk_enter) break;
+            if (press.vk == vk_backspace) {
                 if (typed.empty()) continue;
                 typed.pop_back();
                 screen_.erase_back();
@@ -148,7 +151,9 @@ public:
 private:
     void show()
     {
-        page_show(screen_.cells().data(), screen_.rows(), CellScreen::cols, screen_.cursor_row(), screen_.cursor_col(),
+        const std::vector<PageCell>& cells = screen_.cells();
+        const int words = static_cast<int>(cells.size() * page_contract::cell_words);
+        page_show(cells.data(), words, screen_.rows(), CellScreen::cols, screen_.cursor_row(), screen_.cursor_col(),
                   screen_.cursor_visible(), clears_);
     }
 

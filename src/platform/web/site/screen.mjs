@@ -1,23 +1,25 @@
 // The game's screen on the page: the console's cells drawn on a canvas,
 // Chinese characters two cells wide; on a touch screen only the part of the
 // grid in use, fitted to the window. Read back row by row as the player sees it.
-"use strict";
+import { attrAt, background, foreground, partAt, pointAt, showsNothing } from "./cells.mjs";
+import { cellWords, partRight } from "./contract.mjs";
+import { $ } from "./dom.mjs";
 
 // The Windows console's palette (Campbell), by attribute colour number.
-const palette = [
+export const palette = [
   "#0c0c0c", "#0037da", "#13a10e", "#3a96dd", "#c50f1f", "#881798", "#c19c00", "#cccccc",
   "#767676", "#3b78ff", "#16c60c", "#61d6d6", "#e74856", "#b4009e", "#f9f1a5", "#f2f2f2",
 ];
 const fontFamily = '"Noto Sans Mono CJK SC", "WenQuanYi Zen Hei Mono", "SimSun", monospace';
 
-const $ = (id) => document.getElementById(id);
-const canvas = $("screen");
+export const canvas = $("screen");
 const context = canvas.getContext("2d", { alpha: false });
 
 // ---- the screen ----
 
-const screen = {
-  cells: new Uint32Array(0), rows: 0, cols: 0, cursor: null, drawn: [],
+// `frames`: the frames drawn so far.
+export const screen = {
+  cells: new Uint32Array(0), rows: 0, cols: 0, cursor: null, drawn: [], frames: 0,
   // Device pixels of one cell, and its CSS pixels.
   cellWidth: 0, cellHeight: 0, cssCell: 0,
   // The part of the grid on view, and the cells drawn since the last clear.
@@ -30,10 +32,10 @@ const screen = {
 };
 
 // On a touch screen the view is the part of the grid the screen uses
-// (touch.js sets it on); elsewhere the whole grid. A phone shows its text
+// (touch.mjs sets it on); elsewhere the whole grid. A phone shows its text
 // at least `readableCell` wide (a character 12 CSS px high): rows of text
 // then wrap within the view, a map keeps its grid and the view pans.
-const fit = { touch: false, margin: 1, fewestCols: 24, largestCell: 28, readableCell: 7.5 };
+export const fit = { touch: false, margin: 1, fewestCols: 24, largestCell: 28, readableCell: 7.5 };
 
 // A row of text: no background colour and no gap of two spaces between its
 // words, so it may wrap; a map's row keeps its columns.
@@ -41,10 +43,10 @@ function isTextRow(row) {
   const { cells, cols, view } = screen;
   let gap = 0, seen = false, last = -1;
   for (let col = view.firstCol; col < Math.min(cols, view.firstCol + view.cols); ++col) {
-    const at = (row * cols + col) * 2;
-    if (cells[at + 1] >>> 16 === 0) continue;
-    if ((cells[at + 1] & 0xf0) !== 0) return false;
-    if (cells[at] === 32) {
+    const at = row * cols + col;
+    if (partAt(cells, at) === partRight) continue;
+    if (background(attrAt(cells, at)) !== 0) return false;
+    if (pointAt(cells, at) === 32) {
       ++gap;
       continue;
     }
@@ -65,18 +67,18 @@ function placeRow(row, wrapAt, visit) {
   let line = 0;
   let x = 0;
   for (let col = 0; col < cols; ++col) {
-    const at = (row * cols + col) * 2;
-    const part = cells[at + 1] >>> 16;
-    if (part === 0 || col + part <= view.firstCol || col >= view.firstCol + view.cols) continue;
+    const at = row * cols + col;
+    const part = partAt(cells, at);
+    if (part === partRight || col + part <= view.firstCol || col >= view.firstCol + view.cols) continue;
     if (!wraps) {
-      visit(cells[at], cells[at + 1] & 0xff, 0, col - view.firstCol, part, col);
+      visit(pointAt(cells, at), attrAt(cells, at), 0, col - view.firstCol, part, col);
       continue;
     }
     if (x + part > wrapAt) {
       ++line;
       x = 0;
     }
-    visit(cells[at], cells[at + 1] & 0xff, line, x, part, col);
+    visit(pointAt(cells, at), attrAt(cells, at), line, x, part, col);
     x += part;
   }
 }
@@ -88,7 +90,7 @@ function linesOfRow(row, wrapAt) {
   const cursorCol = cursor && cursor.visible && cursor.row === row ? cursor.col : -1;
   let lines = 1;
   placeRow(row, wrapAt, (point, attr, line, x, part, col) => {
-    if (point !== 32 || (attr & 0xf0) !== 0 || col === cursorCol) lines = Math.max(lines, line + 1);
+    if (!showsNothing(point, attr) || col === cursorCol) lines = Math.max(lines, line + 1);
   });
   return lines;
 }
@@ -112,7 +114,7 @@ function widestGrid() {
   for (let row = firstRow; row < firstRow + rows; ++row) {
     if (isTextRow(row)) continue;
     placeRow(row, cols, (point, attr, line, x, part) => {
-      if (point !== 32 || (attr & 0xf0) !== 0) widest = Math.max(widest, x + part);
+      if (!showsNothing(point, attr)) widest = Math.max(widest, x + part);
     });
   }
   return widest;
@@ -166,7 +168,7 @@ function layout() {
 
 // Where a map is wider than the phone shows at a readable size, the view
 // pans with the player: the cell at `row` and `col` is kept in view.
-function keepInView(row, col) {
+export function keepInView(row, col) {
   if (!screen.pans || row < screen.view.firstRow || row >= screen.view.firstRow + screen.view.rows) return;
   const area = $("game");
   const cell = screen.cssCell;
@@ -195,9 +197,9 @@ function drawnExtent() {
   let top = Infinity, bottom = -1, left = Infinity, right = -1;
   for (let row = 0; row < rows; ++row) {
     for (let col = 0; col < cols; ++col) {
-      const at = (row * cols + col) * 2;
-      const part = cells[at + 1] >>> 16;
-      if (part === 0 || (cells[at] === 32 && (cells[at + 1] & 0xf0) === 0)) continue;
+      const at = row * cols + col;
+      const part = partAt(cells, at);
+      if (part === partRight || showsNothing(pointAt(cells, at), attrAt(cells, at))) continue;
       top = Math.min(top, row);
       bottom = row;
       left = Math.min(left, col);
@@ -242,7 +244,7 @@ const sameView = (a, b) => a.firstRow === b.firstRow && a.firstCol === b.firstCo
 
 // The scale changes only when the screen was cleared or has grown past the
 // view, never while a level's passes redraw the same cells.
-function followExtent(cleared, resized) {
+export function followExtent(cleared, resized) {
   if (!fit.touch) {
     if (resized) {
       screen.view = wantedView();
@@ -259,13 +261,14 @@ function followExtent(cleared, resized) {
   layout();
 }
 
-// Fits the view again (the window turned, or touch was found).
-function refit() {
-  if (!screen.rows) return;
+// Fits the view again (the window turned, or touch was found); false when
+// there is no screen yet. The screen is then drawn anew.
+export function refitView() {
+  if (!screen.rows) return false;
   screen.extent = fit.touch ? drawnExtent() : null;
   screen.view = wantedView();
   layout();
-  page.show(screen.cells, screen.rows, screen.cols, screen.cursor.row, screen.cursor.col, screen.cursor.visible, screen.clears);
+  return true;
 }
 
 // Calls visit(point, attr, left, slot, line) for each cell of a row on
@@ -278,7 +281,7 @@ function forEachCellOnLine(row, line, visit) {
   });
 }
 
-function drawRow(row) {
+export function drawRow(row) {
   const { cellHeight, view, lines } = screen;
   if (row < view.firstRow || row >= view.firstRow + view.rows) return;
   const top = lines.first[row] * cellHeight;
@@ -308,9 +311,9 @@ function drawLine(row, line, top) {
   let cursorAt = null;
   forEachCellOnLine(row, line, (point, attr, left, slot, col) => {
     if (cursor.visible && cursor.row === row && cursor.col === col) cursorAt = { left, attr };
-    if (attr >> 4 !== run.back) {
+    if (background(attr) !== run.back) {
       fillRun();
-      run.back = attr >> 4;
+      run.back = background(attr);
       run.left = Math.round(left);
     }
     run.right = Math.round(left + slot);
@@ -322,34 +325,35 @@ function drawLine(row, line, top) {
   context.textAlign = "center";
   forEachCellOnLine(row, line, (point, attr, left, slot) => {
     if (point === 32) return;
-    context.fillStyle = palette[attr & 15];
+    context.fillStyle = palette[foreground(attr)];
     context.fillText(String.fromCodePoint(point), left + slot / 2, top + cellHeight / 2, slot);
   });
   if (cursorAt) {
-    context.fillStyle = palette[cursorAt.attr & 15];
+    context.fillStyle = palette[foreground(cursorAt.attr)];
     context.fillRect(cursorAt.left, top + cellHeight * 0.85, cellWidth, Math.max(1, cellHeight * 0.1));
   }
 }
 
-function rowKey(row) {
+export function rowKey(row) {
   const { cells, cols, cursor } = screen;
-  const part = cells.subarray(row * cols * 2, (row + 1) * cols * 2);
+  const part = cells.subarray(row * cols * cellWords, (row + 1) * cols * cellWords);
   const mark = cursor.visible && cursor.row === row ? cursor.col : -1;
   return mark + ":" + part.join(",");
 }
 
-// What the screen shows, row by row, as the player reads it.
-function screenRows() {
+// What the screen shows, row by row, as the player reads it: each row's
+// text and the 16-bit attribute of each of its characters.
+export function screenRows() {
   const { cells, rows, cols } = screen;
   const result = [];
   for (let row = 0; row < rows; ++row) {
     let text = "";
     const attrs = [];
     for (let col = 0; col < cols; ++col) {
-      const at = (row * cols + col) * 2;
-      if (cells[at + 1] >>> 16 === 0) continue;
-      text += String.fromCodePoint(cells[at]);
-      attrs.push(cells[at + 1] & 0xff);
+      const at = row * cols + col;
+      if (partAt(cells, at) === partRight) continue;
+      text += String.fromCodePoint(pointAt(cells, at));
+      attrs.push(attrAt(cells, at));
     }
     const kept = text.replace(/ +$/, "");
     result.push({ text: kept, attrs: attrs.slice(0, kept.length) });
@@ -357,6 +361,6 @@ function screenRows() {
   return result;
 }
 
-function screenShows(text) {
+export function screenShows(text) {
   return screenRows().some((row) => row.text.includes(text));
 }
