@@ -16,6 +16,8 @@ namespace {
 
 constexpr int longest_answer = 64;
 
+// The page's side is JavaScript, which the C++ formatter would garble.
+// clang-format off
 // `clears` counts the clears of the screen: a phone's page fits its scale to
 // what was drawn since the last one.
 EM_JS(void, page_show, (const void* cells, int rows, int cols, int cursor_row, int cursor_col, bool cursor_visible, int clears), {
@@ -48,6 +50,7 @@ EM_JS(void, page_typed, (const char* answer), { LiguangPage.typed(UTF8ToString(a
 EM_JS(void, page_open, (const char* url), { LiguangPage.open(UTF8ToString(url)); });
 EM_ASYNC_JS(void, page_end, (int status), { await LiguangPage.end(status); });
 EM_ASYNC_JS(void, page_forever, (), { await new Promise(() => {}); });
+// clang-format on
 
 // The path of an address on the page's own origin: "https://host/qmz/x"
 // gives "qmz/x", asked of the folder the page was served from.
