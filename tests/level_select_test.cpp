@@ -59,6 +59,7 @@ TEST_F(LevelSelectTest, ListsTheLevelsByProgress)
     };
     const std::string challenge_hidden = "挑战关卡I:暂未制作,敬请期待!";
     const std::string challenge_named = "挑战关卡I:拼手速大战!(敬请期待)";
+    // clang-format off
     const Case cases[] = {
         {0, 0,
          {{"第一关:初探矩阵(冒险中)", in_progress}, {"第二关:暂未解锁", locked}, {"第三关:暂未解锁", locked},
@@ -86,6 +87,7 @@ TEST_F(LevelSelectTest, ListsTheLevelsByProgress)
           {"第七关:千万别手欠2(boss!)", cleared}},
          challenge_named},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "progress " << c.progress << ", show_all_levels " << c.show_all);
         cs[1] = c.progress;
