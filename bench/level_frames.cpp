@@ -20,6 +20,7 @@ struct Play {
 // four header lines.
 const std::map<std::string, Play>& plays()
 {
+    // clang-format off
     static const std::map<std::string, Play> all = {
         {"level1",
          {[] { hide_story = 1; difficulty = 1; },
@@ -35,11 +36,13 @@ const std::map<std::string, Play>& plays()
           {"S", "S", "S", "S", "S", "S", "D", "D", "D", "D", "S", "D", "S", "S", "D", "S", "S", "A", "S", "S",
            "D", "S", "S", "S", "Enter", "Enter"}}},
     };
+    // clang-format on
     return all;
 }
 
 const std::map<std::string, Play>& sequence_plays()
 {
+    // clang-format off
     static const std::map<std::string, Play> all = {
         {"level7_walk",
          {[] { hide_story = 1; shop[0] = 1; difficulty = 1; },
@@ -52,6 +55,7 @@ const std::map<std::string, Play>& sequence_plays()
           case5,
           {"D", "D", "D", "D", "D", "D", "S", "S", "D", "S", "D", "D", "S", "S", "D", "D", "D", "S"}}},
     };
+    // clang-format on
     return all;
 }
 

@@ -50,7 +50,9 @@ private:
     void flush()
     {
         const std::string frame = writer_.frame({50, 120});
-        if (!frame.empty()) [[maybe_unused]] ssize_t ignored = ::write(fd_, frame.data(), frame.size());
+        if (!frame.empty()) {
+            [[maybe_unused]] ssize_t ignored = ::write(fd_, frame.data(), frame.size());
+        }
     }
 
     int fd_;

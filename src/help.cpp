@@ -103,6 +103,7 @@ std::string settings_of_this_home() { return std::string(); }
 std::string settings_of_this_home()
 {
     const std::string locales = std::string(platform::suggested_locales) + "\n";
+    // clang-format off
     return platform::in_words("  LC_ALL、LC_CTYPE、LANG\n"
                               "                  区域设置,它的字符集就是终端显示的字符集:\n"
                               "                  UTF-8、GBK 或 GB18030,例如\n"
@@ -113,6 +114,7 @@ std::string settings_of_this_home()
                               "                 UTF-8, GBK or GB18030, for example\n"
                               "                 " + locales +
                                   "                 with LANG=en* the program's own words are in English\n");
+    // clang-format on
 }
 #endif
 

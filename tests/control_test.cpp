@@ -149,6 +149,7 @@ TEST_F(ControlTest, PageTwoStateLinesFollowTheSettingsAtOnce)
         const char* story;
         const char* levels;
     };
+    // clang-format off
     const Expected after_each[] = {
         {"目前状态:显示剧情", "目前状态:只显示已通过的关卡"},
         {"目前状态:不显示剧情", "目前状态:只显示已通过的关卡"},
@@ -156,6 +157,7 @@ TEST_F(ControlTest, PageTwoStateLinesFollowTheSettingsAtOnce)
         {"目前状态:显示剧情", "目前状态:显示所有关卡"},
         {"目前状态:显示剧情", "目前状态:只显示已通过的关卡"},
     };
+    // clang-format on
     ASSERT_EQ(con.frames.size(), 6u);
     for (size_t i = 0; i < 5; ++i) {
         const Screen& page = con.frames[i + 1];

@@ -95,6 +95,7 @@ struct StateCase {
 
 const Keys fled_twice = start_to_door + door_to_corner + corner_to_dead_end;
 
+// clang-format off
 const StateCase state_cases[] = {
     {"start", 2, {}, {start_header}, std::nullopt, {1, 1}},
     {"key_cells_empty_before_the_door", 2, keys("D*7"), {start_header}, std::nullopt, {1, 8}},
@@ -114,6 +115,7 @@ const StateCase state_cases[] = {
     {"caught_then_walking_on", 3, start_to_door + up_to_corner + corner_to_dead_end + dead_end_to_by_start + keys("A S*3"),
      caught_header, std::nullopt, {4, 1}},
 };
+// clang-format on
 
 void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
 

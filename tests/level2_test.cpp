@@ -75,6 +75,7 @@ std::string first_row(const std::string& narration) { return shown(narration).fr
 
 TEST_F(Level2Test, DrawsTheMapWithTheEntryChangesOfEachDifficulty)
 {
+    // clang-format off
     const std::vector<std::string> normal = {
         "墙樯墙墙墙墙墙墙墙墙墙墙",
         "墙我                  墙",
@@ -89,6 +90,7 @@ TEST_F(Level2Test, DrawsTheMapWithTheEntryChangesOfEachDifficulty)
         "墙墙墙墙墙墙墙墙墙墙门墙",
         "墙墙墙墙墙墙墙墙墙墙墙墙",
     };
+    // clang-format on
     struct Case {
         int difficulty;
         int column1_colour;  // the cells (2,1) and (6,1)
@@ -335,6 +337,7 @@ TEST_F(Level2Test, WalkingDownColumnOne)
         Pos after;
         std::string rule;
     };
+    // clang-format off
     const Case cases[] = {
         {1, "S", {1, 1}, rule1},                 // (2,1) is a plain wall on easy
         {2, "S", {2, 1}, rule1},                 // the hollow wall lets the player in
@@ -343,6 +346,7 @@ TEST_F(Level2Test, WalkingDownColumnOne)
         {3, "S*8 Enter", {9, 1}, rule2},
         {1, "D", {1, 2}, rule1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "difficulty " << c.difficulty << ": " << c.script);
         ASSERT_FALSE(play(c.difficulty, c.script));
@@ -362,6 +366,7 @@ TEST_F(Level2Test, KeysUnderRuleThree)
         std::string script;
         Pos after;
     };
+    // clang-format off
     const Case cases[] = {
         {2, "S*8 Enter T Enter A", {9, 9}},
         {2, "S*8 Enter T Enter A D", {9, 10}},
@@ -370,6 +375,7 @@ TEST_F(Level2Test, KeysUnderRuleThree)
         {3, "S*8 Enter K I L L Enter D", {9, 10}},  // (9,11) is a plain wall on hard
         {3, "S*8 Enter K I L L Enter A A D", {9, 9}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         ASSERT_FALSE(play(c.difficulty, c.script));

@@ -95,6 +95,7 @@ bool wall_at_hidden_way(const Screen& frame) { return frame.find(grid_top + 1, "
 
 TEST_F(Level3Test, DrawsTheMapWithTheEntryChangesOfEachDifficulty)
 {
+    // clang-format off
     const std::vector<std::string> normal = {
         "墙墙墙墙墙墙墙墙墙墙墙墙",
         "墙我    墙      墙墙门墙",
@@ -109,6 +110,7 @@ TEST_F(Level3Test, DrawsTheMapWithTheEntryChangesOfEachDifficulty)
         "墙    墙墙  墙  墙墙墙墙",
         "墙墙墙墙墙墙墙墙墙墙墙墙",
     };
+    // clang-format on
     struct Case {
         int difficulty;
         std::string row2;
@@ -250,6 +252,7 @@ TEST_F(Level3Test, HardTakesOneThenThePressTargetThenTheFlowerCount)
         std::string typed;
         bool right;
     };
+    // clang-format off
     const Case cases[] = {
         {6, 4, "146\n", true},
         {6, 4, "246\n", false},  // wrong hundreds digit
@@ -262,6 +265,7 @@ TEST_F(Level3Test, HardTakesOneThenThePressTargetThenTheFlowerCount)
         {1, 9, "191\n", true},
         {9, 1, "119\n", true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.flowers << " flowers, target " << c.target << ", typed " << c.typed);
         start_over();

@@ -146,6 +146,7 @@ TEST_F(Level4Test, KeysOutsideTheirDifficultyOrConditionChangeNothing)
         Keys keys;
         bool duo_called;
     };
+    // clang-format off
     const Case cases[] = {
         {2, {"1", "1", "3"}, false},  // the sum counts on easy only
         {3, {"1", "1", "3"}, false},
@@ -155,6 +156,7 @@ TEST_F(Level4Test, KeysOutsideTheirDifficultyOrConditionChangeNothing)
         {1, {"K", "K", "K"}, false},
         {2, {"D", "D", "E", "2", "K"}, true},  // K off 铎叔's cell
     };
+    // clang-format on
     for (const Case& c : cases) {
         start_over();
         ASSERT_FALSE(play(c.difficulty, c.keys));

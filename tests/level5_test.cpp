@@ -167,6 +167,7 @@ TEST_F(Level5Test, TheMonsterDigsTwoCellsAPassAndLandsOnlyOnEvenCells)
         std::string keys;
         Pos player, monster;
     };
+    // clang-format off
     const Pass passes[] = {
         {"W", {4, 10}, {6, 10}},
         {"W", {3, 10}, {4, 10}},
@@ -175,6 +176,7 @@ TEST_F(Level5Test, TheMonsterDigsTwoCellsAPassAndLandsOnlyOnEvenCells)
         {"B", {3, 11}, {2, 10}},
         {"B", {3, 11}, {4, 10}},
     };
+    // clang-format on
     Keys keys = to_trigger + Keys{"S"};
     for (const Pass& pass : passes) keys.push_back(pass.keys);
     ASSERT_FALSE(play(1, keys)) << "never caught";

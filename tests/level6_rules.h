@@ -52,7 +52,7 @@ inline std::string key_event(int held)
 }
 
 struct State {
-    std::array<int, side * side> grid = map;
+    std::array<int, map.size()> grid = map;
     Pos player{1, 1};
     Pos monster{6, 9};
     bool operator==(const State&) const = default;

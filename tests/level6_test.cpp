@@ -82,6 +82,7 @@ TEST_F(Level6Test, TheMonsterJumpsTowardsThePlayerAndLeavesSpikes)
         std::vector<Shown> after_second_jump;
         size_t spikes_after_first;
     };
+    // clang-format off
     const Case cases[] = {
         {2, {{{4, 7}, "怪", bright_red}, {{6, 9}, "  ", -1}, {{5, 7}, "墙", bright_green}}, {{{4, 7}, "刺", grey}, {{2, 5}, "怪", bright_red}}, 0},
         {3,
@@ -90,6 +91,7 @@ TEST_F(Level6Test, TheMonsterJumpsTowardsThePlayerAndLeavesSpikes)
           {{2, 4}, "刺", grey}, {{5, 7}, "刺", grey}},
          4},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::string on = "difficulty " + std::to_string(c.difficulty);
         ASSERT_TRUE(play(c.difficulty, Keys{"Enter", "Enter", "Ctrl+Z"}));
@@ -220,6 +222,7 @@ TEST_F(Level6Test, TheHiddenGapAndTheShortcutDoor)
         Keys keys;
         Pos player;
     };
+    // clang-format off
     const Case cases[] = {
         {1, {"D", "D", "D", "D", "W"}, {1, 5}},  // no gap on easy
         {2, {"D", "D", "D", "D", "W"}, {0, 5}},
@@ -229,6 +232,7 @@ TEST_F(Level6Test, TheHiddenGapAndTheShortcutDoor)
         {2, {"D", "D", "D", "D", "W", "D"}, {6, 11}},  // through the door in the same pass
         {2, {"D", "D", "D", "D", "W", "S"}, {1, 5}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::string what = "difficulty " + std::to_string(c.difficulty) + ", " + c.keys.back();
         ASSERT_TRUE(play(c.difficulty, c.keys + Keys{"Ctrl+Z"})) << what;

@@ -59,6 +59,7 @@ TEST_F(LevelSelectTest, ListsTheLevelsByProgress)
     };
     const std::string challenge_hidden = "挑战关卡I:暂未制作,敬请期待!";
     const std::string challenge_named = "挑战关卡I:拼手速大战!(敬请期待)";
+    // clang-format off
     const Case cases[] = {
         {0, 0,
          {{"第一关:初探矩阵(冒险中)", in_progress}, {"第二关:暂未解锁", locked}, {"第三关:暂未解锁", locked},
@@ -86,6 +87,7 @@ TEST_F(LevelSelectTest, ListsTheLevelsByProgress)
           {"第七关:千万别手欠2(boss!)", cleared}},
          challenge_named},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "progress " << c.progress << ", show_all_levels " << c.show_all);
         cs[1] = c.progress;
@@ -180,6 +182,7 @@ TEST_F(LevelSelectTest, TheBannerShowsTheModeAndRatingForThreeSeconds)
     const Shown starts = {"游戏将在3秒后开始", cyan};
     const Shown full_screen = {"提示:如果你的Windows版本在win10以下,全屏游戏体验更佳!", cyan};
     const Shown level7_rating = {"综合难度:????? 坑人指数:?????", bright_magenta};
+    // clang-format off
     const Case cases[] = {
         {0, "4", 1, {level1, {"简单模式", bright_green}, {"综合难度:1.0 坑人指数:0.5", bright_magenta}, starts}},
         {0, "4", 2, {level1, {"普通模式", yellow}, {"综合难度:1.0 坑人指数:0.6", bright_magenta}, starts}},
@@ -190,6 +193,7 @@ TEST_F(LevelSelectTest, TheBannerShowsTheModeAndRatingForThreeSeconds)
         {7, "0", 3, {level7, {"困难模式", bright_red}, level7_rating, starts, full_screen}},
         {4, "8", 1, {{"第五关:天黑请闭眼", white}, {"简单模式", bright_green}, {"综合难度:1.1 坑人指数:0.9", bright_magenta}, starts}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "key " << c.key << ", difficulty " << c.difficulty);
         cs[1] = c.progress;

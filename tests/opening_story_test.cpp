@@ -44,6 +44,7 @@ std::vector<StoryCase> opening_story_cases(int level)
 }
 
 // On normal, with the gun bought (level 7 needs it).
+// clang-format off
 const Story stories[] = {
     {1,
      "你重重摔落在地上,你环顾四周,发现自己身处在一个黑暗且潮湿的通道中 "
@@ -77,6 +78,7 @@ const Story stories[] = {
      "看来,今天肯定要打一场硬仗了...... 温馨提示:此关为boss关,会融合前面所有关卡的特性,请做好准备",
      {"", "按任意键开始挑战!"}, 178 * 30, 0, "剩余弹药:0"},
 };
+// clang-format on
 
 static_assert(std::size(stories) == level_count, "a story for every level");
 

@@ -252,6 +252,7 @@ TEST_F(RecordingTest, ARecordingThatNoLongerFitsIsRefusedAtItsFrame)
         std::string reason;
         int status = 1;
     };
+    // clang-format off
     const Case cases[] = {
         {"cut short", cut, program_version, ReplayStopped::cut_short, 19, "还没有结束就断了"},
         {"shared from the page", shared, program_version, ReplayStopped::shared, 20, "录像在这里分享,游戏当时还在进行", 0},
@@ -263,6 +264,7 @@ TEST_F(RecordingTest, ARecordingThatNoLongerFitsIsRefusedAtItsFrame)
         {"another version where its frame differs", tampered_frame, "v0.9.0", ReplayStopped::mismatch, 12,
          "屏幕不同(录像由 liguang " + program_version + " 录制,这是 v0.9.0)"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         start(loss);

@@ -108,6 +108,7 @@ TEST_F(ShopTest, AnswersKeysOneAndTwoForASecondAndDrawsThePageAgain)
     const char* bought = "你成功买下了商品[能量弹枪]!";
     const char* too_poor = "金币不足,购买失败!";
     const char* owned = "你已经购买过这件商品了";
+    // clang-format off
     const Case cases[] = {
         {60, 0, 0, "1", bought, bright_green, 0, 1},
         {250, 0, 0, "1", bought, bright_green, 190, 1},
@@ -121,6 +122,7 @@ TEST_F(ShopTest, AnswersKeysOneAndTwoForASecondAndDrawsThePageAgain)
         {60, 0, 0, "1+2", bought, bright_green, 0, 1},
         {50, 0, 0, "2+1", too_poor, red, 50, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         coin = c.coins;
         shop[0] = c.gun;

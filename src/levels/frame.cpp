@@ -61,6 +61,7 @@ void step_one(Console& handle, const Grid& grid, Pos& player, Bounds bounds, int
     // Only the bound of the axis moved along is tested, so a player who has
     // left the bounds (through a level's own gap) can still walk.
     Pos to = player;
+    // clang-format off
     switch (key_code) {
     case 'D': ++to.col; if (to.col > bounds.max_col) return; break;
     case 'A': --to.col; if (to.col < 1) return; break;
@@ -68,6 +69,7 @@ void step_one(Console& handle, const Grid& grid, Pos& player, Bounds bounds, int
     case 'W': --to.row; if (to.row < 1) return; break;
     default: return;
     }
+    // clang-format on
     if (blocks(grid[to], key_code)) return;
     player = to;
 }

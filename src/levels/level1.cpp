@@ -16,6 +16,7 @@ namespace {
 
 constexpr int rows = 10;
 constexpr int cols = 10;
+// clang-format off
 constexpr int map[rows * cols] = {
     1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
     1, 0, 0, 0, 0, 0, 0, 0, 0, 1,
@@ -28,16 +29,19 @@ constexpr int map[rows * cols] = {
     1, 2, 0, 0, 0, 0, 1, 1, 1, 1,
     1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
 };
+// clang-format on
 
 constexpr int floor_tile = 0;
 constexpr int key_tile = 3;  // placed and moved by the events, never in the map
 
+// clang-format off
 const TileTable tiles = {
     {floor_tile, {"  ", no_colour}},
     {1, {"墙", bright_green}},
     {2, {"门", bright_blue}},
     {key_tile, {"钥", yellow}},
 };
+// clang-format on
 
 constexpr Bounds bounds{8, 8};
 constexpr Pos start{1, 1};

@@ -20,6 +20,7 @@ constexpr int cols = 12;
 // 3 is a fake wall, drawn with a look-alike character: the player never
 // stands on it, the key that would enter it acts instead. 9 is a hollow wall,
 // a darker wall that lets the player through.
+// clang-format off
 const int map[rows * cols] = {
     1, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
     1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1,
@@ -34,7 +35,9 @@ const int map[rows * cols] = {
     1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1,
     1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
 };
+// clang-format on
 
+// clang-format off
 const TileTable tiles = {
     {0, {"  ", no_colour}},
     {1, {"墙", bright_green}},
@@ -42,6 +45,7 @@ const TileTable tiles = {
     {3, {"樯", bright_green}},
     {9, {"墙", green}},
 };
+// clang-format on
 
 constexpr Bounds bounds{10, 10};
 constexpr Pos start{1, 1};

@@ -22,6 +22,7 @@ constexpr int cols = 12;
 
 // The door (1,10) is false, the candy (3,1) good on easy only, the flowers
 // (6,10) a clue; the code stone (6) has no cell until the game places it.
+// clang-format off
 const int map[rows * cols] = {
     1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
     1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 2, 1,
@@ -36,6 +37,7 @@ const int map[rows * cols] = {
     1, 0, 0, 1, 1, 0, 1, 0, 1, 1, 1, 1,
     1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
 };
+// clang-format on
 
 constexpr int floor_tile = 0;
 constexpr int wall = 1;
@@ -48,6 +50,7 @@ constexpr int code_stone = 6;
 // The door is plain blue, not the bright blue of the other levels' doors.
 TileTable tile_table()
 {
+    // clang-format off
     return {
         {floor_tile, {"  ", no_colour}},
         {wall, {"墙", bright_green}},
@@ -57,6 +60,7 @@ TileTable tile_table()
         {flowers, {"花", yellow}},
         {code_stone, {difficulty == 1 ? "石" : "怪", bright_blue}},
     };
+    // clang-format on
 }
 
 constexpr Bounds bounds{10, 10};

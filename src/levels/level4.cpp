@@ -38,6 +38,7 @@ constexpr int room_map[rows * cols] = {
 
 enum Code { door = 2, tv = 3, duo = 9 };
 
+// clang-format off
 const TileTable tiles = {
     {0, {"  ", no_colour}},
     {1, {"墙", bright_magenta}},
@@ -45,6 +46,7 @@ const TileTable tiles = {
     {tv, {"电", bright_green}},
     {duo, {"机", green}},
 };
+// clang-format on
 // Every cell of a spike row, the player's cell included.
 const Tile spike = {"刺", grey};
 

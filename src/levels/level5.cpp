@@ -36,6 +36,7 @@ constexpr int maze[rows * cols] = {
 
 enum Code { floor_tile = 0, wall = 1, door = 2, flashlight = 3, key_tile = 4, monster = 5, fake_wall = 6, light = 7 };
 
+// clang-format off
 const TileTable tiles = {
     {floor_tile, {"  ", no_colour}},
     {wall, {"墙", bright_green}},
@@ -46,6 +47,7 @@ const TileTable tiles = {
     {fake_wall, {"墙", bright_green}},
     {light, {"光", bright_cyan}},
 };
+// clang-format on
 
 constexpr Bounds bounds = {rows - 1, cols - 1};
 constexpr Pos start = {1, 1};

@@ -46,6 +46,7 @@ constexpr int door = 2;
 constexpr int lift_wall = 3;  // blocks only the way down
 constexpr int spike = 6;
 
+// clang-format off
 const TileTable tiles = {
     {floor_tile, {"  ", no_colour}},
     {wall, {"墙", bright_green}},
@@ -55,8 +56,10 @@ const TileTable tiles = {
     {spike, {"刺", grey}},
     {9, {"墙", bright_green}},  // a fake wall just like a wall
 };
+// clang-format on
 
 // The ride shows neither spikes nor the fake walls of row 8.
+// clang-format off
 const TileTable ride_tiles = {
     {floor_tile, {"  ", no_colour}},
     {wall, {"墙", bright_green}},
@@ -66,6 +69,7 @@ const TileTable ride_tiles = {
     {spike, {"  ", no_colour}},
     {9, {"  ", no_colour}},
 };
+// clang-format on
 
 constexpr Bounds bounds{9, 14};
 constexpr Pos start{1, 1};
@@ -182,6 +186,7 @@ void ride_frame(Play& p, int player_row, std::initializer_list<RideCell> changes
 // The door closes behind the player and the cabin sinks a row a second.
 void elevator_ride(Play& p)
 {
+    // clang-format off
     ride_frame(p, 11, {{9, 11, wall}, {9, 12, wall}, {9, 13, wall},
                        {10, 11, lift_wall}, {10, 12, door}, {10, 13, lift_wall},
                        {12, 12, floor_tile},
@@ -191,6 +196,7 @@ void elevator_ride(Play& p)
                        {12, 12, floor_tile}, {13, 12, floor_tile}});
     ride_frame(p, 13, {{11, 11, floor_tile}, {11, 12, floor_tile}, {11, 13, floor_tile},
                        {12, 12, door}});
+    // clang-format on
     success_epilogue(p.handle, 6);
     pause(p.handle);
 }

@@ -63,6 +63,7 @@ constexpr int bullet = 5;
 constexpr int yellow_bullet = 6;
 constexpr int spike = -1;  // left by the spike front
 
+// clang-format off
 const TileTable tiles = {
     {floor_tile, {"  ", no_colour}},
     {1, {"墙", bright_green}},
@@ -73,6 +74,7 @@ const TileTable tiles = {
     {9, {"门", bright_blue}},  // the closed elevator door
     {spike, {"刺", grey}},
 };
+// clang-format on
 
 bool blocks(int code, int) { return code == 1 || code == 3 || code == 9; }
 

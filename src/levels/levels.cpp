@@ -2,6 +2,7 @@
 
 namespace liguang {
 
+// clang-format off
 const Level levels[level_count] = {
     {"第一关:初探矩阵", "第一关:初探矩阵(冒险中)", "",
      {"综合难度:1.0 坑人指数:0.5", "综合难度:1.0 坑人指数:0.6", "综合难度:1.0 坑人指数:0.6"}, "", '4', case1},
@@ -19,5 +20,6 @@ const Level levels[level_count] = {
      {"综合难度:????? 坑人指数:?????", "综合难度:????? 坑人指数:?????", "综合难度:????? 坑人指数:?????"},
      "提示:如果你的Windows版本在win10以下,全屏游戏体验更佳!", '0', case7},
 };
+// clang-format on
 
 }  // namespace liguang

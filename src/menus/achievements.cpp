@@ -12,6 +12,7 @@ struct Achievement {
     const char* locked;
 };
 
+// clang-format off
 const Achievement achievements[3] = {
     {"成就1:[数学天才!]",
      "获得难度:简单\n获得条件:在第四关内使用电视收听铎叔的发言\n描述:谁教你这么计算的???",
@@ -23,6 +24,7 @@ const Achievement achievements[3] = {
      "获得难度:中等\n获得条件:通关1-6在商店购买到[能量弹枪]后,回头打败1-5的怪物\n描述:怪物:难道这就是钞能力的火力吗...",
      "获得难度:中等\n获得条件:-\n描述:-\n该成就暂未解锁,快去自行探索吧!"},
 };
+// clang-format on
 
 }  // namespace
 

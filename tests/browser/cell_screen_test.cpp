@@ -67,7 +67,9 @@ TEST(CellScreen, ALeadByteWithoutATrailByteShowsAsOneUnknownCharacter)
 TEST(CellScreen, AnUnassignedPairTakesTwoColumnsAsOnEveryHome)
 {
     CellScreen screen;
+    // clang-format off
     screen.write("\xA2\xE3" "X");
+    // clang-format on
     expect_cell(screen, 0, 0, '?', 7, 1);
     expect_cell(screen, 0, 1, ' ', 7, 1);
     expect_cell(screen, 0, 2, 'X', 7, 1);
@@ -132,8 +134,10 @@ TEST(GbkTable, ConvertsGameTextBothWaysAndMarksWhatGbkLacks)
         EXPECT_EQ(utf8_to_gbk(c.utf8), c.gbk) << c.utf8;
         EXPECT_EQ(gbk_to_utf8(c.gbk), c.utf8) << c.utf8;
     }
+    // clang-format off
     EXPECT_EQ(utf8_to_gbk("a\xF0\x9F\x98\x80" "b"), "a?b");
     EXPECT_EQ(gbk_to_utf8("a\xFF" "b\xC7"), "a?b?");
+    // clang-format on
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ namespace {
 
 TEST(GbkTable, EveryRegionHoldsItsCharactersWhereGbkPutsThem)
 {
+    // clang-format off
     const struct {
         unsigned char lead, trail;
         char32_t point;
@@ -29,6 +30,7 @@ TEST(GbkTable, EveryRegionHoldsItsCharactersWhereGbkPutsThem)
         {0xAA, 0xA1, 0},
         {0xFE, 0xFE, 0},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(gbk_pair(c.lead, c.trail), c.point) << std::hex << int(c.lead) << int(c.trail);
 }

@@ -26,6 +26,7 @@ std::string glyphs_of(const Cells& cells)
 
 TEST(Cells, EachKindOfByteShowsAsDecidedOnce)
 {
+    // clang-format off
     const struct {
         const char* name;
         std::string gbk;
@@ -39,6 +40,7 @@ TEST(Cells, EachKindOfByteShowsAsDecidedOnce)
         {"a carriage return goes back to the line's start", "ab\rX", "Xb"},
         {"writing over half a wide character blanks its other half", "\xCE\xD2\rX", "X "},
     };
+    // clang-format on
     for (const auto& c : cases) {
         Cells cells;
         cells.write(c.gbk);
@@ -58,7 +60,9 @@ TEST(Cells, ALeadByteWaitsForItsTrailByteInTheNextWrite)
 
 // An unassigned pair, then a letter: the letter stands in column 2 on every
 // home, as the console counts the pair's two bytes.
+// clang-format off
 const std::string drift = "\xA2\xE3" "X";
+// clang-format on
 
 TEST(UnassignedPair, KeepsTheLetterAfterItInColumnTwoOnTheTerminal)
 {

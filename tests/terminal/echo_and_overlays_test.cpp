@@ -45,6 +45,7 @@ bool only_writer_sequences(const std::string& frame)
 
 TEST(TypedAnswerEcho, IsDrawnAgainAsTheTerminalShowedItNeverAsTheBytesTyped)
 {
+    // clang-format off
     const struct {
         const char* name;
         std::string typed;
@@ -57,6 +58,7 @@ TEST(TypedAnswerEcho, IsDrawnAgainAsTheTerminalShowedItNeverAsTheBytesTyped)
         {"a bracketed paste", "\x1b[200~Q000\x1b[201~", "^[[200~Q000^[[201~"},
         {"a control of the second set in UTF-8", "Q\xC2\x9B" "2J", "Q2J"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScreenWriter writer(Charset::utf8);

@@ -54,6 +54,7 @@ struct Sequence {
     double most_of_full;  // the largest share of the full drawing's bytes
 };
 
+// clang-format off
 const Sequence sequences[] = {
     {"level 7 to the boss, its story told", [] { shop[0] = 1; }, Keys{"Enter"} + level7_walk,
      [](WriterConsole& c) { case7(c); }, 0.5},
@@ -64,6 +65,7 @@ const Sequence sequences[] = {
      0.5},
     {"the announcements, both pages", [] {}, keys("D A D D A Enter"), [](WriterConsole& c) { notice(c); }, 1.0},
 };
+// clang-format on
 
 using FramesTest = GameTest;
 
@@ -117,6 +119,7 @@ TEST_F(FramesTest, WhatTheWriterDidNotDrawBringsAFullDrawing)
         const char* name;
         std::function<void(WriterConsole&)> happen;
     };
+    // clang-format off
     const Event events[] = {
         {"the window grows", [](WriterConsole& c) { c.resize({60, 130}); }},
         {"the window becomes too small and grows again",
@@ -129,6 +132,7 @@ TEST_F(FramesTest, WhatTheWriterDidNotDrawBringsAFullDrawing)
         {"the game was suspended",
          [](WriterConsole& c) { c.suspend_and_return("\x1b[?1049l$ fg\r\n\x1b[?1049h\x1b[?25h"); }},
     };
+    // clang-format on
     for (const Event& event : events) {
         SCOPED_TRACE(event.name);
         reset_state();

@@ -39,6 +39,7 @@ struct Decoding {
     std::vector<KeyEvent> events;
 };
 
+// clang-format off
 const Decoding plain_keys[] = {
     {"lower-case letter", "d", {press('D', false, 'd')}},
     {"upper-case letter", "D", {press('D', false, 'D')}},
@@ -67,6 +68,7 @@ const Decoding plain_keys[] = {
     {"keyboard protocol answer", "\x1b[?11u", {{KeyEvent::flags_report, 0, false, false, 11}}},
     {"device attributes answer", "\x1b[?62;22c", {{KeyEvent::attributes_report}}},
 };
+// clang-format on
 
 // Recorded from a terminal speaking the kitty keyboard protocol with the
 // flags for disambiguated keys, event types and all keys as escape codes.
@@ -105,6 +107,7 @@ TEST(TypedAnswer, EscapeSequencesAreNotPartOfIt)
     struct Case {
         std::string line, typed;
     };
+    // clang-format off
     const Case cases[] = {
         {"Qf01\n", "Qf01\n"},
         {"\x1b[?62;22cQf01\n", "Qf01\n"},  // a late answer to the device-attributes query
@@ -114,6 +117,7 @@ TEST(TypedAnswer, EscapeSequencesAreNotPartOfIt)
         {"Qf01\x1b", "Qf01"},               // cut off at the end
         {"\x1b[?62;22c\n", "\n"},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(platform::without_escape_sequences(c.line), c.typed) << c.line;
 }
 
@@ -163,6 +167,7 @@ TEST(KeyDecoder, CharactersOfTheLocalesCharacterSetAreOneKey)
         std::vector<KeyEvent> events;
     };
     const int unknown = platform::vk_unknown;
+    // clang-format off
     const Case cases[] = {
         {"GBK pair whose trail byte is S", platform::Charset::gbk, "\xc8S", {press(unknown)}},
         {"GBK pair whose trail byte is D", platform::Charset::gbk, "\x81" "D", {press(unknown)}},
@@ -174,6 +179,7 @@ TEST(KeyDecoder, CharactersOfTheLocalesCharacterSetAreOneKey)
         {"UTF-8 character", platform::Charset::utf8, "\xe4\xb8\xad" "s", {press(unknown), press('S', false, 's')}},
         {"byte that starts nothing in UTF-8", platform::Charset::utf8, "\xc8S", {press(unknown), press('S', false, 'S')}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         KeyDecoder decoder(c.charset);
@@ -357,6 +363,7 @@ private:
     size_t next_ = 0;
 };
 
+// clang-format off
 const int open_map[] = {
     1, 1, 1, 1, 1,
     1, 0, 0, 0, 1,
@@ -364,6 +371,7 @@ const int open_map[] = {
     1, 0, 0, 0, 1,
     1, 1, 1, 1, 1,
 };
+// clang-format on
 const TileTable open_tiles = {{0, {"  ", no_colour}}, {1, {"墙", white}}};
 
 // Draw, wait, step: the standard level loop, `passes` times.

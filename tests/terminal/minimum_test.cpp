@@ -52,12 +52,14 @@ struct Play {
     void (*level)(platform::Console&);
 };
 
+// clang-format off
 const Play plays[] = {
     {"level 7 towards the boss", [] { hide_story = 1; shop[0] = 1; },
      keys("S S S D D D S D D D D S D S S D S D S D D S D S D S S D D D D W D S D S D S D S D S D D D D D S S S"),
      case7},
     {"level 5 with the monster", [] { hide_story = 1; }, keys("D D D D D D S S D S D D S S D D D S"), case5},
 };
+// clang-format on
 
 using MinimumTest = GameTest;
 

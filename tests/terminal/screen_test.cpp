@@ -35,11 +35,13 @@ protected:
 };
 
 // A small level: walls, floor, a door, the player.
+// clang-format off
 const int little_map[] = {
     1, 1, 1, 1, 1,
     1, 0, 0, 2, 1,
     1, 1, 1, 1, 1,
 };
+// clang-format on
 const TileTable little_tiles = {
     {0, {"  ", no_colour}},
     {1, {"墙", white}},
@@ -65,6 +67,7 @@ struct Scene {
     void (*play)(WriterConsole&);
 };
 
+// clang-format off
 const Scene scenes[] = {
     {"banner", [](WriterConsole& c) { logo(c); c.flush(); }},
     {"sign-in and home screen", [](WriterConsole& c) {
@@ -78,6 +81,7 @@ const Scene scenes[] = {
          draw_little_level(c);
      }},
 };
+// clang-format on
 
 TEST_F(TerminalTest, ShowsTheCharactersAndColoursOfTheConsole)
 {

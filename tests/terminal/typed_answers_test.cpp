@@ -22,6 +22,7 @@ TEST(TypedAhead, EditedAsACookedTerminalWould)
         const char* name;
         std::string raw, kept;
     };
+    // clang-format off
     const Case cases[] = {
         {"plain letters", "Qf01", "Qf01"},
         {"Backspace takes back a letter", "Qx\x7f" "f01", "Qf01"},
@@ -37,6 +38,7 @@ TEST(TypedAhead, EditedAsACookedTerminalWould)
         {"a late device-attributes answer is dropped", "Q\x1b[?62;22cf", "Qf"},
         {"a kitty key report is dropped", "Q\x1b[100;1:3uf", "Qf"},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(platform::edited(c.raw), c.kept) << c.name;
 }
 

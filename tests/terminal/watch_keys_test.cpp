@@ -38,6 +38,7 @@ TEST(WatchKeys, TheKeysOfAReplayAreFoundInWhatTheTerminalSends)
         bool true_state;
         std::vector<int> keys;
     };
+    // clang-format off
     const Case cases[] = {
         {"plain keys", {" +-.q]["}, false, {' ', '+', '-', '.', 'q', ']', '['}},
         {"the unshifted plus and a capital Q", {"=Q"}, false, {'+', 'q'}},
@@ -56,6 +57,7 @@ TEST(WatchKeys, TheKeysOfAReplayAreFoundInWhatTheTerminalSends)
         {"a legacy End split across reads", {"\x1b[4", "~"}, false, {watch_end}},
         {"a sequence still open at the end", {"q\x1b[12"}, false, {'q'}},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(watch_keys_in(c.pieces, c.true_state), c.keys) << c.what;
 }
 

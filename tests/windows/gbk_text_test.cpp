@@ -104,11 +104,13 @@ TEST(CodePage936, BytesThatStartNoGbkCharacterShowAsQuestionMarks)
     struct Case {
         std::string gbk, utf8;
     };
+    // clang-format off
     const Case cases[] = {
         {"A\xFF" "B", "A?B"},
         {"\x80", "?"},
         {gbk("前") + "\x80\xFF" + gbk("后"), "前??后"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(platform::gbk_to_utf8(c.gbk), c.utf8) << c.utf8;
         GbkDecoder decoder;

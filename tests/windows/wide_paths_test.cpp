@@ -96,7 +96,9 @@ TEST(WidePaths, AGameFolderWithChineseCharactersWorksFromAnyWorkingFolder)
 
     // Sign in, decline the network, open the announcements (Ctrl+Z), leave
     // them, save with key 0; the end of the input ends the game.
+    // clang-format off
     EXPECT_EQ(play(game / "liguang.exe", working, "Qc43\n0\n\x1a" "x0"), 0u);
+    // clang-format on
     const std::string screen = contents(working / L"画面.gbk");
     const std::string header = contents(game / "strings" / "notice1.qmz").substr(0, 17);
     EXPECT_EQ(gbk_to_utf8(header), "砾光迷阵记公告1/2");

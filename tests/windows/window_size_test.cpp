@@ -14,6 +14,7 @@ TEST(ConsoleLayout, GrowsToWhatTheLargestLevelNeedsAndNoFurther)
         int largest_columns, largest_rows;
         ConsoleLayout next;
     };
+    // clang-format off
     const Case cases[] = {
         {"the classic console: a long buffer, a 25-row window",
          {80, 300, {0, 0, 80, 25}}, 200, 60, {80, 300, {0, 0, 80, 32}}},
@@ -28,6 +29,7 @@ TEST(ConsoleLayout, GrowsToWhatTheLargestLevelNeedsAndNoFurther)
         {"a window scrolled sideways moves back to stay in the buffer",
          {90, 300, {30, 0, 60, 32}}, 200, 60, {90, 300, {10, 0, 80, 32}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const ConsoleLayout next = grown(c.now, c.largest_columns, c.largest_rows);
         EXPECT_EQ(next.buffer_columns, c.next.buffer_columns) << c.what;

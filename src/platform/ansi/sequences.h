@@ -13,8 +13,10 @@ constexpr std::string_view csi = "\x1b[";
 
 // The cursor.
 constexpr std::string_view cursor_home = "\x1b[H";
+// clang-format off
 constexpr std::string_view cursor_down_line = "\x1b" "D";  // IND: scrolls on the bottom line
 constexpr std::string_view cursor_up_line = "\x1b" "M";    // RI
+// clang-format on
 constexpr std::string_view show_cursor = "\x1b[?25h";
 constexpr std::string_view hide_cursor = "\x1b[?25l";
 

@@ -22,7 +22,7 @@ int CellScreen::rows() const { return std::max(least_rows, cells_.lines()); }
 
 const std::vector<PageCell>& CellScreen::cells() const
 {
-    page_.assign(static_cast<size_t>(rows() * cols), page_cell(cells_.blank()));
+    page_.assign(static_cast<size_t>(rows()) * cols, page_cell(cells_.blank()));
     for (int row = 0; row < cells_.lines(); ++row) {
         const Cells::Row& drawn = cells_.rows()[static_cast<size_t>(row)];
         for (size_t col = 0; col < drawn.size(); ++col)

@@ -20,6 +20,8 @@ namespace {
 
 constexpr int longest_answer = 64;
 
+// The page's side is JavaScript, which the C++ formatter would garble.
+// clang-format off
 // `words`: the 32-bit words of the cells. `clears` counts the clears of the
 // screen: a phone's page fits its scale to what was drawn since the last one.
 EM_JS(void, page_show,
@@ -52,6 +54,7 @@ EM_JS(void, page_typed, (const char* answer), { LiguangPage.typed(UTF8ToString(a
 EM_JS(void, page_open, (const char* url), { LiguangPage.open(UTF8ToString(url)); });
 EM_ASYNC_JS(void, page_end, (int status), { await LiguangPage.end(status); });
 EM_ASYNC_JS(void, page_forever, (), { await new Promise(() => {}); });
+// clang-format on
 
 // The path of an address on the page's own origin: "https://host/qmz/x"
 // gives "qmz/x", asked of the folder the page was served from.

@@ -15,8 +15,11 @@ constexpr int gbk_first_trail = 0x40;
 constexpr int gbk_trails = 0xFE - 0x40 + 1;
 constexpr int gbk_cells = gbk_leads * gbk_trails;
 // The table as gbk_table.py packs it for the download; unpacked on first use.
+// Only declared here: clang-tidy takes the declarations for definitions.
+// NOLINTBEGIN(bugprone-dynamic-static-initializers)
 extern const unsigned char gbk_packed[];
 extern const std::size_t gbk_packed_size;
+// NOLINTEND(bugprone-dynamic-static-initializers)
 
 // The code point of a lead and trail byte; 0 when GBK has no such character.
 char32_t gbk_pair(unsigned char lead, unsigned char trail);

@@ -14,6 +14,8 @@
 namespace liguang::platform {
 namespace {
 
+// The page's side is JavaScript, which the C++ formatter would garble.
+// clang-format off
 // The size of one of the page's files, -1 when it has none of that name.
 EM_JS(int, page_file_size, (const char* name), { return LiguangPage.fileSize(UTF8ToString(name)); });
 EM_JS(void, page_file_copy, (const char* name, char* into, int size), {
@@ -25,6 +27,7 @@ EM_JS(void, page_file_copy, (const char* name, char* into, int size), {
 EM_ASYNC_JS(int, page_store_save, (const char* bytes, int size), {
     return await LiguangPage.storeSave(HEAPU8.slice(bytes, bytes + size));
 });
+// clang-format on
 
 int errno_of_store_failure(int failure)
 {

@@ -5,6 +5,8 @@
 namespace liguang::platform {
 namespace {
 
+// The page's side is JavaScript, which the C++ formatter would garble.
+// clang-format off
 EM_JS(bool, page_keep_record, (const char* bytes, int size), {
     return typeof LiguangRecording === "undefined" || LiguangRecording.append(HEAPU8.slice(bytes, bytes + size));
 });
@@ -17,6 +19,7 @@ EM_JS(int, page_start_number, (int which), {
     return start ? [start.frame, start.paused, start.speed][which] | 0 : 0;
 });
 EM_JS(void, page_seek_to, (int frame, int paused, int speed), { LiguangRecording.seekBack(frame, paused, speed); });
+// clang-format on
 
 }  // namespace
 

@@ -5,10 +5,13 @@
 namespace liguang::platform {
 namespace {
 
+// The page's side is JavaScript, which the C++ formatter would garble.
+// clang-format off
 // The page gives the watcher's keys (from the keyboard or its buttons)
 // while a replay plays.
 EM_ASYNC_JS(int, page_watch_key, (int timeout_ms), { return await LiguangRecording.nextKey(timeout_ms); });
 EM_JS(bool, page_has_watch_keys, (), { return typeof LiguangRecording !== "undefined"; });
+// clang-format on
 
 class PageWatchKeys : public WatchKeys {
 public:

@@ -530,7 +530,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Console> open_windows_console(ConsoleProcesses processes, ColourTables tables)
+std::unique_ptr<Console> open_windows_console(ConsoleProcesses processes, const ColourTables& tables)
 {
     return std::make_unique<WindowsConsole>(std::move(processes), tables);
 }

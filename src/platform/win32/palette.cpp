@@ -4,12 +4,14 @@
 
 namespace liguang::platform {
 
+// clang-format off
 const ColourTable standard_colours = {
     RGB(0, 0, 0),       RGB(0, 0, 128),   RGB(0, 128, 0),   RGB(0, 128, 128),
     RGB(128, 0, 0),     RGB(128, 0, 128), RGB(128, 128, 0), RGB(192, 192, 192),
     RGB(128, 128, 128), RGB(0, 0, 255),   RGB(0, 255, 0),   RGB(0, 255, 255),
     RGB(255, 0, 0),     RGB(255, 0, 255), RGB(255, 255, 0), RGB(255, 255, 255),
 };
+// clang-format on
 
 bool read_colours(HANDLE out, ColourTable& table)
 {

@@ -10,6 +10,6 @@
 
 namespace liguang::platform {
 
-std::unique_ptr<Console> open_windows_console(ConsoleProcesses processes, ColourTables tables = {});
+std::unique_ptr<Console> open_windows_console(ConsoleProcesses processes, const ColourTables& tables = {});
 
 }  // namespace liguang::platform
