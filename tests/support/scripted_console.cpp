@@ -141,7 +141,7 @@ void ScriptedConsole::press(const std::vector<std::string>& keys)
 void ScriptedConsole::type(const std::string& typed)
 {
     typed_ = typed;
-    typed_rest.clear();
+    type_ahead().clear();
 }
 
 std::string ScriptedConsole::read_line()
