@@ -33,11 +33,22 @@ constexpr int width_of(std::uint16_t glyph) { return is_gbk_lead(static_cast<uns
 // The GBK bytes of a glyph ("" for a right half).
 std::string gbk_of_glyph(std::uint16_t glyph);
 
+// A cell as the grid keeps it: its glyph by number.
 struct Cell {
     std::uint16_t glyph = ' ';
     std::uint16_t attr = 7;
     bool operator==(const Cell&) const = default;
 };
+
+// A cell as it is read back: its glyph as GBK text, empty for the right half
+// of a wide character.
+struct TextCell {
+    std::string glyph = " ";
+    std::uint16_t attr = 7;
+    bool operator==(const TextCell&) const = default;
+};
+
+TextCell text_cell(const Cell& cell);
 
 class Cells {
 public:

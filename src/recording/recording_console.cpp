@@ -15,7 +15,7 @@ std::uint32_t bounded_ms(std::int64_t ms) { return static_cast<std::uint32_t>(st
 RecordingConsole::RecordingConsole(platform::Console& inner, RecordSink sink, const std::string& game_version)
     : ForwardingConsole(inner), sink_(std::move(sink))
 {
-    keep(encode_header(Header{game_version, FrameGrid::columns, FrameGrid::least_rows}));
+    keep(encode_header(Header{game_version, platform::GameScreen::columns, platform::GameScreen::least_rows}));
     // The console may end the play itself, in the middle of a call (at the
     // end of the player's input): the recording ends there, not cut short.
     inner.before_end = [this](int status) { put_end(status); };

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "platform/forwarding_console.h"
+#include "platform/game_screen.h"
 #include "recording/format.h"
-#include "recording/frame_grid.h"
 
 namespace liguang::recording {
 
@@ -42,8 +42,6 @@ public:
     // Never returns: it ends the wrapped console.
     void end(int status) override;
 
-    const FrameGrid& grid() const { return grid_; }
-
 private:
     void put(Tag tag, std::uint32_t number = 0, std::uint32_t second = 0, std::string bytes = {});
     void keep(const std::string& bytes);
@@ -51,7 +49,7 @@ private:
     void put_end(int status);
 
     RecordSink sink_;
-    FrameGrid grid_;
+    platform::GameScreen grid_;
     bool keeping_ = true;
     bool ended_ = false;
     bool clock_read_ = false;

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/game_screen.h"
 #include "platform/watch_keys.h"
 #include "recording/format.h"
-#include "recording/frame_grid.h"
 
 namespace liguang::recording {
 
@@ -132,7 +132,7 @@ private:
     RecordReader reader_;
     platform::Console& display_;
     ReplayOptions options_;
-    FrameGrid grid_;
+    platform::GameScreen grid_;
     std::string last_typed_;
     std::string stopped_;  // why the replay stopped, once it has
     // "made by liguang v1.0.0, this is v1.0.1", for a recording of another

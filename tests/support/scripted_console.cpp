@@ -12,7 +12,7 @@ namespace {
 
 constexpr int skip_event = -1;
 
-std::string gbk_of(const std::vector<Cell>& cells, size_t from, size_t to)
+std::string gbk_of(const std::vector<platform::TextCell>& cells, size_t from, size_t to)
 {
     std::string bytes;
     for (size_t i = from; i < to && i < cells.size(); ++i) bytes += cells[i].glyph;
@@ -170,7 +170,7 @@ void ScriptedConsole::copy_row(int r)
     auto& cells = screen.rows[static_cast<size_t>(r)];
     cells.resize(drawn.size());
     for (size_t col = 0; col < drawn.size(); ++col)
-        cells[col] = Cell{platform::gbk_of_glyph(drawn[col].glyph), drawn[col].attr};
+        cells[col] = platform::text_cell(drawn[col]);
 }
 
 void ScriptedConsole::set_attr(std::uint16_t a)

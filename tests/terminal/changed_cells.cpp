@@ -51,15 +51,13 @@ std::string move(int row, int col, int to_row, int to_col)
                              [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
 }
 
-const testing::Cell& cell_at(const testing::Screen& screen, int r, int col)
+const platform::TextCell& cell_at(const testing::Screen& screen, int r, int col)
 {
-    static const testing::Cell blank;
+    static const platform::TextCell blank;
     if (r >= screen.height()) return blank;
     const auto& row = screen.rows[static_cast<size_t>(r)];
     return col < static_cast<int>(row.size()) ? row[static_cast<size_t>(col)] : blank;
 }
-
-bool same(const testing::Cell& a, const testing::Cell& b) { return a.glyph == b.glyph && a.attr == b.attr; }
 
 int columns(const testing::Screen& screen, int r)
 {
@@ -87,8 +85,8 @@ std::string changed_cells_minimum(const testing::Screen& before, const testing::
     for (int r = 0; r < rows; ++r) {
         const int cols = std::max(columns(before, r), columns(after, r));
         for (int col = 0; col < cols; ++col) {
-            const testing::Cell& now = cell_at(after, r, col);
-            if (same(now, cell_at(before, r, col))) continue;
+            const platform::TextCell& now = cell_at(after, r, col);
+            if (now == cell_at(before, r, col)) continue;
             if (now.glyph.empty()) continue;  // the right half of a wide character
             bytes += move(pen.row, pen.col, r, col);
             if (now.attr != pen.attr) {
