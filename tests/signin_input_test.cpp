@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "console/services.h"
-#include "console/typed.h"
 #include "game_test.h"
 #include "platform/forwarding_console.h"
 #include "progress/save_code.h"
 #include "progress/signin.h"
 #include "progress/state.h"
+#include "text/services.h"
+#include "text/typed.h"
 
 namespace liguang::testing {
 namespace {

@@ -12,11 +12,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/narration.h"
-#include "console/services.h"
-#include "console/text.h"
 #include "menus/screens.h"
 #include "platform/forwarding_console.h"
+#include "text/narration.h"
+#include "text/services.h"
+#include "text/text.h"
 
 namespace liguang {
 namespace {

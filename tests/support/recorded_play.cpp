@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "console/services.h"
 #include "menus/home.h"
 #include "recording/format.h"
 #include "recording/recording_console.h"
+#include "text/services.h"
 
 namespace liguang::testing {
 

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <fstream>
 
-#include "console/text.h"
 #include "progress/save_code.h"
+#include "text/text.h"
 
 namespace liguang::testing {
 namespace {

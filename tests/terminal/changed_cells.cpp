@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "console/text.h"
+#include "text/text.h"
 #include "platform/ansi/screen_writer.h"
 #include "platform/ansi/sequences.h"
 

@@ -1,9 +1,9 @@
-#include "console/typed.h"
+#include "text/typed.h"
 
 #include <charconv>
 #include <cstddef>
 
-#include "console/services.h"
+#include "text/services.h"
 
 namespace liguang {
 namespace {
