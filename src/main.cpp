@@ -2,7 +2,7 @@
 #include "platform/console.h"
 
 #ifdef __EMSCRIPTEN__
-#include "recording/page_play.h"
+#include "platform/web/page_play.h"
 #else
 #include "command_line.h"
 #endif

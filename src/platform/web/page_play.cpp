@@ -1,12 +1,12 @@
-#include "recording/page_play.h"
+#include "platform/web/page_play.h"
 
 #include <exception>
 #include <optional>
 
 #include "menus/home.h"
 #include "platform/console.h"
-#include "platform/page_recording.h"
 #include "platform/watch_keys.h"
+#include "platform/web/page_recording.h"
 #include "recording/recording_console.h"
 #include "recording/replay_console.h"
 
