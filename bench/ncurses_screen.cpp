@@ -65,7 +65,7 @@ void NcursesScreen::draw(const testing::Screen& shown)
         for (const platform::TextCell& cell : shown.rows[static_cast<size_t>(r)]) {
             if (cell.glyph.empty()) continue;
             attrset(COLOR_PAIR(cell.attr + 1));
-            addstr(terminal_bytes(cell.glyph).c_str());
+            addstr(testing::terminal_bytes(cell.glyph).c_str());
         }
     }
     refresh();

@@ -4,11 +4,11 @@
 #include <map>
 #include <vector>
 
-#include "text/text.h"
 #include "platform/ansi/screen_writer.h"
 #include "platform/ansi/sequences.h"
+#include "text/text.h"
 
-namespace liguang::bench {
+namespace liguang::testing {
 namespace {
 
 using namespace platform::sequences;
@@ -51,7 +51,7 @@ std::string move(int row, int col, int to_row, int to_col)
                              [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
 }
 
-const platform::TextCell& cell_at(const testing::Screen& screen, int r, int col)
+const platform::TextCell& cell_at(const Screen& screen, int r, int col)
 {
     static const platform::TextCell blank;
     if (r >= screen.height()) return blank;
@@ -59,7 +59,7 @@ const platform::TextCell& cell_at(const testing::Screen& screen, int r, int col)
     return col < static_cast<int>(row.size()) ? row[static_cast<size_t>(col)] : blank;
 }
 
-int columns(const testing::Screen& screen, int r)
+int columns(const Screen& screen, int r)
 {
     return r < screen.height() ? static_cast<int>(screen.rows[static_cast<size_t>(r)].size()) : 0;
 }
@@ -77,8 +77,7 @@ const std::string& terminal_bytes(const std::string& gbk)
     return sent[gbk] = std::string(glyphs(cells.at(0, 0).glyph));
 }
 
-std::string changed_cells_minimum(const testing::Screen& before, const testing::Screen& after, int width,
-                                  TerminalPen& pen)
+std::string changed_cells_minimum(const Screen& before, const Screen& after, int width, TerminalPen& pen)
 {
     std::string bytes;
     const int rows = std::max(before.height(), after.height());
@@ -102,4 +101,4 @@ std::string changed_cells_minimum(const testing::Screen& before, const testing::
     return bytes;
 }
 
-}  // namespace liguang::bench
+}  // namespace liguang::testing
