@@ -1,4 +1,4 @@
-// The screen as the Windows console keeps it, for every home: the game's
+// The screen as the Windows console keeps it, for every platform: the game's
 // GBK bytes in, a grid of cells out, each a glyph, its width and its
 // attribute. A lead byte waits for its trail byte, since the typewriter
 // writes one byte at a time. What a byte that is no character shows is
@@ -11,7 +11,7 @@
 //   one column; the byte after a lone lead byte counts on its own;
 // - '\n' ends the line, '\r' goes back to its start, other control bytes
 //   show nothing.
-// No I/O: each home draws the grid its own way.
+// No I/O: each platform draws the grid its own way.
 #pragma once
 
 #include <cstdint>

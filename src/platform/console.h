@@ -1,22 +1,23 @@
 // The one seam between the game and the machine it runs on. The game talks
 // only to a Console; each backend hides its OS calls behind it.
 //
-// The backends live one folder a home: posix/ (a terminal), win32/ (the
+// The backends live one folder a platform: posix/ (a terminal), win32/ (the
 // Windows console) and web/ (a browser page). ansi/ holds the terminal's
 // pieces with no I/O of their own: the screen writer and the key decoder.
-// Beside this file stands what every home shares: the cell model that turns
-// the game's bytes into a screen (cells.h), the dice (dice.h), the game's
-// data files (data_path.cpp), the save through the console
-// (console_save.cpp), and the seams of recordings (new_file.h, watch_keys.h,
-// page_recording.h), which each home implements in its folder. The tests'
+// Beside this file stands what every platform shares: the cell model that
+// turns the game's bytes into a screen (cells.h, game_screen.h), the dice
+// (dice.h), the game's data files (data_path.cpp), the save through the
+// console (console_save.cpp), the base of the consoles that wrap another
+// (forwarding_console.h), and the seams of recordings (new_file.h,
+// watch_keys.h), which each platform implements in its folder. The tests'
 // scripted console is in tests/support/. To write a backend:
 // - implement every operation below, and open_native_console() to make it;
 // - wait_key, sleep_ms, message_box and read_line block the game until
 //   they are done, as on the Windows console; poll_skip and key_down never
 //   block;
-// - fetch and open_url may be missing on a home: fetch then returns nothing,
-//   which the game takes as "no answer" from the version host, and open_url
-//   returns false;
+// - fetch and open_url may be missing on a platform: fetch then returns
+//   nothing, which the game takes as "no answer" from the version host, and
+//   open_url returns false;
 // - add the backend's files to its list in CMakeLists.txt, under its
 //   LIGUANG_PLATFORM name.
 #pragma once
@@ -122,7 +123,7 @@ public:
     [[noreturn]] virtual void end(int status) = 0;
 
     // What the typed answers have read and not used yet: the rest of a
-    // line, which answers the next question (console/typed.cpp). Kept by
+    // line, which answers the next question (text/typed.cpp). Kept by
     // the console that reads the player's input; a wrapper hands on the one
     // of the console it wraps.
     virtual std::string& type_ahead() { return type_ahead_; }

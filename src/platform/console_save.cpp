@@ -7,8 +7,8 @@
 
 namespace liguang::platform {
 
-// Some homes cannot tell a folder in the way from a refusal (Windows says
-// access denied); the player is told the same on every home.
+// Some platforms cannot tell a folder in the way from a refusal (Windows says
+// access denied); the player is told the same on every platform.
 bool Console::save_file(const std::string& path, std::string_view bytes)
 {
     errno = 0;

@@ -51,7 +51,7 @@ struct ReplayOptions {
     // Called at every frame (each wait for a key), with its number from 1,
     // when the display shows it.
     std::function<void(int frame)> on_frame;
-    // Called when the replay stops, where the home cannot catch what a stop
+    // Called when the replay stops, where the platform cannot catch what a stop
     // throws (the browser build); it must not return.
     std::function<void(const ReplayStopped&)> on_stop;
     // The replay's own words in English (for an English locale); else in
@@ -62,7 +62,7 @@ struct ReplayOptions {
     int start_frame = 0;
     bool paused = false;
     // Where the game cannot start again in place (the browser build): asked
-    // to go back, so the home can start the replay afresh at that frame.
+    // to go back, so the platform can start the replay afresh at that frame.
     std::function<void(const ReplaySeek&)> on_seek_back = nullptr;
 };
 

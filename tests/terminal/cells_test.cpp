@@ -57,7 +57,7 @@ TEST(Cells, ALeadByteWaitsForItsTrailByteInTheNextWrite)
 }
 
 // An unassigned pair, then a letter: the letter stands in column 2 on every
-// home, as the console counts the pair's two bytes.
+// platform, as the console counts the pair's two bytes.
 const std::string drift = "\xA2\xE3" "X";
 
 TEST(UnassignedPair, KeepsTheLetterAfterItInColumnTwoOnTheTerminal)
