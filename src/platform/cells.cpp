@@ -40,8 +40,6 @@ std::string gbk_of_glyph(std::uint16_t glyph)
     return {static_cast<char>(glyph >> 8), static_cast<char>(glyph & 0xFF)};
 }
 
-TextCell text_cell(const Cell& cell) { return TextCell{gbk_of_glyph(cell.glyph), cell.attr}; }
-
 void Cells::write(std::string_view gbk, bool widens)
 {
     const int widest_before = widest_;

@@ -48,7 +48,7 @@ struct TextCell {
     bool operator==(const TextCell&) const = default;
 };
 
-TextCell text_cell(const Cell& cell);
+inline TextCell text_cell(const Cell& cell) { return TextCell{gbk_of_glyph(cell.glyph), cell.attr}; }
 
 class Cells {
 public:

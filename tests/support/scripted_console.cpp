@@ -169,8 +169,11 @@ void ScriptedConsole::copy_row(int r)
     if (screen.height() <= r) screen.rows.resize(static_cast<size_t>(r) + 1);
     auto& cells = screen.rows[static_cast<size_t>(r)];
     cells.resize(drawn.size());
-    for (size_t col = 0; col < drawn.size(); ++col)
-        cells[col] = platform::text_cell(drawn[col]);
+    // Field by field, in place: this runs for every cell of every write.
+    for (size_t col = 0; col < drawn.size(); ++col) {
+        cells[col].glyph = platform::gbk_of_glyph(drawn[col].glyph);
+        cells[col].attr = drawn[col].attr;
+    }
 }
 
 void ScriptedConsole::set_attr(std::uint16_t a)
