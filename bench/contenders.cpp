@@ -48,14 +48,14 @@ Drawer minimum_drawer(const Sequence& sequence, int fd)
 {
     struct Shown {
         const testing::Screen* screen;
-        TerminalPen pen;
+        testing::TerminalPen pen;
     };
     static const testing::Screen blank;
     auto shown = std::make_shared<Shown>(Shown{&blank, {}});
     return [&sequence, shown, fd](size_t pass) {
         const testing::Screen& next = sequence.screens[pass];
         std::string frame = shown->screen == &blank ? "\x1b[?25l" : "";
-        frame += changed_cells_minimum(*shown->screen, next, window.cols, shown->pen);
+        frame += testing::changed_cells_minimum(*shown->screen, next, window.cols, shown->pen);
         shown->screen = &next;
         write_all(fd, frame);
         return frame.size();

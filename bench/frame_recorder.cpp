@@ -1,7 +1,7 @@
 #include "frame_recorder.h"
 
-#include "console/text.h"
 #include "progress/state.h"
+#include "text/text.h"
 
 namespace liguang::bench {
 

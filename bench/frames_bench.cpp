@@ -12,11 +12,11 @@
 #include <string>
 
 #include "benchmarks.h"
-#include "console/text.h"
 #include "frame_recorder.h"
 #include "level_frames.h"
 #include "platform/ansi/screen_writer.h"
 #include "terminal_sink.h"
+#include "text/text.h"
 
 extern char** environ;
 

@@ -62,10 +62,10 @@ void NcursesScreen::draw(const testing::Screen& shown)
     erase();
     for (int r = 0; r < shown.height() && r < LINES; ++r) {
         move(r, 0);
-        for (const testing::Cell& cell : shown.rows[static_cast<size_t>(r)]) {
+        for (const platform::TextCell& cell : shown.rows[static_cast<size_t>(r)]) {
             if (cell.glyph.empty()) continue;
             attrset(COLOR_PAIR(cell.attr + 1));
-            addstr(terminal_bytes(cell.glyph).c_str());
+            addstr(testing::terminal_bytes(cell.glyph).c_str());
         }
     }
     refresh();

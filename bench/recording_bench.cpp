@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "benchmarks.h"
-#include "console/services.h"
 #include "levels/levels.h"
-#include "progress/state.h"
 #include "platform/ansi/screen_writer.h"
 #include "platform/watch_keys.h"
+#include "progress/state.h"
 #include "recorded_play.h"
 #include "recording/format.h"
 #include "recording/watching.h"
+#include "text/services.h"
 
 namespace liguang::bench {
 namespace {

@@ -23,11 +23,11 @@ namespace {
 double minimum_per_frame(const Sequence& sequence, const std::vector<size_t>& order)
 {
     double bytes = 0;
-    TerminalPen pen;
+    testing::TerminalPen pen;
     size_t previous = 0;
     for (size_t next : order) {
         bytes += static_cast<double>(
-            changed_cells_minimum(sequence.screens[previous], sequence.screens[next], window.cols, pen).size());
+            testing::changed_cells_minimum(sequence.screens[previous], sequence.screens[next], window.cols, pen).size());
         previous = next;
     }
     return bytes / static_cast<double>(order.size());

@@ -82,10 +82,10 @@ void SlangScreen::draw(const testing::Screen& shown)
     SLsmg_erase_eos();
     for (int r = 0; r < shown.height() && r < SLtt_Screen_Rows; ++r) {
         SLsmg_gotorc(r, 0);
-        for (const testing::Cell& cell : shown.rows[static_cast<size_t>(r)]) {
+        for (const platform::TextCell& cell : shown.rows[static_cast<size_t>(r)]) {
             if (cell.glyph.empty()) continue;
             SLsmg_set_color(cell.attr + 1);
-            const std::string& bytes = terminal_bytes(cell.glyph);
+            const std::string& bytes = testing::terminal_bytes(cell.glyph);
             auto* text = reinterpret_cast<SLuchar_Type*>(const_cast<char*>(bytes.data()));
             SLsmg_write_chars(text, text + bytes.size());
         }

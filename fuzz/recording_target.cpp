@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/services.h"
 #include "menus/home.h"
 #include "progress/state.h"
 #include "recording/format.h"
 #include "recording/replay_console.h"
 #include "scripted_console.h"
+#include "text/services.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "platform/console.h"
 
 #ifdef __EMSCRIPTEN__
-#include "recording/page_play.h"
+#include "platform/web/page_play.h"
 #else
 #include "command_line.h"
 #endif
@@ -15,7 +15,7 @@ constexpr const char* version = "v" LIGUANG_VERSION;
 
 #ifdef __EMSCRIPTEN__
 // The page starts the game with no command line, and keeps every play.
-int main() { liguang::recording::play_in_page(version); }
+int main() { liguang::platform::play_in_page(version); }
 #else
 int main(int argc, char** argv)
 {

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "console/services.h"
 #include "game_test.h"
 #include "menus/home.h"
 #include "menus/screens.h"
 #include "progress/state.h"
 #include "screen_expectation.h"
+#include "text/services.h"
 
 namespace liguang::testing {
 namespace {

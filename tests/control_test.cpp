@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "console/services.h"
 #include "game_test.h"
 #include "menus/home.h"
 #include "menus/screens.h"
 #include "progress/state.h"
 #include "screen_expectation.h"
+#include "text/services.h"
 
 namespace liguang::testing {
 namespace {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "console/services.h"
 #include "game_test.h"
 #include "level_play.h"
 #include "levels/frame.h"
@@ -13,6 +12,7 @@
 #include "menus/screens.h"
 #include "progress/state.h"
 #include "screen_reading.h"
+#include "text/services.h"
 
 namespace liguang::testing {
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "console/services.h"
 #include "environment.h"
 #include "game_test.h"
 #include "menus/home.h"
 #include "progress/state.h"
+#include "text/services.h"
 
 namespace liguang::testing {
 namespace {

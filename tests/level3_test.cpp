@@ -2,11 +2,11 @@
 
 #include <deque>
 
-#include "console/services.h"
-#include "console/typed.h"
 #include "level_test.h"
 #include "progress/state.h"
 #include "screen_reading.h"
+#include "text/services.h"
+#include "text/typed.h"
 
 namespace liguang::testing {
 namespace {

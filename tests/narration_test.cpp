@@ -2,9 +2,9 @@
 
 #include <numeric>
 
-#include "console/narration.h"
-#include "console/services.h"
 #include "game_test.h"
+#include "text/narration.h"
+#include "text/services.h"
 
 namespace liguang::testing {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "console/services.h"
 #include "game_test.h"
 #include "menus/screens.h"
+#include "text/services.h"
 
 namespace liguang::testing {
 namespace {

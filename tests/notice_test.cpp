@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "console/services.h"
 #include "game_test.h"
 #include "menus/home.h"
 #include "menus/notice.h"
 #include "menus/screens.h"
+#include "text/services.h"
 
 namespace liguang::testing {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "console/services.h"
 #include "level_test.h"
 #include "progress/state.h"
 #include "screen_reading.h"
+#include "text/services.h"
 
 namespace liguang::testing {
 namespace {

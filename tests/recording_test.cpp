@@ -6,7 +6,6 @@
 
 #include <filesystem>
 
-#include "console/services.h"
 #include "game_test.h"
 #include "level_play.h"
 #include "levels/levels.h"
@@ -15,6 +14,7 @@
 #include "recorded_play.h"
 #include "recording/format.h"
 #include "recording/recording_console.h"
+#include "text/services.h"
 
 namespace liguang::testing {
 namespace {

@@ -5,7 +5,6 @@
 
 #include <deque>
 
-#include "console/services.h"
 #include "game_test.h"
 #include "level_play.h"
 #include "levels/levels.h"
@@ -14,6 +13,7 @@
 #include "recording/format.h"
 #include "recording/replay_console.h"
 #include "recording/watching.h"
+#include "text/services.h"
 
 namespace liguang::testing {
 namespace {

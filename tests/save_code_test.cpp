@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "console/services.h"
 #include "game_test.h"
 #include "progress/save_code.h"
 #include "progress/state.h"
+#include "text/services.h"
 
 namespace liguang::testing {
 namespace {

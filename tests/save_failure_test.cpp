@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "console/services.h"
 #include "game_test.h"
 #include "level_play.h"
 #include "levels/levels.h"
 #include "menus/home.h"
 #include "progress/state.h"
 #include "screen_expectation.h"
+#include "text/services.h"
 
 namespace liguang::testing {
 namespace {

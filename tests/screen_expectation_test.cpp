@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "console/services.h"
 #include "game_test.h"
 #include "levels/levels.h"
 #include "progress/state.h"
 #include "screen_expectation.h"
+#include "text/services.h"
 
 namespace liguang::testing {
 namespace {

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "console/services.h"
-#include "console/typed.h"
 #include "game_test.h"
+#include "platform/forwarding_console.h"
 #include "progress/save_code.h"
 #include "progress/signin.h"
 #include "progress/state.h"
+#include "text/services.h"
+#include "text/typed.h"
 
 namespace liguang::testing {
 namespace {
@@ -250,6 +251,21 @@ TEST_F(SigninInputTest, WhatIsLeftOfALineAnswersOnlyOnItsOwnConsole)
     EXPECT_EQ(read_number(first, ok), 7);
     EXPECT_EQ(read_number(second, ok), 9);
     EXPECT_TRUE(ok);
+}
+
+// The notice's page area and a recording wrap the console they are handed:
+// an answer asked through the wrapper and the next one asked without it
+// read on in the same line.
+TEST_F(SigninInputTest, WhatIsLeftOfALineAnswersThroughAWrapperToo)
+{
+    ScriptedConsole player;
+    player.type("ABCD 7 XYZ\nWXYZ\n");
+    platform::ForwardingConsole wrapper(player);
+    EXPECT_EQ(read_word(wrapper), "ABCD");
+    bool ok = false;
+    EXPECT_EQ(read_number(player, ok), 7);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(read_word(wrapper), "WXYZ") << "the number dropped the rest of its line";
 }
 
 TEST_F(SigninInputTest, TheCodeAndTheAnswerStillShareALine)

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "console/services.h"
 #include "environment.h"
 #include "game_test.h"
 #include "progress/save_code.h"
 #include "progress/signin.h"
 #include "progress/state.h"
 #include "progress/web_host.h"
+#include "text/services.h"
 
 namespace liguang::testing {
 namespace {

@@ -1,10 +1,10 @@
 #include "levels/frame.h"
 
-#include "console/narration.h"
-#include "console/services.h"
-#include "console/text.h"
 #include "progress/save_code.h"
 #include "progress/state.h"
+#include "text/narration.h"
+#include "text/services.h"
+#include "text/text.h"
 
 namespace liguang {
 

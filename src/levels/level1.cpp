@@ -7,9 +7,9 @@
 // hard, ends in failure.
 #include "levels/levels.h"
 
-#include "console/services.h"
 #include "levels/frame.h"
 #include "progress/state.h"
+#include "text/services.h"
 
 namespace liguang {
 namespace {

@@ -6,10 +6,10 @@
 // depending on the difficulty.
 #include <string_view>
 
-#include "console/services.h"
 #include "levels/frame.h"
 #include "levels/levels.h"
 #include "progress/state.h"
+#include "text/services.h"
 
 namespace liguang {
 namespace {

@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "console/narration.h"
-#include "console/services.h"
-#include "console/typed.h"
 #include "levels/frame.h"
 #include "levels/levels.h"
 #include "progress/state.h"
+#include "text/narration.h"
+#include "text/services.h"
+#include "text/typed.h"
 
 namespace liguang {
 namespace {

@@ -4,11 +4,11 @@
 // sum 1, 1, 3 stops the walls on easy, the complaint about it calls 铎叔 in
 // on normal, to be removed with K, and on hard the spikes let the player
 // through in the TV's column.
-#include "console/narration.h"
-#include "console/services.h"
 #include "levels/frame.h"
 #include "levels/levels.h"
 #include "progress/state.h"
+#include "text/narration.h"
+#include "text/services.h"
 
 namespace liguang {
 namespace {

@@ -6,12 +6,12 @@
 // and the whole matrix with it.
 #include <string>
 
-#include "console/narration.h"
-#include "console/services.h"
 #include "levels/frame.h"
 #include "levels/levels.h"
 #include "progress/save_code.h"
 #include "progress/state.h"
+#include "text/narration.h"
+#include "text/services.h"
 
 namespace liguang {
 namespace {

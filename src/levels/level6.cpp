@@ -9,9 +9,9 @@
 // short ride down and clears the level.
 #include "levels/levels.h"
 
-#include "console/services.h"
 #include "levels/frame.h"
 #include "progress/state.h"
+#include "text/services.h"
 
 namespace liguang {
 namespace {

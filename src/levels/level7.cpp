@@ -15,10 +15,10 @@
 #include <limits>
 #include <string>
 
-#include "console/narration.h"
-#include "console/services.h"
 #include "levels/frame.h"
 #include "progress/state.h"
+#include "text/narration.h"
+#include "text/services.h"
 
 namespace liguang {
 namespace {

@@ -1,7 +1,7 @@
 // The achievements list: the three achievements, unlocked or not.
-#include "console/services.h"
 #include "menus/screens.h"
 #include "progress/state.h"
+#include "text/services.h"
 
 namespace liguang {
 namespace {

@@ -2,10 +2,10 @@
 // stories and the level names on page 2.
 #include <string>
 
-#include "console/services.h"
 #include "menus/screens.h"
 #include "progress/signin.h"
 #include "progress/state.h"
+#include "text/services.h"
 
 namespace liguang {
 namespace {

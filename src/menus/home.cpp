@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "console/narration.h"
-#include "console/services.h"
-#include "console/text.h"
 #include "levels/levels.h"
 #include "menus/screens.h"
 #include "progress/save_code.h"
 #include "progress/signin.h"
 #include "progress/state.h"
 #include "progress/web_host.h"
+#include "text/narration.h"
+#include "text/services.h"
+#include "text/text.h"
 
 namespace liguang {
 namespace {

@@ -2,11 +2,11 @@
 // come, and the difficulty banner shown for 3 s before a level starts.
 #include <string>
 
-#include "console/narration.h"
-#include "console/services.h"
 #include "levels/levels.h"
 #include "menus/screens.h"
 #include "progress/state.h"
+#include "text/narration.h"
+#include "text/services.h"
 
 namespace liguang {
 namespace {

@@ -8,16 +8,15 @@
 // player cannot have, and its footer, which tells how to leave, always shows.
 #include "menus/notice.h"
 
-#include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-#include "console/narration.h"
-#include "console/services.h"
-#include "console/text.h"
 #include "menus/screens.h"
+#include "platform/forwarding_console.h"
+#include "text/narration.h"
+#include "text/services.h"
+#include "text/text.h"
 
 namespace liguang {
 namespace {
@@ -37,40 +36,15 @@ constexpr int text_lines = platform::smallest_window_rows - 4;
 // that would pass the last column, and the lines past the last are dropped.
 // Columns are counted by bytes, a character's two bytes being its two
 // columns, so no byte the console might show wider is missed.
-class PageArea : public Console {
+class PageArea : public platform::ForwardingConsole {
 public:
-    explicit PageArea(Console& screen) : screen_(screen) {}
+    explicit PageArea(Console& screen) : ForwardingConsole(screen) {}
     // The last line is done: nothing more can show.
     bool full() const { return line_ >= text_lines; }
 
     void write(std::string_view gbk) override
     {
         for (const char& byte : gbk) take(byte);
-    }
-    void set_attr(std::uint16_t attr) override { screen_.set_attr(attr); }
-    void clear() override { screen_.clear(); }
-    void wait_key() override { screen_.wait_key(); }
-    bool key_down(int vk) override { return screen_.key_down(vk); }
-    bool poll_skip() override { return screen_.poll_skip(); }
-    void sleep_ms(int ms) override { screen_.sleep_ms(ms); }
-    std::int64_t now_ms() override { return screen_.now_ms(); }
-    void message_box(std::string_view caption, std::string_view text) override
-    {
-        screen_.message_box(caption, text);
-    }
-    void show_cursor(bool visible) override { screen_.show_cursor(visible); }
-    std::string read_line() override { return screen_.read_line(); }
-    std::string fetch(const std::string& url) override { return screen_.fetch(url); }
-    bool open_url(const std::string& url) override { return screen_.open_url(url); }
-    int roll(int sides) override { return screen_.roll(sides); }
-    bool save_file(const std::string& path, std::string_view bytes) override
-    {
-        return screen_.save_file(path, bytes);
-    }
-    [[noreturn]] void end(int status) override
-    {
-        screen_.end(status);
-        std::abort();  // not reached; the compiler cannot see through the call
     }
 
 private:
@@ -81,13 +55,13 @@ private:
             ++line_;
             column_ = 0;
             line_cut_ = trail_ = false;
-            screen_.write("\n");
+            inner().write("\n");
             return;
         }
         if (line_cut_) return;
         if (trail_) {
             trail_ = false;
-            screen_.write(std::string_view(&byte, 1));
+            inner().write(std::string_view(&byte, 1));
             return;
         }
         const int width = is_gbk_lead(static_cast<unsigned char>(byte)) ? 2 : 1;
@@ -97,10 +71,9 @@ private:
         }
         column_ += width;
         trail_ = width == 2;
-        screen_.write(std::string_view(&byte, 1));
+        inner().write(std::string_view(&byte, 1));
     }
 
-    Console& screen_;
     int line_ = 0;
     int column_ = 0;
     bool line_cut_ = false;  // the rest of the line is cut

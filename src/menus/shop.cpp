@@ -1,10 +1,10 @@
 // 嘟噜's shop: the energy gun for 60 coins, and a shield that is never sold.
 #include <string>
 
-#include "console/narration.h"
-#include "console/services.h"
 #include "menus/screens.h"
 #include "progress/state.h"
+#include "text/narration.h"
+#include "text/services.h"
 
 namespace liguang {
 namespace {

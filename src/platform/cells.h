@@ -1,4 +1,4 @@
-// The screen as the Windows console keeps it, for every home: the game's
+// The screen as the Windows console keeps it, for every platform: the game's
 // GBK bytes in, a grid of cells out, each a glyph, its width and its
 // attribute. A lead byte waits for its trail byte, since the typewriter
 // writes one byte at a time. What a byte that is no character shows is
@@ -11,7 +11,7 @@
 //   one column; the byte after a lone lead byte counts on its own;
 // - '\n' ends the line, '\r' goes back to its start, other control bytes
 //   show nothing.
-// No I/O: each home draws the grid its own way.
+// No I/O: each platform draws the grid its own way.
 #pragma once
 
 #include <cstdint>
@@ -33,11 +33,22 @@ constexpr int width_of(std::uint16_t glyph) { return is_gbk_lead(static_cast<uns
 // The GBK bytes of a glyph ("" for a right half).
 std::string gbk_of_glyph(std::uint16_t glyph);
 
+// A cell as the grid keeps it: its glyph by number.
 struct Cell {
     std::uint16_t glyph = ' ';
     std::uint16_t attr = 7;
     bool operator==(const Cell&) const = default;
 };
+
+// A cell as it is read back: its glyph as GBK text, empty for the right half
+// of a wide character.
+struct TextCell {
+    std::string glyph = " ";
+    std::uint16_t attr = 7;
+    bool operator==(const TextCell&) const = default;
+};
+
+inline TextCell text_cell(const Cell& cell) { return TextCell{gbk_of_glyph(cell.glyph), cell.attr}; }
 
 class Cells {
 public:

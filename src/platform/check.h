@@ -1,4 +1,4 @@
-// What `liguang --check` finds where the game runs, each home its own part:
+// What `liguang --check` finds where the game runs, each platform its own part:
 // the terminal or console, and the commands the game starts. Looking
 // changes nothing and asks the player nothing.
 #pragma once

@@ -1,4 +1,4 @@
-// The game's dice on the real homes: a generator seeded from the clock at
+// The game's dice on the real platforms: a generator seeded from the clock at
 // start-up. The scripted console of the tests rolls what the test sets.
 #pragma once
 

@@ -1,5 +1,5 @@
 // The notice shown instead of a screen while the window is too small for
-// it, in the words of every home: the longest of its forms that fits the
+// it, in the words of every platform: the longest of its forms that fits the
 // window, down to one of 10 columns and 3 rows.
 #pragma once
 

@@ -28,7 +28,7 @@ Language language_of_locale(std::string_view locale_name);
 // none is set, the system's own language on Windows, Chinese elsewhere.
 Language words_language();
 
-// The system's own language, where no locale variable is set: each home's.
+// The system's own language, where no locale variable is set: each platform's.
 Language system_language();
 
 // The one of two texts (both UTF-8) in the player's language.

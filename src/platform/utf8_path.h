@@ -1,5 +1,5 @@
 // A path from UTF-8 bytes, as the command line gives its file names on
-// every home: on Windows the wide characters they stand for (a path made
+// every platform: on Windows the wide characters they stand for (a path made
 // from a narrow string there is read in the ANSI code page, which cannot
 // name C:\Users\张三), elsewhere the same bytes.
 #pragma once

@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <string>
 
-#include "console/services.h"
 #include "progress/state.h"
+#include "text/services.h"
 
 namespace liguang {
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "console/narration.h"
-#include "console/services.h"
-#include "console/typed.h"
 #include "progress/save_code.h"
 #include "progress/state.h"
 #include "progress/web_host.h"
+#include "text/narration.h"
+#include "text/services.h"
+#include "text/typed.h"
 
 namespace liguang {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
+#include "platform/forwarding_console.h"
+#include "platform/game_screen.h"
 #include "recording/format.h"
-#include "recording/frame_grid.h"
 
 namespace liguang::recording {
 
@@ -19,7 +19,7 @@ namespace liguang::recording {
 // be kept (a full disk).
 using RecordSink = std::function<bool(std::string_view bytes)>;
 
-class RecordingConsole : public platform::Console {
+class RecordingConsole : public platform::ForwardingConsole {
 public:
     RecordingConsole(platform::Console& inner, RecordSink sink, const std::string& game_version);
     ~RecordingConsole() override;
@@ -32,18 +32,15 @@ public:
     void wait_key() override;
     bool key_down(int vk) override;
     bool poll_skip() override;
-    void sleep_ms(int ms) override { inner_.sleep_ms(ms); }
     std::int64_t now_ms() override;
     void message_box(std::string_view caption, std::string_view text) override;
-    void show_cursor(bool visible) override { inner_.show_cursor(visible); }
     std::string read_line() override;
     std::string fetch(const std::string& url) override;
     bool open_url(const std::string& url) override;
     int roll(int sides) override;
     bool save_file(const std::string& path, std::string_view bytes) override;
-    [[noreturn]] void end(int status) override;
-
-    const FrameGrid& grid() const { return grid_; }
+    // Never returns: it ends the wrapped console.
+    void end(int status) override;
 
 private:
     void put(Tag tag, std::uint32_t number = 0, std::uint32_t second = 0, std::string bytes = {});
@@ -51,9 +48,8 @@ private:
     // The end record, once.
     void put_end(int status);
 
-    platform::Console& inner_;
     RecordSink sink_;
-    FrameGrid grid_;
+    platform::GameScreen grid_;
     bool keeping_ = true;
     bool ended_ = false;
     bool clock_read_ = false;

@@ -27,13 +27,13 @@ std::string within(const std::string& gbk, std::size_t columns)
 }
 
 // The status line stays shorter than a row, so it never wraps.
-std::string within_a_row(const std::string& gbk) { return within(gbk, FrameGrid::columns - 1); }
+std::string within_a_row(const std::string& gbk) { return within(gbk, platform::GameScreen::columns - 1); }
 
 // The lines of a message box (GBK): its caption, its text's lines and its
 // button, each at most a box's width.
 std::vector<std::string> box_lines(std::string_view caption, std::string_view text)
 {
-    constexpr std::size_t widest = FrameGrid::columns - 8;
+    constexpr std::size_t widest = platform::GameScreen::columns - 8;
     std::vector<std::string> lines{within(std::string(caption), widest)};
     std::size_t from = 0;
     for (;;) {
@@ -368,15 +368,15 @@ void ReplayConsole::paint()
     painted_status_ = shown;
     display_.set_attr(grid_.cleared_attr());
     display_.clear();
-    const int box_top = (FrameGrid::least_rows - static_cast<int>(box_.size())) / 2;
+    const int box_top = (platform::GameScreen::least_rows - static_cast<int>(box_.size())) / 2;
     const int rows = std::max(grid_.used_rows(), box_.empty() ? 0 : box_top + static_cast<int>(box_.size()));
     for (int row = 0; row < rows; ++row) {
         const int in_box = row - box_top;
         const bool boxed = in_box >= 0 && in_box < static_cast<int>(box_.size());
-        const int end = boxed ? paint_box_row(row, in_box) : paint_cells(row, 0, FrameGrid::columns, true);
+        const int end = boxed ? paint_box_row(row, in_box) : paint_cells(row, 0, platform::GameScreen::columns, true);
         display_.set_attr(grid_.cleared_attr());
         // A full row takes the cursor to the next by itself.
-        if (end < FrameGrid::columns) display_.write("\n");
+        if (end < platform::GameScreen::columns) display_.write("\n");
     }
     display_.set_attr(8);
     display_.write(line);
@@ -412,7 +412,7 @@ int ReplayConsole::paint_box_row(int row, int line)
     std::size_t widest = 0;
     for (const std::string& text : box_) widest = std::max(widest, text.size());
     const int width = static_cast<int>(widest) + 4;
-    const int left = (FrameGrid::columns - width) / 2;
+    const int left = (platform::GameScreen::columns - width) / 2;
     const std::string& text = box_[static_cast<std::size_t>(line)];
     const bool button = line == static_cast<int>(box_.size()) - 1;
     std::string cells = std::string(2 + (button ? (widest - text.size()) / 2 : 0), ' ') + text;
@@ -420,7 +420,7 @@ int ReplayConsole::paint_box_row(int row, int line)
     paint_cells(row, 0, left, false);
     display_.set_attr(line == 0 ? box_caption_attr : box_attr);
     display_.write(cells);
-    return paint_cells(row, left + width, FrameGrid::columns, true);
+    return paint_cells(row, left + width, platform::GameScreen::columns, true);
 }
 
 }  // namespace liguang::recording

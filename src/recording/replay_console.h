@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/game_screen.h"
 #include "platform/watch_keys.h"
 #include "recording/format.h"
-#include "recording/frame_grid.h"
 
 namespace liguang::recording {
 
@@ -51,7 +51,7 @@ struct ReplayOptions {
     // Called at every frame (each wait for a key), with its number from 1,
     // when the display shows it.
     std::function<void(int frame)> on_frame;
-    // Called when the replay stops, where the home cannot catch what a stop
+    // Called when the replay stops, where the platform cannot catch what a stop
     // throws (the browser build); it must not return.
     std::function<void(const ReplayStopped&)> on_stop;
     // The replay's own words in English (for an English locale); else in
@@ -62,7 +62,7 @@ struct ReplayOptions {
     int start_frame = 0;
     bool paused = false;
     // Where the game cannot start again in place (the browser build): asked
-    // to go back, so the home can start the replay afresh at that frame.
+    // to go back, so the platform can start the replay afresh at that frame.
     std::function<void(const ReplaySeek&)> on_seek_back = nullptr;
 };
 
@@ -132,7 +132,7 @@ private:
     RecordReader reader_;
     platform::Console& display_;
     ReplayOptions options_;
-    FrameGrid grid_;
+    platform::GameScreen grid_;
     std::string last_typed_;
     std::string stopped_;  // why the replay stopped, once it has
     // "made by liguang v1.0.0, this is v1.0.1", for a recording of another

@@ -17,14 +17,16 @@ struct Shown {
     int part;
 };
 
-Shown shown(const CellScreen& screen, int row, int col)
+Shown shown(const GameScreen& screen, int row, int col)
 {
-    const PageCell& cell = screen.cells()[static_cast<size_t>(row * CellScreen::cols + col)];
+    std::vector<PageCell> page;
+    lay_out_page(screen, page);
+    const PageCell& cell = page[static_cast<size_t>(row * GameScreen::columns + col)];
     return {cell.point, static_cast<int>(cell.attr_and_part & page_contract::attr_mask),
             static_cast<int>(cell.attr_and_part >> page_contract::part_shift)};
 }
 
-void expect_cell(const CellScreen& screen, int row, int col, char32_t point, int attr, int part)
+void expect_cell(const GameScreen& screen, int row, int col, char32_t point, int attr, int part)
 {
     const Shown cell = shown(screen, row, col);
     EXPECT_EQ(cell.point, point) << "at " << row << "," << col;
@@ -32,10 +34,10 @@ void expect_cell(const CellScreen& screen, int row, int col, char32_t point, int
     EXPECT_EQ(cell.part, part) << "at " << row << "," << col;
 }
 
-TEST(CellScreen, AChineseCharacterFillsTwoCellsInTheAttribute)
+TEST(PageScreen, AChineseCharacterFillsTwoCellsInTheAttribute)
 {
-    CellScreen screen;
-    screen.attr(12);
+    GameScreen screen;
+    screen.set_attr(12);
     screen.write(utf8_to_gbk("墙a"));
     expect_cell(screen, 0, 0, U'墙', 12, 2);
     expect_cell(screen, 0, 1, ' ', 12, 0);
@@ -43,19 +45,19 @@ TEST(CellScreen, AChineseCharacterFillsTwoCellsInTheAttribute)
     EXPECT_EQ(screen.cursor_col(), 3);
 }
 
-TEST(CellScreen, ALeadByteWaitsForItsTrailByteInTheNextWrite)
+TEST(PageScreen, ALeadByteWaitsForItsTrailByteInTheNextWrite)
 {
     const std::string wall = utf8_to_gbk("墙");
-    CellScreen screen;
+    GameScreen screen;
     screen.write(wall.substr(0, 1));
     EXPECT_EQ(screen.cursor_col(), 0);
     screen.write(wall.substr(1));
     expect_cell(screen, 0, 0, U'墙', 7, 2);
 }
 
-TEST(CellScreen, ALeadByteWithoutATrailByteShowsAsOneUnknownCharacter)
+TEST(PageScreen, ALeadByteWithoutATrailByteShowsAsOneUnknownCharacter)
 {
-    CellScreen screen;
+    GameScreen screen;
     screen.write("\xC7\n");
     expect_cell(screen, 0, 0, '?', 7, 1);
     EXPECT_EQ(screen.cursor_row(), 1);
@@ -64,9 +66,9 @@ TEST(CellScreen, ALeadByteWithoutATrailByteShowsAsOneUnknownCharacter)
 
 // An unassigned pair, then a letter: the letter stands in column 2, as on
 // the terminal and the scripted console.
-TEST(CellScreen, AnUnassignedPairTakesTwoColumnsAsOnEveryHome)
+TEST(PageScreen, AnUnassignedPairTakesTwoColumnsAsOnEveryPlatform)
 {
-    CellScreen screen;
+    GameScreen screen;
     // clang-format off
     screen.write("\xA2\xE3" "X");
     // clang-format on
@@ -76,17 +78,17 @@ TEST(CellScreen, AnUnassignedPairTakesTwoColumnsAsOnEveryHome)
     EXPECT_EQ(screen.cursor_col(), 3);
 }
 
-TEST(CellScreen, AWideCharacterThatDoesNotFitTheRowGoesToTheNext)
+TEST(PageScreen, AWideCharacterThatDoesNotFitTheRowGoesToTheNext)
 {
-    CellScreen screen;
-    screen.write(std::string(CellScreen::cols - 1, '.') + utf8_to_gbk("我"));
-    expect_cell(screen, 0, CellScreen::cols - 1, ' ', 7, 1);
+    GameScreen screen;
+    screen.write(std::string(GameScreen::columns - 1, '.') + utf8_to_gbk("我"));
+    expect_cell(screen, 0, GameScreen::columns - 1, ' ', 7, 1);
     expect_cell(screen, 1, 0, U'我', 7, 2);
 }
 
-TEST(CellScreen, WritingOverHalfAWideCharacterBlanksItsOtherHalf)
+TEST(PageScreen, WritingOverHalfAWideCharacterBlanksItsOtherHalf)
 {
-    CellScreen screen;
+    GameScreen screen;
     screen.write(utf8_to_gbk("墙墙") + "\r.");
     expect_cell(screen, 0, 0, '.', 7, 1);
     expect_cell(screen, 0, 1, ' ', 7, 1);
@@ -95,22 +97,22 @@ TEST(CellScreen, WritingOverHalfAWideCharacterBlanksItsOtherHalf)
     expect_cell(screen, 0, 3, ' ', 7, 1);
 }
 
-TEST(CellScreen, ClearFillsTheLeastScreenInTheAttributeAndHomesTheCursor)
+TEST(PageScreen, ClearFillsTheLeastScreenInTheAttributeAndHomesTheCursor)
 {
-    CellScreen screen;
-    screen.write(std::string(CellScreen::least_rows + 3, '\n') + "x");
-    EXPECT_EQ(screen.rows(), CellScreen::least_rows + 4);
-    screen.attr(0x1F);
+    GameScreen screen;
+    screen.write(std::string(GameScreen::least_rows + 3, '\n') + "x");
+    EXPECT_EQ(screen.rows(), GameScreen::least_rows + 4);
+    screen.set_attr(0x1F);
     screen.clear();
-    EXPECT_EQ(screen.rows(), CellScreen::least_rows);
+    EXPECT_EQ(screen.rows(), GameScreen::least_rows);
     EXPECT_EQ(screen.cursor_row(), 0);
     EXPECT_EQ(screen.cursor_col(), 0);
-    expect_cell(screen, CellScreen::least_rows - 1, CellScreen::cols - 1, ' ', 0x1F, 1);
+    expect_cell(screen, GameScreen::least_rows - 1, GameScreen::columns - 1, ' ', 0x1F, 1);
 }
 
-TEST(CellScreen, BackspaceBlanksTheLastTypedCharacter)
+TEST(PageScreen, BackspaceBlanksTheLastTypedCharacter)
 {
-    CellScreen screen;
+    GameScreen screen;
     screen.write("Qc");
     screen.erase_back();
     expect_cell(screen, 0, 1, ' ', 7, 1);

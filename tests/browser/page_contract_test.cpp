@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/watch_keys.h"
@@ -25,10 +26,12 @@ struct Words {
     std::uint32_t part;
 };
 
-Words words_at(const CellScreen& screen, int row, int col)
+Words words_at(const GameScreen& screen, int row, int col)
 {
-    const auto* words = reinterpret_cast<const std::uint32_t*>(screen.cells().data());
-    const std::size_t first = static_cast<std::size_t>(row * CellScreen::cols + col) * contract::cell_words;
+    std::vector<PageCell> page;
+    lay_out_page(screen, page);
+    const auto* words = reinterpret_cast<const std::uint32_t*>(page.data());
+    const std::size_t first = static_cast<std::size_t>(row * GameScreen::columns + col) * contract::cell_words;
     const std::uint32_t attr_word = words[first + contract::cell_attr_word];
     return {words[first + contract::cell_point_word], attr_word & contract::attr_mask,
             attr_word >> contract::part_shift};
@@ -57,8 +60,8 @@ TEST(PageContract, TheKeysThePageGivesAreTheGamesVirtualKeysAndWatchersKeys)
 
 TEST(PageContract, AWideCharacterIsItsCodePointOnTheLeftHalfAndNothingOnTheRight)
 {
-    CellScreen screen;
-    screen.attr(0xFFFF);
+    GameScreen screen;
+    screen.set_attr(0xFFFF);
     screen.write(utf8_to_gbk("墙") + "a");
     const Words left = words_at(screen, 0, 0);
     const Words right = words_at(screen, 0, 1);
@@ -74,16 +77,16 @@ TEST(PageContract, AWideCharacterIsItsCodePointOnTheLeftHalfAndNothingOnTheRight
 
 TEST(PageContract, EveryForegroundOnEveryBackgroundCrossesAsItsColours)
 {
-    CellScreen screen;
+    GameScreen screen;
     for (std::uint32_t back = 0; back < 16; ++back) {
         for (std::uint32_t fore = 0; fore < 16; ++fore) {
-            screen.attr(static_cast<std::uint16_t>(fore | back << contract::background_shift));
+            screen.set_attr(static_cast<std::uint16_t>(fore | back << contract::background_shift));
             screen.write("x");
         }
     }
     for (std::uint32_t at = 0; at < 256; ++at) {
-        const Words cell = words_at(screen, static_cast<int>(at) / CellScreen::cols,
-                                    static_cast<int>(at) % CellScreen::cols);
+        const Words cell = words_at(screen, static_cast<int>(at) / GameScreen::columns,
+                                    static_cast<int>(at) % GameScreen::columns);
         EXPECT_EQ(cell.attr & contract::foreground_mask, at % 16) << "cell " << at;
         EXPECT_EQ((cell.attr & contract::background_mask) >> contract::background_shift, at / 16) << "cell " << at;
     }

@@ -1,7 +1,7 @@
 // Recordings in the page, in headless Chromium: a play kept by the page and
 // shared as a #replay= link that plays it back with the same screens, the
 // watcher's buttons, a link that is no recording, and recordings that cross
-// homes: the page's played by the terminal edition, the terminal's by the
+// platforms: the page's played by the terminal edition, the terminal's by the
 // page.
 import assert from "node:assert/strict";
 import { spawn, spawnSync } from "node:child_process";
@@ -131,7 +131,7 @@ describe("recordings", () => {
   test("a recording made in the page plays in the terminal edition, and one made in the terminal in the page", async () => {
     const { game, screens } = await playInThePage();
     const fromPage = Buffer.from(await game.page.evaluate(() => Array.from(LiguangRecording.recorded())));
-    const folder = mkdtempSync(join(tmpdir(), "liguang-homes-"));
+    const folder = mkdtempSync(join(tmpdir(), "liguang-platforms-"));
     try {
       cpSync(join(dirname(program), "strings"), join(folder, "strings"), { recursive: true });
       writeFileSync(join(folder, "page.lgr"), fromPage);

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/services.h"
 #include "game_test.h"
 #include "level_play.h"
 #include "levels/levels.h"
 #include "progress/state.h"
+#include "text/services.h"
 
 namespace liguang::testing {
 

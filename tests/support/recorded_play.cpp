@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "console/services.h"
 #include "menus/home.h"
 #include "recording/format.h"
 #include "recording/recording_console.h"
+#include "text/services.h"
 
 namespace liguang::testing {
 
@@ -60,15 +60,15 @@ bool same_screen(const Screen& one, const Screen& other)
 {
     const int rows = std::max(one.height(), other.height());
     for (int r = 0; r < rows; ++r) {
-        const std::vector<Cell> none;
+        const std::vector<platform::TextCell> none;
         const auto& a = r < one.height() ? one.rows[static_cast<size_t>(r)] : none;
         const auto& b = r < other.height() ? other.rows[static_cast<size_t>(r)] : none;
         const size_t cells = std::max(a.size(), b.size());
         for (size_t c = 0; c < cells; ++c) {
-            const Cell blank;
-            const Cell& x = c < a.size() ? a[c] : blank;
-            const Cell& y = c < b.size() ? b[c] : blank;
-            if (x.glyph != y.glyph || x.attr != y.attr) return false;
+            const platform::TextCell blank;
+            const platform::TextCell& x = c < a.size() ? a[c] : blank;
+            const platform::TextCell& y = c < b.size() ? b[c] : blank;
+            if (x != y) return false;
         }
     }
     return true;

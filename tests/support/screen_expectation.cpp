@@ -10,28 +10,28 @@ namespace {
 
 constexpr std::uint16_t plain = 7;
 
-bool is_blank(const Cell& cell) { return cell.glyph == " "; }
+bool is_blank(const platform::TextCell& cell) { return cell.glyph == " "; }
 bool has_back_colour(std::uint16_t attr) { return (attr & 0xF0) != 0; }
-bool is_visible(const Cell& cell) { return !is_blank(cell) || has_back_colour(cell.attr); }
+bool is_visible(const platform::TextCell& cell) { return !is_blank(cell) || has_back_colour(cell.attr); }
 
 // A blank cell shows only its back colour; any other cell its glyph in its
 // attribute.
-bool looks_the_same(const Cell& a, const Cell& b)
+bool looks_the_same(const platform::TextCell& a, const platform::TextCell& b)
 {
     if (a.glyph != b.glyph) return false;
     if (is_blank(a)) return (a.attr & 0xF0) == (b.attr & 0xF0);
     return a.attr == b.attr;
 }
 
-const std::vector<Cell> no_cells;
+const std::vector<platform::TextCell> no_cells;
 
-const std::vector<Cell>& row_cells(const Screen& screen, int r)
+const std::vector<platform::TextCell>& row_cells(const Screen& screen, int r)
 {
     return r < screen.height() ? screen.rows[static_cast<size_t>(r)] : no_cells;
 }
 
 // The cells of a row up to its last visible one.
-size_t shown_width(const std::vector<Cell>& cells)
+size_t shown_width(const std::vector<platform::TextCell>& cells)
 {
     size_t width = cells.size();
     while (width > 0 && !is_visible(cells[width - 1])) --width;
@@ -39,13 +39,13 @@ size_t shown_width(const std::vector<Cell>& cells)
 }
 
 // The first column where two rows look different, if any.
-std::optional<size_t> first_difference(const std::vector<Cell>& expected, const std::vector<Cell>& shown)
+std::optional<size_t> first_difference(const std::vector<platform::TextCell>& expected, const std::vector<platform::TextCell>& shown)
 {
     const size_t width = std::max(shown_width(expected), shown_width(shown));
-    const Cell blank;
+    const platform::TextCell blank;
     for (size_t col = 0; col < width; ++col) {
-        const Cell& a = col < expected.size() ? expected[col] : blank;
-        const Cell& b = col < shown.size() ? shown[col] : blank;
+        const platform::TextCell& a = col < expected.size() ? expected[col] : blank;
+        const platform::TextCell& b = col < shown.size() ? shown[col] : blank;
         if (!looks_the_same(a, b)) return col;
     }
     return std::nullopt;
@@ -137,7 +137,7 @@ std::optional<Screen> drawn(const std::vector<std::string_view>& lines, std::str
     return painter.screen;
 }
 
-std::string row_notation(const std::vector<Cell>& cells)
+std::string row_notation(const std::vector<platform::TextCell>& cells)
 {
     std::string written;
     std::string run;  // GBK
@@ -157,7 +157,7 @@ std::string row_notation(const std::vector<Cell>& cells)
         run.clear();
     };
     for (size_t col = 0; col < shown_width(cells); ++col) {
-        const Cell& cell = cells[col];
+        const platform::TextCell& cell = cells[col];
         std::uint16_t attr = cell.attr;
         // A blank without a back colour joins the run before it, unless
         // that run would give it one.
@@ -175,10 +175,10 @@ std::string row_notation(const std::vector<Cell>& cells)
 // Console columns that a row of the notation takes.
 size_t columns_of(const std::string& utf8) { return platform::utf8_to_gbk(utf8).size(); }
 
-std::string describe(const std::vector<Cell>& cells, size_t col)
+std::string describe(const std::vector<platform::TextCell>& cells, size_t col)
 {
     if (col >= shown_width(cells)) return "nothing";
-    const Cell& cell = cells[col];
+    const platform::TextCell& cell = cells[col];
     std::string what;
     if (is_blank(cell)) {
         what = "a blank";
@@ -232,8 +232,8 @@ std::vector<std::string> notation(const Screen& screen)
     if (!expected) return ::testing::AssertionFailure() << problem;
     const int rows = std::max(static_cast<int>(lines.size()), shown.height());
     for (int r = 0; r < rows; ++r) {
-        const std::vector<Cell>& want = row_cells(*expected, r);
-        const std::vector<Cell>& got = row_cells(shown, r);
+        const std::vector<platform::TextCell>& want = row_cells(*expected, r);
+        const std::vector<platform::TextCell>& got = row_cells(shown, r);
         if (const std::optional<size_t> col = first_difference(want, got))
             return ::testing::AssertionFailure()
                    << "the screen differs at row " << r << ", column " << *col << ": expected "

@@ -4,15 +4,15 @@
 #include <cctype>
 #include <fstream>
 
-#include "console/text.h"
 #include "progress/save_code.h"
+#include "text/text.h"
 
 namespace liguang::testing {
 namespace {
 
 constexpr int skip_event = -1;
 
-std::string gbk_of(const std::vector<Cell>& cells, size_t from, size_t to)
+std::string gbk_of(const std::vector<platform::TextCell>& cells, size_t from, size_t to)
 {
     std::string bytes;
     for (size_t i = from; i < to && i < cells.size(); ++i) bytes += cells[i].glyph;
@@ -141,7 +141,7 @@ void ScriptedConsole::press(const std::vector<std::string>& keys)
 void ScriptedConsole::type(const std::string& typed)
 {
     typed_ = typed;
-    typed_rest.clear();
+    type_ahead().clear();
 }
 
 std::string ScriptedConsole::read_line()
@@ -169,8 +169,11 @@ void ScriptedConsole::copy_row(int r)
     if (screen.height() <= r) screen.rows.resize(static_cast<size_t>(r) + 1);
     auto& cells = screen.rows[static_cast<size_t>(r)];
     cells.resize(drawn.size());
-    for (size_t col = 0; col < drawn.size(); ++col)
-        cells[col] = Cell{platform::gbk_of_glyph(drawn[col].glyph), drawn[col].attr};
+    // Field by field, in place: this runs for every cell of every write.
+    for (size_t col = 0; col < drawn.size(); ++col) {
+        cells[col].glyph = platform::gbk_of_glyph(drawn[col].glyph);
+        cells[col].attr = drawn[col].attr;
+    }
 }
 
 void ScriptedConsole::set_attr(std::uint16_t a)

@@ -25,15 +25,10 @@ struct ScriptExhausted : std::runtime_error {
     ScriptExhausted() : std::runtime_error("key script exhausted") {}
 };
 
-struct Cell {
-    std::string glyph = " ";  // GBK; empty for the right half of a wide character
-    std::uint16_t attr = 7;
-};
-
 // What the player sees: rows of cells.
 class Screen {
 public:
-    std::vector<std::vector<Cell>> rows;
+    std::vector<std::vector<platform::TextCell>> rows;
 
     int height() const { return static_cast<int>(rows.size()); }
     // The text of a row in UTF-8, trailing blanks removed ("" past the end).

@@ -59,7 +59,7 @@ TEST(Cells, ALeadByteWaitsForItsTrailByteInTheNextWrite)
 }
 
 // An unassigned pair, then a letter: the letter stands in column 2 on every
-// home, as the console counts the pair's two bytes.
+// platform, as the console counts the pair's two bytes.
 // clang-format off
 const std::string drift = "\xA2\xE3" "X";
 // clang-format on

@@ -4,11 +4,11 @@
 #include <map>
 #include <vector>
 
-#include "console/text.h"
 #include "platform/ansi/screen_writer.h"
 #include "platform/ansi/sequences.h"
+#include "text/text.h"
 
-namespace liguang::bench {
+namespace liguang::testing {
 namespace {
 
 using namespace platform::sequences;
@@ -51,17 +51,15 @@ std::string move(int row, int col, int to_row, int to_col)
                              [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
 }
 
-const testing::Cell& cell_at(const testing::Screen& screen, int r, int col)
+const platform::TextCell& cell_at(const Screen& screen, int r, int col)
 {
-    static const testing::Cell blank;
+    static const platform::TextCell blank;
     if (r >= screen.height()) return blank;
     const auto& row = screen.rows[static_cast<size_t>(r)];
     return col < static_cast<int>(row.size()) ? row[static_cast<size_t>(col)] : blank;
 }
 
-bool same(const testing::Cell& a, const testing::Cell& b) { return a.glyph == b.glyph && a.attr == b.attr; }
-
-int columns(const testing::Screen& screen, int r)
+int columns(const Screen& screen, int r)
 {
     return r < screen.height() ? static_cast<int>(screen.rows[static_cast<size_t>(r)].size()) : 0;
 }
@@ -79,16 +77,15 @@ const std::string& terminal_bytes(const std::string& gbk)
     return sent[gbk] = std::string(glyphs(cells.at(0, 0).glyph));
 }
 
-std::string changed_cells_minimum(const testing::Screen& before, const testing::Screen& after, int width,
-                                  TerminalPen& pen)
+std::string changed_cells_minimum(const Screen& before, const Screen& after, int width, TerminalPen& pen)
 {
     std::string bytes;
     const int rows = std::max(before.height(), after.height());
     for (int r = 0; r < rows; ++r) {
         const int cols = std::max(columns(before, r), columns(after, r));
         for (int col = 0; col < cols; ++col) {
-            const testing::Cell& now = cell_at(after, r, col);
-            if (same(now, cell_at(before, r, col))) continue;
+            const platform::TextCell& now = cell_at(after, r, col);
+            if (now == cell_at(before, r, col)) continue;
             if (now.glyph.empty()) continue;  // the right half of a wide character
             bytes += move(pen.row, pen.col, r, col);
             if (now.attr != pen.attr) {
@@ -104,4 +101,4 @@ std::string changed_cells_minimum(const testing::Screen& before, const testing::
     return bytes;
 }
 
-}  // namespace liguang::bench
+}  // namespace liguang::testing

@@ -9,7 +9,7 @@
 
 #include "scripted_console.h"
 
-namespace liguang::bench {
+namespace liguang::testing {
 
 // Where the terminal's cursor stands and the colours in force, carried from
 // one frame to the next.
@@ -25,7 +25,6 @@ const std::string& terminal_bytes(const std::string& gbk);
 
 // The bytes that turn `before` into `after` on a terminal `width` columns
 // wide whose cursor and colours are `pen`; `pen` ends where they leave them.
-std::string changed_cells_minimum(const testing::Screen& before, const testing::Screen& after, int width,
-                                  TerminalPen& pen);
+std::string changed_cells_minimum(const Screen& before, const Screen& after, int width, TerminalPen& pen);
 
-}  // namespace liguang::bench
+}  // namespace liguang::testing

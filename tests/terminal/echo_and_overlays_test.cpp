@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/text.h"
 #include "emulated_terminal.h"
 #include "platform/ansi/screen_writer.h"
+#include "text/text.h"
 
 namespace liguang::testing {
 namespace {

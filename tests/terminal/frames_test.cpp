@@ -8,16 +8,16 @@
 #include <regex>
 #include <string>
 
-#include "console/narration.h"
-#include "console/services.h"
 #include "game_test.h"
 #include "level_play.h"
 #include "levels/levels.h"
 #include "menus/home.h"
-#include "platform/ansi/sequences.h"
 #include "menus/screens.h"
+#include "platform/ansi/sequences.h"
 #include "progress/signin.h"
 #include "progress/state.h"
+#include "text/narration.h"
+#include "text/services.h"
 #include "writer_console.h"
 
 namespace liguang::testing {

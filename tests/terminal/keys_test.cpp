@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "console/services.h"
 #include "levels/frame.h"
 #include "platform/ansi/keys.h"
 #include "progress/state.h"
 #include "scripted_console.h"
+#include "text/services.h"
 
 namespace liguang::testing {
 namespace {

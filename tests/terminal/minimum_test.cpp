@@ -17,9 +17,6 @@
 namespace liguang::testing {
 namespace {
 
-using bench::changed_cells_minimum;
-using bench::TerminalPen;
-
 constexpr int rows = 50;
 constexpr int cols = 120;
 

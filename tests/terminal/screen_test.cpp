@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "console/narration.h"
-#include "console/services.h"
-#include "console/text.h"
 #include "levels/frame.h"
 #include "menus/home.h"
 #include "platform/ansi/sequences.h"
 #include "progress/signin.h"
 #include "progress/state.h"
+#include "text/narration.h"
+#include "text/services.h"
+#include "text/text.h"
 #include "writer_console.h"
 
 namespace liguang::testing {

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "console/text.h"
 #include "platform/ansi/keys.h"
 #include "platform/ansi/screen_writer.h"
+#include "text/text.h"
 
 namespace liguang::testing {
 namespace {

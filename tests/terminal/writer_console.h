@@ -133,7 +133,7 @@ public:
     {
         for (int r = 0; r < terminal.rows; ++r) {
             for (int col = 0; col < terminal.cols; ++col) {
-                Cell cell;
+                platform::TextCell cell;
                 if (r < screen.height() && col < static_cast<int>(screen.rows[static_cast<size_t>(r)].size()))
                     cell = screen.rows[static_cast<size_t>(r)][static_cast<size_t>(col)];
                 const std::string shown = terminal.glyph(r, col);

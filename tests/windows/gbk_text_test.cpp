@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "console/narration.h"
-#include "console/text.h"
 #include "game_test.h"
 #include "platform/console.h"
 #include "platform/win32/wide.h"
+#include "text/narration.h"
+#include "text/text.h"
 
 namespace liguang::testing {
 namespace {

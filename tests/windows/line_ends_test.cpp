@@ -3,14 +3,14 @@
 
 #include <string>
 
-#include "console/services.h"
-#include "console/text.h"
 #include "game_test.h"
 #include "menus/home.h"
 #include "menus/screens.h"
 #include "progress/signin.h"
 #include "progress/state.h"
 #include "progress/web_host.h"
+#include "text/services.h"
+#include "text/text.h"
 
 namespace liguang::testing {
 namespace {

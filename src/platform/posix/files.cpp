@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/new_file.h"
 #include "platform/posix/restore.h"
 
 namespace liguang::platform {
@@ -30,7 +31,7 @@ bool write_and_sync(int fd, std::string_view bytes)
 
 // mkstemp creates a new file of a unique name (O_EXCL: never an existing
 // file, never through a link), and rename() replaces the target atomically.
-bool save_file(const std::string& path, std::string_view bytes)
+bool replace_file(const std::string& path, std::string_view bytes)
 {
     std::string temporary = path + ".XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);

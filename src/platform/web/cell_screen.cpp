@@ -1,7 +1,5 @@
 #include "platform/web/cell_screen.h"
 
-#include <algorithm>
-
 #include "platform/web/gbk.h"
 
 namespace liguang::platform {
@@ -18,17 +16,16 @@ PageCell page_cell(const Cell& cell)
 
 }  // namespace
 
-int CellScreen::rows() const { return std::max(least_rows, cells_.lines()); }
-
-const std::vector<PageCell>& CellScreen::cells() const
+void lay_out_page(const GameScreen& screen, std::vector<PageCell>& page)
 {
-    page_.assign(static_cast<size_t>(rows()) * cols, page_cell(cells_.blank()));
-    for (int row = 0; row < cells_.lines(); ++row) {
-        const Cells::Row& drawn = cells_.rows()[static_cast<size_t>(row)];
+    const Cells& cells = screen.cells();
+    constexpr int cols = GameScreen::columns;
+    page.assign(static_cast<size_t>(screen.rows()) * cols, page_cell(cells.blank()));
+    for (int row = 0; row < cells.lines(); ++row) {
+        const Cells::Row& drawn = cells.rows()[static_cast<size_t>(row)];
         for (size_t col = 0; col < drawn.size(); ++col)
-            page_[static_cast<size_t>(row * cols) + col] = page_cell(drawn[col]);
+            page[static_cast<size_t>(row * cols) + col] = page_cell(drawn[col]);
     }
-    return page_;
 }
 
 }  // namespace liguang::platform

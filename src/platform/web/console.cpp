@@ -69,13 +69,13 @@ std::string own_origin_path(const std::string& url)
 class WebConsole : public Console {
 public:
     void write(std::string_view gbk) override { screen_.write(gbk); }
-    void set_attr(std::uint16_t attr) override { screen_.attr(attr); }
+    void set_attr(std::uint16_t attr) override { screen_.set_attr(attr); }
     void clear() override
     {
         screen_.clear();
         ++clears_;
     }
-    void show_cursor(bool visible) override { screen_.cursor(visible); }
+    void show_cursor(bool visible) override { screen_.show_cursor(visible); }
 
     void wait_key() override
     {
@@ -154,13 +154,14 @@ public:
 private:
     void show()
     {
-        const std::vector<PageCell>& cells = screen_.cells();
-        const int words = static_cast<int>(cells.size() * page_contract::cell_words);
-        page_show(cells.data(), words, screen_.rows(), CellScreen::cols, screen_.cursor_row(), screen_.cursor_col(),
+        lay_out_page(screen_, page_);
+        const int words = static_cast<int>(page_.size() * page_contract::cell_words);
+        page_show(page_.data(), words, screen_.rows(), GameScreen::columns, screen_.cursor_row(), screen_.cursor_col(),
                   screen_.cursor_visible(), clears_);
     }
 
-    CellScreen screen_;
+    GameScreen screen_;
+    std::vector<PageCell> page_;
     int clears_ = 0;
     Dice dice_;
 };

@@ -11,7 +11,7 @@
 
 namespace liguang::platform {
 
-bool save_file(const std::string& path, std::string_view bytes)
+bool replace_file(const std::string& path, std::string_view bytes)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string temporary = path + "." + std::to_string(attempt) + ".tmp";

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/new_file.h"
 
 namespace liguang::platform {
 namespace {
@@ -66,7 +67,7 @@ std::string read_file(const std::filesystem::path& path, std::size_t limit)
 }
 
 // The page keeps one save, whatever its name in the game.
-bool save_file(const std::string&, std::string_view bytes)
+bool replace_file(const std::string&, std::string_view bytes)
 {
     const int failure = page_store_save(bytes.data(), static_cast<int>(bytes.size()));
     if (failure == 0) return true;
@@ -77,7 +78,7 @@ bool save_file(const std::string&, std::string_view bytes)
 // No folder can stand in the save's place: the page's store says why.
 bool Console::save_file(const std::string& path, std::string_view bytes)
 {
-    return platform::save_file(path, bytes);
+    return replace_file(path, bytes);
 }
 
 }  // namespace liguang::platform

@@ -1,6 +1,6 @@
 #include <emscripten.h>
 
-#include "platform/page_recording.h"
+#include "platform/web/page_recording.h"
 
 namespace liguang::platform {
 namespace {

@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "platform/console.h"
+#include "platform/new_file.h"
 #include "platform/win32/wide.h"
 
 namespace liguang::platform {
@@ -47,7 +48,7 @@ int write_whole(HANDLE file, std::string_view bytes)
 // CREATE_NEW never opens an existing file or follows a link; MoveFileEx
 // swaps the new file in for the old one in one step. The game's paths are
 // UTF-8, as its sources are; the file functions get them as wide text.
-bool save_file(const std::string& path, std::string_view bytes)
+bool replace_file(const std::string& path, std::string_view bytes)
 {
     const std::wstring target = widen(path, utf8_code_page);
     for (unsigned attempt = 0; attempt < 100; ++attempt) {

@@ -15,13 +15,13 @@
 #include <thread>
 #include <vector>
 
-#include "console/typed.h"
 #include "platform/console.h"
 #include "platform/win32/closing_wait.h"
 #include "platform/win32/input_mode.h"
 #include "platform/win32/palette.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/windows_console.h"
+#include "text/typed.h"
 
 namespace liguang::platform {
 namespace {

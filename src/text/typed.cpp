@@ -1,9 +1,9 @@
-#include "console/typed.h"
+#include "text/typed.h"
 
 #include <charconv>
 #include <cstddef>
 
-#include "console/services.h"
+#include "text/services.h"
 
 namespace liguang {
 namespace {
@@ -26,13 +26,13 @@ public:
     explicit TypedBytes(Console& handle) : handle_(handle) {}
     TypedBytes(const TypedBytes&) = delete;
     TypedBytes& operator=(const TypedBytes&) = delete;
-    ~TypedBytes() { handle_.typed_rest.erase(0, used_); }
+    ~TypedBytes() { handle_.type_ahead().erase(0, used_); }
 
     // The next byte (0..255), left in place; end_of_input once the input
     // has ended.
     int next()
     {
-        std::string& rest = handle_.typed_rest;
+        std::string& rest = handle_.type_ahead();
         // Once the input has ended (Ctrl+D on a terminal) this answer reads
         // no more: a line typed after it is the next answer's.
         if (used_ == rest.size() && !ended_) {

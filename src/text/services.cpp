@@ -1,6 +1,6 @@
-#include "console/services.h"
+#include "text/services.h"
 
-#include "console/text.h"
+#include "text/text.h"
 
 namespace liguang {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-namespace liguang::recording {
+namespace liguang::platform {
 
 [[noreturn]] void play_in_page(const std::string& game_version);
 
-}  // namespace liguang::recording
+}  // namespace liguang::platform

@@ -1,14 +1,12 @@
-#include "recording/frame_grid.h"
+#include "platform/game_screen.h"
 
-namespace liguang::recording {
+#include <algorithm>
 
-GridCell FrameGrid::at(int row, int col) const
-{
-    const platform::Cell& cell = cells_.at(row, col);
-    return GridCell{platform::gbk_of_glyph(cell.glyph), cell.attr};
-}
+namespace liguang::platform {
 
-int FrameGrid::used_rows() const
+int GameScreen::rows() const { return std::max(least_rows, cells_.lines()); }
+
+int GameScreen::used_rows() const
 {
     for (int row = cells_.lines(); row > 0; --row)
         for (int col = 0; col < columns; ++col)
@@ -16,7 +14,7 @@ int FrameGrid::used_rows() const
     return 0;
 }
 
-std::uint32_t FrameGrid::hash() const
+std::uint32_t GameScreen::hash() const
 {
     std::uint32_t hash = 2166136261u;
     auto mix = [&hash](unsigned char byte) {
@@ -26,8 +24,8 @@ std::uint32_t FrameGrid::hash() const
     const int used = used_rows();
     for (int row = 0; row < used; ++row) {
         for (int col = 0; col < columns; ++col) {
-            const platform::Cell& cell = cells_.at(row, col);
-            for (char c : platform::gbk_of_glyph(cell.glyph)) mix(static_cast<unsigned char>(c));
+            const Cell& cell = cells_.at(row, col);
+            for (char c : gbk_of_glyph(cell.glyph)) mix(static_cast<unsigned char>(c));
             mix(static_cast<unsigned char>(cell.attr & 0xFF));
             mix(static_cast<unsigned char>(cell.attr >> 8));
         }
@@ -36,4 +34,4 @@ std::uint32_t FrameGrid::hash() const
     return hash;
 }
 
-}  // namespace liguang::recording
+}  // namespace liguang::platform

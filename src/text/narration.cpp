@@ -1,9 +1,9 @@
-#include "console/narration.h"
+#include "text/narration.h"
 
 #include <cstdint>
 
-#include "console/services.h"
-#include "console/text.h"
+#include "text/services.h"
+#include "text/text.h"
 
 namespace liguang {
 namespace {
