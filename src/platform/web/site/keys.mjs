@@ -9,6 +9,7 @@ import { screen, screenShows } from "./screen.mjs";
 import { notePress, tellUnmovedStep, tellWholeMap } from "./spoken.mjs";
 import { state } from "./state.mjs";
 import { followTypedLine, longestAnswer, typing } from "./typed_line.mjs";
+import { WaitingLine } from "./waiting_line.mjs";
 
 // Room for a stored code used at the sign-in: the longest line erased,
 // the code typed and Enter.
@@ -17,7 +18,7 @@ const modifierNames = new Set(["Control", "Shift", "Alt", "AltGraph", "Meta", "O
 const vkZ = vkOfCharacter("Z");
 
 // waits: the game's waits for a press so far.
-export const keys = { held: new Map(), presses: [], waiter: null, waits: 0 };
+export const keys = { held: new Map(), presses: new WaitingLine(longestQueue), waits: 0 };
 
 export function isHeld(vk) {
   for (const held of keys.held.values()) if (held === vk) return true;
@@ -31,13 +32,7 @@ export function givePress(vk, ctrl, typedChar) {
   notePress();
   if (leavesProgress()) progress.unsaved = true;
   if (typing.active) followTypedLine(vk, typedChar);
-  if (keys.waiter) {
-    const waiter = keys.waiter;
-    keys.waiter = null;
-    waiter(press);
-  } else if (keys.presses.length < longestQueue) {
-    keys.presses.push(press);
-  }
+  keys.presses.give(press);
 }
 
 // The next press for the game, once there is one.
@@ -45,19 +40,18 @@ export function nextPress() {
   if (state.frozen) return new Promise(() => {});
   tellUnmovedStep();
   ++keys.waits;
-  if (keys.presses.length) return Promise.resolve(keys.presses.shift());
-  return new Promise((done) => (keys.waiter = done));
+  return keys.presses.next();
 }
 
 // A Ctrl+Z waiting among the presses is taken out, so it ends no later
 // wait; else Ctrl and Z held now.
 export function takeSkip() {
-  const at = keys.presses.findIndex((press) => {
+  const at = keys.presses.items.findIndex((press) => {
     const { vk, ctrl } = pressParts(press);
     return vk === vkZ && ctrl;
   });
   if (at >= 0) {
-    keys.presses.splice(at, 1);
+    keys.presses.items.splice(at, 1);
     return true;
   }
   return isHeld(vkCtrl) && isHeld(vkZ);

@@ -10,7 +10,7 @@ export const lockName = "liguang-game";
 function stopHere() {
   state.frozen = true;
   releaseAll();
-  keys.waiter = null;
+  keys.presses.forgetWaiter();
   setStatus("elsewhere");
   $("elsewhere-text").textContent = "游戏已转到本网站的另一个标签页,这里的游戏已停止。";
   $("elsewhere").hidden = false;

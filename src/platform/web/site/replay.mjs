@@ -7,6 +7,7 @@ import { watchCtrlC, watchEnd, watchHome } from "./contract.mjs";
 import { $, make } from "./dom.mjs";
 import { mostBytes, packed, unpacked } from "./packing.mjs";
 import { guarded, note } from "./state.mjs";
+import { WaitingLine } from "./waiting_line.mjs";
 
 export const replayMark = "#replay=";
 export const fileMark = "#replay-file";
@@ -46,40 +47,27 @@ const watchButtons = [
   ["End", watchEnd, "⏭ 结尾"],
   ["q", code("q"), "q 退出"],
 ];
-const watch = { keys: [], waiter: null };
-
-function pushWatchKey(key) {
-  if (watch.waiter) {
-    const waiter = watch.waiter;
-    watch.waiter = null;
-    waiter(key);
-  } else if (watch.keys.length < longestWatchQueue) {
-    watch.keys.push(key);
-  }
-}
+const watchKeys = new WaitingLine(longestWatchQueue);
 
 // A key pressed while a replay plays is the watcher's: true when taken.
 export function takeKey(event) {
   if (!replay.request) return false;
   if (!/^F\d+$/.test(event.code)) event.preventDefault();
   const key = event.ctrlKey ? (event.code === "KeyC" ? watchCtrlC : 0) : watchKeyOf[event.key] || 0;
-  if (key) pushWatchKey(key);
+  if (key) watchKeys.give(key);
   return true;
 }
 
 // The next key of the watcher within timeoutMs, or 0.
 export function nextKey(timeoutMs) {
-  if (watch.keys.length) return Promise.resolve(watch.keys.shift());
-  return new Promise((done) => {
-    const timer = setTimeout(() => {
-      watch.waiter = null;
+  let timer;
+  const timedOut = new Promise((done) => {
+    timer = setTimeout(() => {
+      watchKeys.forgetWaiter();
       done(0);
     }, timeoutMs);
-    watch.waiter = (key) => {
-      clearTimeout(timer);
-      done(key);
-    };
   });
+  return Promise.race([watchKeys.next(), timedOut]).finally(() => clearTimeout(timer));
 }
 
 // The replay's status line, shown again beside the watcher's buttons in
@@ -105,7 +93,7 @@ function showWatchButtons() {
     const button = make("button", { type: "button" }, label);
     button.dataset.keys = name;
     button.addEventListener("click", () => {
-      pushWatchKey(key);
+      watchKeys.give(key);
       button.blur();
     });
     row.append(button);
