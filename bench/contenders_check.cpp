@@ -19,7 +19,8 @@ namespace {
 // A contender drawing into a terminal that keeps its bytes for an emulator.
 struct Contender {
     explicit Contender(Way way, const Sequence& sequence)
-        : terminal(TerminalSink::Keeps::bytes), draw(drawer_for(way, sequence, terminal.fd())),
+        : terminal(TerminalSink::Keeps::bytes),
+          draw(drawer_for(way, sequence, terminal.fd())),
           shown(window.rows, window.cols)
     {
         shown.feed(terminal.take());
@@ -39,7 +40,7 @@ struct Contender {
 };
 
 struct Outcome {
-    std::string difference;  // the first one from the game's drawing; "" for none
+    std::string difference;      // the first one from the game's drawing; "" for none
     double bytes_per_frame = 0;  // after the first frame, as the benchmark counts
 };
 

@@ -25,10 +25,10 @@ namespace {
 
 // The same walk as the sequence benchmarks' level7_walk: cell by cell
 // through the maze, the boss waking at the 44th key.
-const std::vector<std::string> walk = {
-    "S", "S", "S", "D", "D", "D", "S", "D", "D", "D", "D", "S", "D", "S", "S", "D", "S",
-    "D", "S", "D", "D", "S", "D", "S", "D", "S", "S", "D", "D", "D", "D", "W", "D", "S",
-    "D", "S", "D", "S", "D", "S", "D", "S", "D", "D", "D", "D", "D", "S", "S", "S"};
+const std::vector<std::string> walk = {"S", "S", "S", "D", "D", "D", "S", "D", "D", "D", "D", "S", "D",
+                                       "S", "S", "D", "S", "D", "S", "D", "D", "S", "D", "S", "D", "S",
+                                       "S", "D", "D", "D", "D", "W", "D", "S", "D", "S", "D", "S", "D",
+                                       "S", "D", "S", "D", "D", "D", "D", "D", "S", "S", "S"};
 
 void prepare()
 {
@@ -73,8 +73,7 @@ void replay_at_16x(benchmark::State& state)
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(frames));
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
-    state.counters["waited_ms_per_frame"] =
-        frames ? static_cast<double>(waited_ms) / static_cast<double>(frames) : 0.0;
+    state.counters["waited_ms_per_frame"] = frames ? static_cast<double>(waited_ms) / static_cast<double>(frames) : 0.0;
 }
 
 // Level 1 on normal, walked right and left 500 times: 1,000 frames.
@@ -112,7 +111,8 @@ void step_back(benchmark::State& state)
         prepare();
         difficulty = 2;
         testing::ScriptedConsole display;
-        const auto stopped = recording::watch_recording(read, testing::program_version, display, options, levels[0].play);
+        const auto stopped = recording::watch_recording(read, testing::program_version, display, options,
+                                                        levels[0].play);
         if (!stopped || stopped->frame != read.frames - 1) state.SkipWithError("the step back missed its frame");
     }
     state.counters["frames"] = static_cast<double>(read.frames);

@@ -17,7 +17,7 @@ namespace {
 
 // S-Lang's names of the sixteen ANSI colours, by their number.
 constexpr std::array<const char*, 16> colour_names = {
-    "black", "red",     "green",      "brown",       "blue",       "magenta",       "cyan",       "lightgray",
+    "black", "red",       "green",       "brown",  "blue",       "magenta",       "cyan",       "lightgray",
     "gray",  "brightred", "brightgreen", "yellow", "brightblue", "brightmagenta", "brightcyan", "white",
 };
 

@@ -14,7 +14,10 @@ namespace {
 
 // Written after a program's bytes to know when all of them came through: a
 // device control string, which no contender sends.
-constexpr std::string_view end_mark = "\x1bP" "liguang-bench-end" "\x1b\\";
+constexpr std::string_view end_mark =
+    "\x1bP"
+    "liguang-bench-end"
+    "\x1b\\";
 
 }  // namespace
 
@@ -60,7 +63,8 @@ void TerminalSink::drain()
 void TerminalSink::settle() const
 {
     int queued = 1;
-    while (ioctl(slave_, TIOCOUTQ, &queued) == 0 && queued > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (ioctl(slave_, TIOCOUTQ, &queued) == 0 && queued > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     // The drain thread may still hold the last read's count.
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
 }

@@ -3,8 +3,8 @@
 // one emulated terminal: after every frame the terminal must show the cells
 // the game drew, with the box laid over them, or the size notice alone; and,
 // the cursor showing, the cursor and the colour where the drawing left them.
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -28,7 +28,8 @@ void require(bool holds)
 // GBK characters: wide ones, ones a terminal draws narrow, a pair split
 // over two writes, a lead byte with no trail byte, an unassigned pair.
 const std::string characters[] = {
-    "\xC7\xBD", "\xCE\xD2", "\xC3\xC5", "\xA1\xF2", "\xA1\xA4", "\xA1\xAD", "\xA3\xA1", "\xB9\xD6", "\xB5\xAF", "\xA2\xE3",
+    "\xC7\xBD", "\xCE\xD2", "\xC3\xC5", "\xA1\xF2", "\xA1\xA4",
+    "\xA1\xAD", "\xA3\xA1", "\xB9\xD6", "\xB5\xAF", "\xA2\xE3",
 };
 
 struct Expected {
@@ -42,10 +43,7 @@ class Play {
 public:
     // One terminal serves every input, reset for each: making one costs
     // more than most plays.
-    explicit Play(WindowSize window) : window_(window), shown_(terminal())
-    {
-        shown_.reset(window.rows, window.cols);
-    }
+    explicit Play(WindowSize window) : window_(window), shown_(terminal()) { shown_.reset(window.rows, window.cols); }
 
     void text(const std::string& gbk)
     {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/console.h"
 #include "platform/ansi/keys.h"
+#include "platform/console.h"
 
 namespace {
 

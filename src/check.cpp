@@ -43,17 +43,19 @@ std::vector<Finding> file_findings()
     const std::string here = path_text(std::filesystem::current_path(error));
     const bool writable = platform::can_write_working_directory();
     found.push_back({in_words("存档文件夹", "save folder"), here,
-                     writable ? in_words("可以写入:按 0 存档时写入这里的 userdata.txt",
-                                         "can be written: key 0 saves to userdata.txt here")
-                              : in_words("不能写入:存档会失败,请在能写入的文件夹中启动游戏",
-                                         "cannot be written: saving will fail; start the game in a folder you can write")});
+                     writable
+                         ? in_words("可以写入:按 0 存档时写入这里的 userdata.txt",
+                                    "can be written: key 0 saves to userdata.txt here")
+                         : in_words("不能写入:存档会失败,请在能写入的文件夹中启动游戏",
+                                    "cannot be written: saving will fail; start the game in a folder you can write")});
     return found;
 }
 
 void add_section(std::string& report, const std::string& title, const std::vector<Finding>& findings)
 {
     report += title + "\n";
-    for (const Finding& f : findings) report += "  " + f.what + in_words(":", ": ") + f.found + "\n      " + f.meaning + "\n";
+    for (const Finding& f : findings)
+        report += "  " + f.what + in_words(":", ": ") + f.found + "\n      " + f.meaning + "\n";
 }
 
 }  // namespace

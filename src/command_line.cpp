@@ -24,9 +24,9 @@ int show(const std::string& text)
 #endif
     if (platform::write_text(text)) return 0;
     const std::string reason = std::strerror(errno);
-    platform::write_text(platform::in_words("liguang:无法写入标准输出:", "liguang: cannot write to standard output: ") +
-                             reason + "\n",
-                         platform::Stream::errors);
+    platform::write_text(
+        platform::in_words("liguang:无法写入标准输出:", "liguang: cannot write to standard output: ") + reason + "\n",
+        platform::Stream::errors);
     return 1;
 }
 
@@ -54,10 +54,8 @@ int run_command_line(int argc, char** argv, const char* version)
     }
     const bool record = std::strcmp(argv[1], "--record") == 0;
     const bool replay = std::strcmp(argv[1], "--replay") == 0;
-    if (!record && !replay)
-        return refuse(platform::in_words("未知选项 ", "unknown option ") + argv[1]);
-    if (argc != 3)
-        return refuse(std::string(argv[1]) + platform::in_words(" 需要一个文件名", " needs one file name"));
+    if (!record && !replay) return refuse(platform::in_words("未知选项 ", "unknown option ") + argv[1]);
+    if (argc != 3) return refuse(std::string(argv[1]) + platform::in_words(" 需要一个文件名", " needs one file name"));
     if (record) return recording::record_play(argv[2], version);
     return recording::watch_replay(argv[2], version);
 }

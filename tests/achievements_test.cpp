@@ -70,8 +70,8 @@ TEST_F(AchievementsTest, ShowsEachEntryUnlockedOrLocked)
         ASSERT_TRUE(run([&] { atimet(con); }));
         ASSERT_EQ(con.frames.size(), 1u) << "one key closes the list";
         EXPECT_TRUE(shows_screen(con.frames[0], "{9:成就列表(3)}\n" + c.entries[0] + c.entries[1] + c.entries[2] +
-                                             "\n"
-                                             "按任意键返回首页\n"))
+                                                    "\n"
+                                                    "按任意键返回首页\n"))
             << c.flags[0] << c.flags[1] << c.flags[2];
         EXPECT_EQ(con.attr, white);
     }

@@ -17,7 +17,10 @@ class ControlTest : public GameTest {
 protected:
     // Opens the control console as the home screen does: the game's console
     // is also the window that owns its message box. True when it returned.
-    bool open() { return run([&] { ctrl(con, con); }); }
+    bool open()
+    {
+        return run([&] { ctrl(con, con); });
+    }
 };
 
 TEST_F(ControlTest, FirstOpeningShowsBothPagesWithTheStartingSettings)
@@ -62,9 +65,9 @@ TEST_F(ControlTest, PageOneTakesTheFirstKeyOfItsChain)
         bool box;
     };
     const Case cases[] = {
-        {"1", 1, 1, false},   {"2", 2, 1, false},   {"3", 3, 1, false},   {"D", 2, 2, false},
-        {"B", 2, 0, false},   {"1+D", 1, 1, false}, {"3+2", 2, 1, false}, {"D+B", 2, 2, false},
-        {"4", 2, 1, true},    {"A", 2, 1, true},    {"Y", 2, 1, true},    {"Numpad4", 2, 1, true},
+        {"1", 1, 1, false}, {"2", 2, 1, false},   {"3", 3, 1, false},   {"D", 2, 2, false},
+        {"B", 2, 0, false}, {"1+D", 1, 1, false}, {"3+2", 2, 1, false}, {"D+B", 2, 2, false},
+        {"4", 2, 1, true},  {"A", 2, 1, true},    {"Y", 2, 1, true},    {"Numpad4", 2, 1, true},
     };
     for (const Case& c : cases) {
         reset_state();
@@ -120,9 +123,9 @@ TEST_F(ControlTest, PageTwoTakesTheFirstKeyOfItsChainAndNeverShowsTheBox)
         int page_after;
     };
     const Case cases[] = {
-        {"1", 1, 0, 2}, {"0", 0, 0, 2}, {"0+1", 0, 0, 2}, {"Y", 0, 1, 2}, {"N", 0, 0, 2},
-        {"Y+N", 0, 1, 2}, {"1+Y", 1, 0, 2}, {"A", 0, 0, 1}, {"A+B", 0, 0, 1}, {"B", 0, 0, 0},
-        {"D", 0, 0, 2}, {"4", 0, 0, 2}, {"T", 0, 0, 2},
+        {"1", 1, 0, 2},   {"0", 0, 0, 2},   {"0+1", 0, 0, 2}, {"Y", 0, 1, 2},   {"N", 0, 0, 2},
+        {"Y+N", 0, 1, 2}, {"1+Y", 1, 0, 2}, {"A", 0, 0, 1},   {"A+B", 0, 0, 1}, {"B", 0, 0, 0},
+        {"D", 0, 0, 2},   {"4", 0, 0, 2},   {"T", 0, 0, 2},
     };
     for (const Case& c : cases) {
         reset_state();

@@ -45,21 +45,21 @@ TEST_F(HomeTest, DrawsTheBannerAndTheMenuInTheirColours)
 {
     pass("F1");
     expect_lines(menu(), {
-        {0, "◎新·砾光迷阵记◎", -2},
-        {1, "祝大家2026马年快乐!", 71},
-        {2, "请选择想要游玩的章节:", grey},
-        {3, "第一章节:矩阵探秘(冒险中)", bright_red},
-        {4, "第二章节:暂未解锁(0/9)", grey},
-        {5, "成就列表:按下数字9查看", white},
-        {6, "按字母S进入嘟噜的良心商店!", dark_yellow},
-        {7, "", -1},
-        {8, "想要查看游戏动态?按Ctrl+Z查看公告或按G进入官网!", bright_blue},
-        {9, "冷知识:按下Ctrl+E即可进入控制台!", yellow},
-        {10, "按数字0对游戏进度进行存档", bright_magenta},
-        {11, "温馨提示:存档码输错了怎么办?进入控制台进行调整!", bright_magenta},
-        {12, "", -1},
-        {13, "当前版本:v1.0.1", yellow},
-    });
+                             {0, "◎新·砾光迷阵记◎", -2},
+                             {1, "祝大家2026马年快乐!", 71},
+                             {2, "请选择想要游玩的章节:", grey},
+                             {3, "第一章节:矩阵探秘(冒险中)", bright_red},
+                             {4, "第二章节:暂未解锁(0/9)", grey},
+                             {5, "成就列表:按下数字9查看", white},
+                             {6, "按字母S进入嘟噜的良心商店!", dark_yellow},
+                             {7, "", -1},
+                             {8, "想要查看游戏动态?按Ctrl+Z查看公告或按G进入官网!", bright_blue},
+                             {9, "冷知识:按下Ctrl+E即可进入控制台!", yellow},
+                             {10, "按数字0对游戏进度进行存档", bright_magenta},
+                             {11, "温馨提示:存档码输错了怎么办?进入控制台进行调整!", bright_magenta},
+                             {12, "", -1},
+                             {13, "当前版本:v1.0.1", yellow},
+                         });
     EXPECT_EQ(menu().attr(13, 15), yellow) << "the version's trailing space";
 }
 
@@ -79,8 +79,8 @@ TEST_F(HomeTest, TheChapterLineFollowsTheProgress)
         cs[1] = c.progress;
         con.frames.clear();
         pass("F1");
-        expect_lines(menu(), {{3, c.chapter, c.attr},
-                              {4, "第二章节:暂未解锁(" + std::to_string(c.progress) + "/9)", grey}});
+        expect_lines(menu(),
+                     {{3, c.chapter, c.attr}, {4, "第二章节:暂未解锁(" + std::to_string(c.progress) + "/9)", grey}});
     }
 }
 

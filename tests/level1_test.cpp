@@ -15,13 +15,13 @@ namespace {
 
 // Walks of the level.
 const Keys start_to_door = keys("S*3 D*5 S D*2 S*2 A*3 S A*4");  // (1,1) down and round to (8,1)
-const Keys door_to_corner = keys("D*4 W D*3 W*6");                // (8,1) to (1,8)
-const Keys corner_to_dead_end = keys("S*6 A*3 W A*4");            // (1,8) to (6,1)
-const Keys dead_end_to_door = keys("D*4 S*2 A*4");                // (6,1) to (8,1), not by (1,2)
-const Keys dead_end_to_by_start = keys("D*4 S D*3 W*6 A*6");      // (6,1) to (1,2)
-const Keys by_start_to_door = keys("A") + start_to_door;          // (1,2) to (8,1)
-const Keys kick = keys("S A*4");  // thrown back to (7,5), straight back to the door
-const Keys up_to_corner = keys("D*3 W*6");  // thrown back to (7,5), on to (1,8)
+const Keys door_to_corner = keys("D*4 W D*3 W*6");               // (8,1) to (1,8)
+const Keys corner_to_dead_end = keys("S*6 A*3 W A*4");           // (1,8) to (6,1)
+const Keys dead_end_to_door = keys("D*4 S*2 A*4");               // (6,1) to (8,1), not by (1,2)
+const Keys dead_end_to_by_start = keys("D*4 S D*3 W*6 A*6");     // (6,1) to (1,2)
+const Keys by_start_to_door = keys("A") + start_to_door;         // (1,2) to (8,1)
+const Keys kick = keys("S A*4");                                 // thrown back to (7,5), straight back to the door
+const Keys up_to_corner = keys("D*3 W*6");                       // thrown back to (7,5), on to (1,8)
 
 const std::string top_wall = "墙墙墙墙墙墙墙墙墙墙";
 
@@ -187,8 +187,7 @@ struct WayCase {
 };
 
 const Keys row_6_chase = start_to_door + keys("W S") + kick + door_to_corner + corner_to_dead_end + dead_end_to_door;
-const Keys column_6_chase =
-    start_to_door + up_to_corner + corner_to_dead_end + dead_end_to_by_start + by_start_to_door;
+const Keys column_6_chase = start_to_door + up_to_corner + corner_to_dead_end + dead_end_to_by_start + by_start_to_door;
 
 const WayCase way_cases[] = {
     {"easy_back_to_the_door_without_the_key", 1, fled_twice + dead_end_to_door, easy_win, true},

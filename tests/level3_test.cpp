@@ -86,7 +86,6 @@ protected:
         EXPECT_EQ(last().height(), below + 2);
         expect_record(2, 0, "");
     }
-
 };
 
 // Whether (1,4), at console column 8, is still the wall before the rest of
@@ -228,15 +227,15 @@ TEST_F(Level3Test, EasyAndNormalTakeTheSixOrdersOfOneThreeSeven)
         bool right;
     };
     const Case cases[] = {
-        {"137\n", true}, {"173\n", true}, {"317\n", true}, {"371\n", true}, {"713\n", true},
-        {"731\n", true}, {" 731\n", true}, {"133\n", false}, {"377\n", false}, {"37\n", false},
-        {"1370\n", false}, {"0\n", false}, {"-137\n", false}, {"x137\n", false},
+        {"137\n", true},   {"173\n", true},  {"317\n", true},   {"371\n", true},   {"713\n", true},
+        {"731\n", true},   {" 731\n", true}, {"133\n", false},  {"377\n", false},  {"37\n", false},
+        {"1370\n", false}, {"0\n", false},   {"-137\n", false}, {"x137\n", false},
     };
     for (int mode : {1, 2}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message() << "difficulty " << mode << ", typed " << c.typed);
             start_over();
-                const std::string way = mode == 1 ? easy_to_candy + " Enter " + candy_to_stone
+            const std::string way = mode == 1 ? easy_to_candy + " Enter " + candy_to_stone
                                               : normal_trick + " " + hidden_way_to_monster;
             ASSERT_TRUE(play(mode, way + " Enter", c.typed));
             EXPECT_TRUE(shows(last(), c.right ? right_code : wrong_code));
@@ -351,7 +350,8 @@ TEST_F(Level3Test, TheFlowersChangeTheHeader)
     const Case cases[] = {
         {1, easy_to_flowers, three_flowers},
         {2, normal_trick + " " + hidden_way_to_flowers, three_flowers},
-        {3, to_press_spot + " D*4 " + hidden_way_to_flowers, "你在地上发现了6朵小花,十分漂亮,小花旁边放着一张纸条:一人站杆顶"},
+        {3, to_press_spot + " D*4 " + hidden_way_to_flowers,
+         "你在地上发现了6朵小花,十分漂亮,小花旁边放着一张纸条:一人站杆顶"},
         {1, easy_to_flowers + " A*2", three_flowers},  // the flowers stay seen
         {1, "D D S S S S D*3 S D*3", note},            // one step short of them
     };

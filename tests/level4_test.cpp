@@ -83,8 +83,7 @@ TEST_F(Level4Test, EveryKeyPressClosesTheWallsUntilTheSpikesReachThePlayer)
         ASSERT_EQ(con.frames.size(), static_cast<size_t>(c.passes) + 1) << c.difficulty;
         int start = c.difficulty == 2 ? 1 : 0;
         for (int pass = 0; pass < c.passes; ++pass)
-            EXPECT_EQ(spike_rows(con.frames[static_cast<size_t>(pass)]),
-                      spikes_between(start + pass, 14 - start - pass))
+            EXPECT_EQ(spike_rows(con.frames[static_cast<size_t>(pass)]), spikes_between(start + pass, 14 - start - pass))
                 << c.difficulty << " pass " << pass;
         // The fatal pass is drawn and replaced by the message without a wait.
         const Screen& fatal = con.wiped.back();
@@ -105,7 +104,7 @@ TEST_F(Level4Test, MovesWithoutWallsInColumnsOneToThirteen)
         std::string keys;
         Pos to;
     };
-    std::vector<Move> moves = {{"1", {7, 9}}, {"1", {7, 9}}, {"3", {7, 9}},  // the walls stop
+    std::vector<Move> moves = {{"1", {7, 9}},   {"1", {7, 9}}, {"3", {7, 9}},  // the walls stop
                                {"A+D", {7, 9}}, {"S", {8, 9}}, {"W+A", {7, 8}}, {"W", {6, 8}}};
     for (int col = 9; col <= 13; ++col) moves.push_back({"D", {6, col}});
     moves.push_back({"D", {6, 13}});
@@ -280,10 +279,8 @@ INSTANTIATE_TEST_SUITE_P(
     Level4, Level4WaysOut,
     ::testing::Values(
         Way{"EasySumThenDoor", 1, Keys{"1", "1", "3"} + repeat("A", 8), easy_escape, false},
-        Way{"EasyTvThenSum", 1, Keys{"D", "D", "E", "1", "1", "3"} + repeat("A", 10),
-            easy_escape, true},
-        Way{"NormalKillsDuo", 2, {"D", "D", "E", "2", "A", "K"}, "你开始和发表离谱言论的铎叔争论,但他坚持不听",
-            true},
+        Way{"EasyTvThenSum", 1, Keys{"D", "D", "E", "1", "1", "3"} + repeat("A", 10), easy_escape, true},
+        Way{"NormalKillsDuo", 2, {"D", "D", "E", "2", "A", "K"}, "你开始和发表离谱言论的铎叔争论,但他坚持不听", true},
         Way{"HardWaitsInTheTvColumn", 3, {"D", "D", "B", "E", "W+S", "Space", "Numpad4"}, hard_escape, true},
         Way{"HardWalksIntoTheSpikes", 3, {"D", "D", "W", "W", "W"}, hard_escape, false}),
     [](const ::testing::TestParamInfo<Way>& way) { return std::string(way.param.name); });

@@ -149,8 +149,7 @@ TEST_F(Level5Test, OnHardThereIsNoFlashlightAndTheKeyWakesTheMonster)
 TEST_F(Level5Test, OnlyColumnTenFromRowFiveDownWakesTheMonster)
 {
     ASSERT_FALSE(play(1, to_trigger + Keys{"S"}));
-    for (size_t pass = 0; pass <= to_trigger.size(); ++pass)
-        EXPECT_EQ(header(after(pass)), Keys{}) << pass;
+    for (size_t pass = 0; pass <= to_trigger.size(); ++pass) EXPECT_EQ(header(after(pass)), Keys{}) << pass;
     EXPECT_EQ(grid_of(after(to_trigger.size())).player(), (Pos{4, 10}));
     const Screen& woken = last();
     EXPECT_EQ(grid_of(woken).player(), (Pos{5, 10}));
@@ -244,17 +243,17 @@ TEST_F(Level5Test, TheChordsOwnMoveBringsTheMonsterIntoRange)
         bool gun;
         bool fires;
         Pos monster;  // where it stands when the shot is fired
-        size_t lit;    // light cells shown around it in the next pass
+        size_t lit;   // light cells shown around it in the next pass
     };
     const Case cases[] = {
-        {{}, "Ctrl+S", true, true, {8, 10}, 8},     // range 3, then 2 after the move
-        {{}, "Ctrl+S", false, false, {8, 10}, 0},   // no gun: the move alone, into the monster's way
-        {{}, "Ctrl+S+W", true, false, {8, 10}, 0},  // W takes the player back to range 3
-        {{}, "Ctrl+W", true, false, {8, 10}, 0},    // away from it
-        {{}, "Ctrl+D", true, false, {8, 10}, 0},    // not its row
-        {{}, "S", true, false, {8, 10}, 0},         // no Ctrl
-        {{"W"}, "Ctrl+S", true, true, {6, 10}, 7},  // range 1 after the move; the player covers one light
-        {{"W"}, "Ctrl+D", true, false, {6, 10}, 0}, // walled in on the right, still in line: the wrong chord
+        {{}, "Ctrl+S", true, true, {8, 10}, 8},      // range 3, then 2 after the move
+        {{}, "Ctrl+S", false, false, {8, 10}, 0},    // no gun: the move alone, into the monster's way
+        {{}, "Ctrl+S+W", true, false, {8, 10}, 0},   // W takes the player back to range 3
+        {{}, "Ctrl+W", true, false, {8, 10}, 0},     // away from it
+        {{}, "Ctrl+D", true, false, {8, 10}, 0},     // not its row
+        {{}, "S", true, false, {8, 10}, 0},          // no Ctrl
+        {{"W"}, "Ctrl+S", true, true, {6, 10}, 7},   // range 1 after the move; the player covers one light
+        {{"W"}, "Ctrl+D", true, false, {6, 10}, 0},  // walled in on the right, still in line: the wrong chord
     };
     for (const Case& c : cases) {
         start_over();
@@ -301,9 +300,9 @@ TEST_F(Level5Test, TheExplosionAwardsCoinsAndTheAchievementEveryTime)
         EXPECT_EQ(blast.attr_of(9, row), bright_cyan);
         const Screen& end = last();
         if (round == 1)
-            EXPECT_EQ(end.text(), (Keys{"你用能量弹枪发射的能量光束炸毁了整个矩阵,怪物也随之被打飞",
-                                        "恭喜该名二周目玩家获得成就:['钞'能力的力量!]", "已对玩家发送金币奖励", "",
-                                        award}));
+            EXPECT_EQ(end.text(),
+                      (Keys{"你用能量弹枪发射的能量光束炸毁了整个矩阵,怪物也随之被打飞",
+                            "恭喜该名二周目玩家获得成就:['钞'能力的力量!]", "已对玩家发送金币奖励", "", award}));
         else
             EXPECT_EQ(end.text(), (Keys{"你", award}));
         EXPECT_EQ(end.attr_of(end.height() - 1, award), dark_yellow);

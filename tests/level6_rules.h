@@ -157,10 +157,10 @@ inline std::vector<std::string> rows_shown(const State& s, int difficulty)
 // the keys that reach each state first, and where each set of held letters
 // leads from it.
 struct Search {
-    std::vector<State> states;              // in the order found; the start first
-    std::vector<std::vector<int>> way;      // the sets of held letters that reach each
+    std::vector<State> states;          // in the order found; the start first
+    std::vector<std::vector<int>> way;  // the sets of held letters that reach each
     std::vector<std::array<size_t, every_held>> next;
-    bool elevator = false;                  // some pass entered the elevator door
+    bool elevator = false;  // some pass entered the elevator door
 };
 
 inline Search explore(int difficulty)

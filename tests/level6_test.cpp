@@ -4,8 +4,8 @@
 #include <map>
 
 #include "level6_rules.h"
-#include "levels/frame.h"
 #include "level_test.h"
+#include "levels/frame.h"
 #include "progress/state.h"
 #include "screen_reading.h"
 
@@ -60,7 +60,7 @@ TEST_F(Level6Test, DrawsTheMazeWithNoHeader)
                  {
                      {{1, 1}, "我", white},
                      {{0, 6}, "门", bright_blue},
-                     {{2, 1}, "墙", green},   // the fake wall under the start
+                     {{2, 1}, "墙", green},         // the fake wall under the start
                      {{8, 3}, "墙", bright_green},  // fake walls drawn like walls
                      {{8, 8}, "墙", bright_green},
                      {{9, 11}, "墙", bright_blue},  // the elevator
@@ -115,7 +115,12 @@ TEST_F(Level6Test, SpikesOutsideTheGridAreSkipped)
     // Hard: the third jump lands in the top wall row, at (0,3); the cell
     // above is outside the grid.
     ASSERT_TRUE(play(3, Keys{"Enter", "Enter", "Enter", "Ctrl+Z"}));
-    expect_cells(at(3), {{{0, 3}, "怪", bright_red}, {{0, 2}, "刺", grey}, {{0, 4}, "刺", grey}, {{1, 3}, "刺", grey}, {{14, 3}, "墙", bright_green}},
+    expect_cells(at(3),
+                 {{{0, 3}, "怪", bright_red},
+                  {{0, 2}, "刺", grey},
+                  {{0, 4}, "刺", grey},
+                  {{1, 3}, "刺", grey},
+                  {{14, 3}, "墙", bright_green}},
                  "monster in row 0");
     EXPECT_EQ(maze_of(at(3)).find("刺").size(), maze_of(at(2)).find("刺").size() + 3);
 
@@ -125,7 +130,8 @@ TEST_F(Level6Test, SpikesOutsideTheGridAreSkipped)
     // the spike it left at (6,13).
     ASSERT_TRUE(play(2, Keys{"D", "D", "D", "D+W", "D", "Enter", "Enter", "D", "D", "Ctrl+Z"}));
     expect_cells(at(8), {{{6, 12}, "我", white}, {{6, 13}, "怪", bright_red}}, "monster at the edge");
-    expect_cells(at(9), {{{6, 13}, "刺", grey}, {{9, 0}, "墙", bright_green}, {{8, 0}, "墙", bright_green}}, "monster in column 15");
+    expect_cells(at(9), {{{6, 13}, "刺", grey}, {{9, 0}, "墙", bright_green}, {{8, 0}, "墙", bright_green}},
+                 "monster in column 15");
     EXPECT_TRUE(maze_of(at(9)).find("怪").empty());
 }
 
@@ -133,7 +139,8 @@ TEST_F(Level6Test, OnHardTheMonsterOnThePlayerDoesNotKill)
 {
     // Its jump to (2,1) spikes the start (1,1) around it, not its own cell.
     ASSERT_TRUE(play(3, Keys{"Enter", "Enter", "Enter", "S", "Enter", "Ctrl+Z"}));
-    expect_cells(at(4), {{{2, 1}, "怪", bright_red}, {{1, 1}, "刺", grey}, {{3, 1}, "刺", grey}, {{2, 2}, "刺", grey}}, "caught");
+    expect_cells(at(4), {{{2, 1}, "怪", bright_red}, {{1, 1}, "刺", grey}, {{3, 1}, "刺", grey}, {{2, 2}, "刺", grey}},
+                 "caught");
     EXPECT_EQ(at(4).row_of(spiked_text), -1);
     expect_cells(at(5), {{{2, 1}, "我", white}, {{4, 3}, "怪", bright_red}}, "the monster jumps on");
 }
@@ -145,7 +152,7 @@ TEST_F(Level6Test, ASpikeSendsThePlayerBackToTheStartAndNoKeyCounts)
         int difficulty;
         Keys keys;
         Pos death;
-        std::string shown_there;  // the player is never drawn on a death cell
+        std::string shown_there;   // the player is never drawn on a death cell
         std::vector<Pos> monster;  // where the monster stands, unmoved by the death
     };
     const Case cases[] = {
@@ -198,21 +205,28 @@ TEST_F(Level6Test, RowSevenThrowsThePlayerBackAndCloses)
     const Keys to_8_6 = to_row_eight + Keys{"D", "D", "D"};
     ASSERT_TRUE(play(1, to_8_6 + Keys{"W", "Ctrl+Z"}));
     const size_t n = to_8_6.size();
-    expect_cells(at(n), {{{8, 6}, "我", white}, {{7, 6}, "  ", -1}, {{6, 5}, "墙", bright_green}, {{6, 6}, "  ", -1}}, "before");
+    expect_cells(at(n), {{{8, 6}, "我", white}, {{7, 6}, "  ", -1}, {{6, 5}, "墙", bright_green}, {{6, 6}, "  ", -1}},
+                 "before");
     expect_cells(at(n + 1),
-                 {{{6, 6}, "我", white}, {{7, 5}, "墙", bright_green}, {{7, 6}, "墙", bright_green}, {{7, 7}, "墙", bright_green}, {{6, 5}, "  ", -1}},
+                 {{{6, 6}, "我", white},
+                  {{7, 5}, "墙", bright_green},
+                  {{7, 6}, "墙", bright_green},
+                  {{7, 7}, "墙", bright_green},
+                  {{6, 5}, "  ", -1}},
                  "after W from (8,6)");
 }
 
 TEST_F(Level6Test, OnEasyStandingAtTheRightClosesTheWayDownAndOpensRowEight)
 {
-    const Keys to_6_13 =
-        Keys{"S", "S", "S"} + repeat("D", 8) +
-        Keys{"W", "D", "D", "S", "S", "S", "D", "D"};
+    const Keys to_6_13 = Keys{"S", "S", "S"} + repeat("D", 8) + Keys{"W", "D", "D", "S", "S", "S", "D", "D"};
     ASSERT_TRUE(play(1, to_6_13 + Keys{"Ctrl+Z"}));
     const size_t n = to_6_13.size();
-    expect_cells(at(n - 1), {{{6, 12}, "我", white}, {{7, 13}, "  ", -1}, {{8, 7}, "墙", bright_green}, {{8, 8}, "墙", bright_green}}, "before");
-    expect_cells(at(n), {{{6, 13}, "我", white}, {{7, 13}, "墙", bright_green}, {{8, 7}, "  ", -1}, {{8, 8}, "  ", -1}}, "at (6,13)");
+    expect_cells(
+        at(n - 1),
+        {{{6, 12}, "我", white}, {{7, 13}, "  ", -1}, {{8, 7}, "墙", bright_green}, {{8, 8}, "墙", bright_green}},
+        "before");
+    expect_cells(at(n), {{{6, 13}, "我", white}, {{7, 13}, "墙", bright_green}, {{8, 7}, "  ", -1}, {{8, 8}, "  ", -1}},
+                 "at (6,13)");
 }
 
 TEST_F(Level6Test, TheHiddenGapAndTheShortcutDoor)

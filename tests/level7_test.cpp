@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "levels/frame.h"
 #include "level_test.h"
+#include "levels/frame.h"
 #include "progress/state.h"
 #include "screen_reading.h"
 
@@ -22,8 +22,9 @@ const std::string negative = "原来,黄色子弹里装的是退弹器,把你的
 const std::string caught_text = "你被怪物抓住了";
 
 // Through the maze to the yellow bullet at (13,18), touching no other.
-const Keys to_yellow = {"S", "S", "S", "D", "D", "D", "S", "D", "D", "D", "D", "S", "D", "S", "S", "D", "S", "D", "S", "D",
-                        "D", "S", "D", "S", "D", "S", "S", "D", "D", "D", "D", "W", "D", "S", "D", "S", "D", "S", "D"};
+const Keys to_yellow = {"S", "S", "S", "D", "D", "D", "S", "D", "D", "D", "D", "S", "D",
+                        "S", "S", "D", "S", "D", "S", "D", "D", "S", "D", "S", "D", "S",
+                        "S", "D", "D", "D", "D", "W", "D", "S", "D", "S", "D", "S", "D"};
 // On from there into column 21, which wakes the boss, and down to (17,24),
 // two rows above it.
 const Keys yellow_to_column_21 = {"S", "D", "S", "D", "D"};
@@ -76,8 +77,9 @@ TEST_F(Level7Test, WithoutTheGunOnlyTheNoticeShows)
             std::string text;
             int attr;
         };
-        for (const Line& l : {Line{2, "温馨提示:", grey}, Line{3, "通过此关需要商品[能量弹枪],请先前往商店购买", bright_red},
-                              Line{4, "作者的提醒:这关都叫做boss关了,你以为你赤手空拳可以打败boss吗?上一边去!", bright_magenta}}) {
+        for (const Line& l :
+             {Line{2, "温馨提示:", grey}, Line{3, "通过此关需要商品[能量弹枪],请先前往商店购买", bright_red},
+              Line{4, "作者的提醒:这关都叫做boss关了,你以为你赤手空拳可以打败boss吗?上一边去!", bright_magenta}}) {
             EXPECT_EQ(s.row(l.row), l.text) << progress;
             EXPECT_EQ(s.attr_of(l.row, l.text), l.attr) << progress;
         }
@@ -97,7 +99,8 @@ TEST_F(Level7Test, TheFirstPictureShowsTheRulesAndASmallSquareOfTheDark)
         std::string text;
         int attr;
     };
-    for (const Line& l : {Line{0, "剩余弹药:0", bright_magenta}, Line{1, rule_one, bright_green}, Line{2, rule_two, bright_green}}) {
+    for (const Line& l :
+         {Line{0, "剩余弹药:0", bright_magenta}, Line{1, rule_one, bright_green}, Line{2, rule_two, bright_green}}) {
         EXPECT_EQ(s.row(l.row), l.text);
         EXPECT_EQ(s.attr_of(l.row, l.text), l.attr) << l.text;
     }
@@ -340,8 +343,8 @@ TEST_F(Level7Test, AnyOtherFirstHitBreaksRuleThree)
             EXPECT_EQ(map_of(lost).attr(wall), bright_green) << c.what;
         }
         EXPECT_EQ(con.frames.back().text(),
-                  (std::vector<std::string>{"规则突然变了一个颜色,你被boss一巴掌轰飞了出去", "boss趁机瞬移到了地图外面", "过关失败", "",
-                                            "按任意键返回首页"}))
+                  (std::vector<std::string>{"规则突然变了一个颜色,你被boss一巴掌轰飞了出去", "boss趁机瞬移到了地图外面",
+                                            "过关失败", "", "按任意键返回首页"}))
             << c.what;
         EXPECT_EQ(cs[1], 6) << c.what;
         EXPECT_FALSE(has_file("userdata.txt")) << c.what;

@@ -229,9 +229,9 @@ TEST_F(LevelSelectTest, TheHomeScreenComesBackStraightAfterALevel)
         int difficulty;
         std::vector<std::string> level_keys;
     };
-    const std::vector<std::string> kick_the_door = {"S", "S", "S", "D", "D", "D", "D", "D", "S", "D", "D", "S",
-                                                    "S", "A", "A", "A", "S", "A", "A", "A", "A", "S", "A",
-                                                    "A", "A", "A", "Enter"};
+    const std::vector<std::string> kick_the_door = {"S", "S", "S", "D", "D", "D", "D", "D", "S",
+                                                    "D", "D", "S", "S", "A", "A", "A", "S", "A",
+                                                    "A", "A", "A", "S", "A", "A", "A", "A", "Enter"};
     const Case cases[] = {
         {"left with Ctrl+Z", 2, {"Ctrl+Z"}},
         {"won by the kick", 2, kick_the_door},

@@ -54,8 +54,8 @@ TEST_F(NoticeTest, LaysOutHeaderAndBodyByteByByte)
          1},
         {"marks in the header are written as they are, in the body they act",
          "L D E 公告 v1.0.1\nD中\nE心\na b\n",
-         {"L D E 公告 v1.0.1", "", std::string(54, ' ') + "中", std::string(49, ' ') + "心", "a", "b", "",
-          footer1, footer2},
+         {"L D E 公告 v1.0.1", "", std::string(54, ' ') + "中", std::string(49, ' ') + "心", "a", "b", "", footer1,
+          footer2},
          1},
         {"an L in the body draws the title banner",
          "砾光迷阵记公告1/2\n开始L结束\n",
@@ -246,8 +246,7 @@ TEST_F(ShippedNoticeTest, BothPagesFitAnEightyColumnTerminal)
     for (const Screen& page : con.frames) {
         EXPECT_EQ(page.attr_of(0, page.row(0)), bright_blue);
         EXPECT_EQ(page.row(page.height() - 1), footer2);
-        for (int r = 0; r < page.height(); ++r)
-            EXPECT_LE(utf8_to_gbk(page.row(r)).size(), 80u) << page.row(r);
+        for (int r = 0; r < page.height(); ++r) EXPECT_LE(utf8_to_gbk(page.row(r)).size(), 80u) << page.row(r);
         EXPECT_EQ(page.joined().find('?'), std::string::npos) << page.joined();
     }
     EXPECT_GE(con.frames[0].row_of("祝大家2026马年快乐!"), 0) << "page 1 shows the title banner";

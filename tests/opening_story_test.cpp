@@ -135,7 +135,10 @@ TEST_P(OpeningStory, PlaysOnlyWhileTheLevelIsNextToClear)
     }
 }
 
-std::string level_name(const ::testing::TestParamInfo<Story>& story) { return "Level" + std::to_string(story.param.level); }
+std::string level_name(const ::testing::TestParamInfo<Story>& story)
+{
+    return "Level" + std::to_string(story.param.level);
+}
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, OpeningStory, ::testing::ValuesIn(stories), level_name);
 

@@ -109,7 +109,8 @@ TEST(RecordingFormat, DamagedOrHostileFilesAreRefusedWithTheirReason)
         {"a die of no sides", header + std::string("R\x00\x00", 3), "roll out of range"},
         {"a pause of days", header + "K\xff\xff\xff\xff\x0f\x00\x00\x00\x00", "pause out of range"},
         {"an exit status past 255", header + "X\x80\x02\x00\x00\x00\x00", "exit status out of range"},
-        {"records after the end", header + records({rec(Tag::end, 0, 1), rec(Tag::no_skip)}), "records after the game's end"},
+        {"records after the end", header + records({rec(Tag::end, 0, 1), rec(Tag::no_skip)}),
+         "records after the game's end"},
         {"a file of gigabytes", header + std::string(most_file_bytes, 'p'), "larger than 16 MiB"},
     };
     for (const Case& c : cases) {

@@ -41,7 +41,9 @@ public:
         std::int64_t at_ms;
         int key;
     };
-    ScriptedWatcher(ScriptedConsole& display, std::deque<Press> presses) : display_(display), presses_(std::move(presses)) {}
+    ScriptedWatcher(ScriptedConsole& display, std::deque<Press> presses)
+        : display_(display), presses_(std::move(presses))
+    {}
 
     int next(int timeout_ms) override
     {

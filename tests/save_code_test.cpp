@@ -123,7 +123,8 @@ TEST_F(SaveCodeTest, UserdataHoldsOnlyTheLastCodeWithNoLineEnd)
 std::vector<std::string> files_in(const std::filesystem::path& folder)
 {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -38,11 +38,10 @@ struct Outcome {
 
 std::ostream& operator<<(std::ostream& os, const Outcome& o)
 {
-    return os << "{status " << o.status << ", coins " << o.coins << ", progress " << o.progress
-              << ", ac " << o.achievements[0] << o.achievements[1] << o.achievements[2] << ", shop "
-              << o.purchases[0] << o.purchases[1] << ", data errors " << o.data_errors
-              << ", code error " << o.code_error_shown << ", sleeps " << o.sleeps.size()
-              << ", ly " << o.ly << "}";
+    return os << "{status " << o.status << ", coins " << o.coins << ", progress " << o.progress << ", ac "
+              << o.achievements[0] << o.achievements[1] << o.achievements[2] << ", shop " << o.purchases[0]
+              << o.purchases[1] << ", data errors " << o.data_errors << ", code error " << o.code_error_shown
+              << ", sleeps " << o.sleeps.size() << ", ly " << o.ly << "}";
 }
 
 // Counts the rows that show `text`; a row showing it in another colour
@@ -195,12 +194,12 @@ TEST_F(SigninInputTest, ControlCharactersAreDroppedFromTypedAnswers)
     const Outcome expected = sign_in(sound + "\n1\n");
     ASSERT_EQ(expected.ly, 1);
     const std::string typed[] = {
-        "\x1a" + sound + "\n1\n",                                   // Ctrl+Z, the game's key, by habit
+        "\x1a" + sound + "\n1\n",                                     // Ctrl+Z, the game's key, by habit
         sound.substr(0, 2) + "\x1a\x03" + sound.substr(2) + "\n1\n",  // in the middle of the code
         sound + "\x1a\n\x1a" + "1\n",                                 // before the line ends, and after
         std::string(1, '\0') + sound + "\n\x05" + "1\x7f" + "1\n",    // NUL; Backspace takes back a digit
         "x\x7f" + sound + "\n1\n",                                    // Backspace takes back a character
-        sound + "\t1\n",                                             // a tab still parts two answers
+        sound + "\t1\n",                                              // a tab still parts two answers
     };
     for (const std::string& t : typed) EXPECT_EQ(sign_in(t), expected) << ::testing::PrintToString(t);
 }

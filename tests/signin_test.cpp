@@ -37,7 +37,6 @@ protected:
         }
         return -1;
     }
-
 };
 
 TEST_F(SigninTest, ShowsTheSignInScreenWithItsColours)
@@ -172,8 +171,8 @@ TEST_F(SigninTest, TheVersionFileAnnouncesANewerVersionOnlyWithAFirstLineOfTwo)
         int news;
     };
     const Case cases[] = {
-        {"2", 1},  {"2\n", 1}, {"2\r\n", 1}, {"2\nold\n", 1}, {"2 \n", 0},
-        {"21\n", 0}, {"1\n", 0}, {"", 0},     {nullptr, 0},
+        {"2", 1},    {"2\n", 1}, {"2\r\n", 1}, {"2\nold\n", 1}, {"2 \n", 0},
+        {"21\n", 0}, {"1\n", 0}, {"", 0},      {nullptr, 0},
     };
     for (const Case& c : cases) {
         news = 0;

@@ -40,8 +40,7 @@ void draw_grid(Console& handle, const Grid& grid, const TileTable& tiles, Pos pl
     colorclear(handle);
 }
 
-bool in_view(std::int64_t player_row, std::int64_t player_col, std::int64_t row, std::int64_t col,
-             std::int64_t radius)
+bool in_view(std::int64_t player_row, std::int64_t player_col, std::int64_t row, std::int64_t col, std::int64_t radius)
 {
     return row >= player_row - radius && row <= player_row + radius && col >= player_col - radius &&
            col <= player_col + radius;

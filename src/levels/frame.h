@@ -24,7 +24,9 @@ struct Pos {
 // A level's working grid: a copy of its map, taken at every entry.
 class Grid {
 public:
-    Grid(int height, int width, const int* map) : rows(height), cols(width), cells(map, map + static_cast<std::ptrdiff_t>(height) * width) {}
+    Grid(int height, int width, const int* map)
+        : rows(height), cols(width), cells(map, map + static_cast<std::ptrdiff_t>(height) * width)
+    {}
 
     int& operator()(int row, int col) { return cells[index(row, col)]; }
     int operator()(int row, int col) const { return cells[index(row, col)]; }
@@ -71,8 +73,7 @@ void draw_grid(platform::Console& handle, const Grid& grid, const TileTable& til
 // The dark levels show only a square around the player: a cell is in view
 // when neither its row nor its column is more than `radius` away. Every
 // other cell is drawn unseen, "??" in grey, whatever it holds.
-bool in_view(std::int64_t player_row, std::int64_t player_col, std::int64_t row, std::int64_t col,
-             std::int64_t radius);
+bool in_view(std::int64_t player_row, std::int64_t player_col, std::int64_t row, std::int64_t col, std::int64_t radius);
 void draw_unseen(platform::Console& handle);
 
 // Whether a code stops the player moving in direction `key` ('D', 'A', 'S', 'W').
@@ -81,8 +82,7 @@ bool wall_blocks(int code, int key);
 // The standard movement step: D, A, S, W tested one after another, each from
 // where the tests before it left the player. Bounds come before any cell is
 // read.
-void step(platform::Console& handle, const Grid& grid, Pos& player, Bounds bounds,
-          const Blocks& blocks = wall_blocks);
+void step(platform::Console& handle, const Grid& grid, Pos& player, Bounds bounds, const Blocks& blocks = wall_blocks);
 // One of the four tests of the step.
 void step_one(platform::Console& handle, const Grid& grid, Pos& player, Bounds bounds, int key,
               const Blocks& blocks = wall_blocks);
@@ -101,7 +101,7 @@ void success_epilogue(platform::Console& handle, int level, int coins = 10);
 // prompt line: the narration is followed by the wait alone.
 void end_screen(platform::Console& handle, std::string_view narration, std::string_view prompt);
 // The end screen of a success, with the epilogue between narration and prompt.
-void success_screen(platform::Console& handle, int level, std::string_view narration,
-                    std::string_view prompt, int coins = 10);
+void success_screen(platform::Console& handle, int level, std::string_view narration, std::string_view prompt,
+                    int coins = 10);
 
 }  // namespace liguang

@@ -120,8 +120,7 @@ void door_first_visit(Play& p)
 // or column 6 means going after the key, and the door stops waiting.
 void leave_throw_back(Play& p)
 {
-    if (p.throw_back == ThrowBack::waiting && (p.player.row == 6 || p.player.col == 6))
-        p.throw_back = ThrowBack::left;
+    if (p.throw_back == ThrowBack::waiting && (p.player.row == 6 || p.player.col == 6)) p.throw_back = ThrowBack::left;
 }
 
 // Straight back from the throw-back to the door: kick it open.
@@ -205,7 +204,8 @@ void play_ending(Console& handle, Ending ending)
         failure(handle, "你没有带来钥匙,门十分生气, 你还想辩解几句,但门根本不听,把你秒杀了 通关失败");
         break;
     case Ending::key_was_brother:
-        failure(handle, "你带着制服了的钥匙来到门前,门却生气地把你秒杀了 "
+        failure(handle,
+                "你带着制服了的钥匙来到门前,门却生气地把你秒杀了 "
                 "原来这把钥匙是门失散多年的哥哥,他以为是你绑架了他 "
                 "通关失败");
         break;

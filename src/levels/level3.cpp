@@ -131,7 +131,8 @@ void draw(const Play& play)
     else if (difficulty != 3)
         line(play.handle, "你在地上发现了三朵小花,十分漂亮");
     else
-        line(play.handle, "你在地上发现了" + std::to_string(play.flower_count) + "朵小花,十分漂亮,小花旁边放着一张纸条:一人站杆顶");
+        line(play.handle,
+             "你在地上发现了" + std::to_string(play.flower_count) + "朵小花,十分漂亮,小花旁边放着一张纸条:一人站杆顶");
     line(play.handle);
     draw_grid(play.handle, play.grid, play.tiles, play.me);
 }

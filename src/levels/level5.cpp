@@ -217,9 +217,10 @@ void explosion(Console& handle)
     for (int row = 0; row < rows; ++row) line(handle, blast);
     wait(handle, 1);
     cls(handle);
-    print("你用能量弹枪发射的能量光束炸毁了整个矩阵,怪物也随之被打飞 恭喜该名二周目玩家获得成就:['钞'能力的力量!] "
-          "已对玩家发送金币奖励",
-          handle);
+    print(
+        "你用能量弹枪发射的能量光束炸毁了整个矩阵,怪物也随之被打飞 恭喜该名二周目玩家获得成就:['钞'能力的力量!] "
+        "已对玩家发送金币奖励",
+        handle);
     get_coin(handle, 10);
     ac[2] = 1;
     pause(handle);
@@ -231,9 +232,10 @@ void way_out(const Dark& dark)
     Console& handle = dark.handle;
     cls(handle);
     if (dark.hunt == Hunt::chasing) ac[1] = 1;
-    print("在你的不懈努力下,终于找到了这个矩阵的出口 你赶紧推开大门,耀眼的阳光瞬间穿透了整个矩阵 "
-          "你赶紧大步迈了出去...",
-          handle);
+    print(
+        "在你的不懈努力下,终于找到了这个矩阵的出口 你赶紧推开大门,耀眼的阳光瞬间穿透了整个矩阵 "
+        "你赶紧大步迈了出去...",
+        handle);
     success_epilogue(handle, 5);
     pause(handle);
 }

@@ -74,9 +74,9 @@ const TileTable ride_tiles = {
 constexpr Bounds bounds{9, 14};
 constexpr Pos start{1, 1};
 constexpr Pos monster_start{6, 9};
-constexpr Pos hidden_gap{1, 5};       // W from here climbs into the top wall
-constexpr Pos shortcut_exit{6, 11};   // where the shortcut door leads
-constexpr Pos reroute_cell{6, 13};    // easy: the way down on the right closes
+constexpr Pos hidden_gap{1, 5};      // W from here climbs into the top wall
+constexpr Pos shortcut_exit{6, 11};  // where the shortcut door leads
+constexpr Pos reroute_cell{6, 13};   // easy: the way down on the right closes
 constexpr Pos corridor_trap{1, 6};
 
 constexpr const char* story =

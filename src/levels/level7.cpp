@@ -177,10 +177,11 @@ void gun_bursts(Play& p)
 
 void overflow_ending(Console& handle)
 {
-    print("正当你为子弹变成负数而懊恼的时候,你发现因为数据越界,你的子弹数变成了无穷大 "
-          "你用尽全力干掉了这个boss,身后的尖刺也追了上来 你赶紧跑进了门里,你掉入了一个大管道内 "
-          "这又是哪里?应该怎样才能逃出去呢? 敬请期待:[第二章节:管道追踪]",
-          handle);
+    print(
+        "正当你为子弹变成负数而懊恼的时候,你发现因为数据越界,你的子弹数变成了无穷大 "
+        "你用尽全力干掉了这个boss,身后的尖刺也追了上来 你赶紧跑进了门里,你掉入了一个大管道内 "
+        "这又是哪里?应该怎样才能逃出去呢? 敬请期待:[第二章节:管道追踪]",
+        handle);
     color(handle, yellow);
     line(handle, "恭喜通关砾光迷阵记v1.0.0所有关卡\n更多关卡正在赶来,敬请期待!\n");
     colorclear(handle);
@@ -298,7 +299,8 @@ void case7(Console& handle)
             --p.ammunition;
             if (p.hits == 1) first_hit(p);
         }
-        if (p.grid[p.player] == spike) return end_screen(handle, "你被boss召唤的尖刺扎到了 过关失败", "按任意键继续游戏");
+        if (p.grid[p.player] == spike)
+            return end_screen(handle, "你被boss召唤的尖刺扎到了 过关失败", "按任意键继续游戏");
         if (on(p.monster, p.player)) caught(p);
     }
 }

@@ -49,7 +49,8 @@ void draw_page(Console& handle)
 
     draw_title_and_grade(handle, {"商品1:[能量弹枪]", shop[0], red, "C"});
     color(handle, white);
-    put(handle, "描述:新手必备远程武器,价格便宜,子弹还能化为能量体穿墙攻击,买到就是赚到!\n"
+    put(handle,
+        "描述:新手必备远程武器,价格便宜,子弹还能化为能量体穿墙攻击,买到就是赚到!\n"
         "使用方法:按下Ctrl+想要发射子弹的方向(如Ctrl+W,Ctrl+D)即可直接击中对应方向的敌人\n"
         "射程:");
     line(handle, red, "很近(2格)");

@@ -20,8 +20,8 @@ bool assigned(unsigned char lead, unsigned char trail)
 {
     enum : std::uint8_t { unknown, yes, no };
     static std::array<std::uint8_t, leads * trails> known{};
-    std::uint8_t& answer = known[static_cast<std::size_t>(lead - first_lead) * trails +
-                                 static_cast<std::size_t>(trail - first_trail)];
+    std::uint8_t& answer =
+        known[static_cast<std::size_t>(lead - first_lead) * trails + static_cast<std::size_t>(trail - first_trail)];
     if (answer == unknown) {
         const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
         const std::string shown = gbk_to_utf8(std::string_view(pair, 2));

@@ -12,10 +12,7 @@
 namespace liguang {
 namespace {
 
-char at(const std::string& code, size_t position)
-{
-    return position < code.size() ? code[position] : '\0';
-}
+char at(const std::string& code, size_t position) { return position < code.size() ? code[position] : '\0'; }
 
 void show_screen(Console& handle)
 {

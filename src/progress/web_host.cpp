@@ -19,10 +19,7 @@ bool means_no_host(const std::string& setting)
     return false;
 }
 
-bool is_name_char(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-';
-}
+bool is_name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'; }
 
 }  // namespace
 

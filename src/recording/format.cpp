@@ -27,7 +27,6 @@ bool is_known(char tag)
     return false;
 }
 
-
 }  // namespace
 
 std::string encode_header(const Header& header)
@@ -96,7 +95,8 @@ std::optional<std::uint32_t> RecordReader::hash()
 {
     if (bytes_.size() - at_ < 4) return std::nullopt;
     std::uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[at_++])) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[at_++])) << (8 * i);
     return value;
 }
 
@@ -130,7 +130,8 @@ std::optional<Record> RecordReader::next()
     case Tag::roll:
         first = number(most_sides, "骰子的面数", "a die's sides");
         if (first) second = number(*first, "掷出的点数", "a roll");
-        if (first && (*first == 0 || (second && *second == 0))) return fail("掷出的点数超出范围", "a roll out of range");
+        if (first && (*first == 0 || (second && *second == 0)))
+            return fail("掷出的点数超出范围", "a roll out of range");
         break;
     case Tag::typed:
     case Tag::fetch:

@@ -32,22 +32,22 @@ constexpr std::uint32_t most_ms = 86400000;
 
 // The kinds of record, by the byte that starts each one.
 enum class Tag : char {
-    frame = 'K',        // a wait for a key: its length (ms) and the screen's hash
-    key_up = 'U',       // key_down(vk) was false: vk
-    key_down = 'D',     // key_down(vk) was true: vk
-    no_skip = 'p',      // poll_skip() was false
-    skip = 'P',         // poll_skip() was true
-    clock = 'C',        // now_ms(): how far it moved since the last read
-    roll = 'R',         // roll(sides): sides, the number
-    typed = 'T',        // a piece of what the player typed, as one read brought it
-    typed_end = 'E',    // the typed input ended
-    fetch = 'F',        // fetch(url): what came
-    page_opened = 'O',  // open_url(url) was true
-    page_refused = 'o', // open_url(url) was false
-    save = 'S',         // save_file: 0 written, else its errno + 1
-    box = 'M',          // a message box: how long it stayed (ms)
-    end = 'X',          // end(status): the status and the screen's hash
-    shared = 'H',       // the page shared the play here, while it was still going
+    frame = 'K',         // a wait for a key: its length (ms) and the screen's hash
+    key_up = 'U',        // key_down(vk) was false: vk
+    key_down = 'D',      // key_down(vk) was true: vk
+    no_skip = 'p',       // poll_skip() was false
+    skip = 'P',          // poll_skip() was true
+    clock = 'C',         // now_ms(): how far it moved since the last read
+    roll = 'R',          // roll(sides): sides, the number
+    typed = 'T',         // a piece of what the player typed, as one read brought it
+    typed_end = 'E',     // the typed input ended
+    fetch = 'F',         // fetch(url): what came
+    page_opened = 'O',   // open_url(url) was true
+    page_refused = 'o',  // open_url(url) was false
+    save = 'S',          // save_file: 0 written, else its errno + 1
+    box = 'M',           // a message box: how long it stayed (ms)
+    end = 'X',           // end(status): the status and the screen's hash
+    shared = 'H',        // the page shared the play here, while it was still going
 };
 
 struct Header {

@@ -11,9 +11,8 @@ struct Pair {
 };
 
 constexpr Pair errors[] = {
-    {EPERM, 1},   {ENOENT, 2},  {EIO, 5},     {EACCES, 13},       {EBUSY, 16},  {EEXIST, 17},
-    {ENOTDIR, 20}, {EISDIR, 21}, {EMFILE, 24}, {EFBIG, 27},        {ENOSPC, 28}, {EROFS, 30},
-    {ENAMETOOLONG, 36}, {ELOOP, 40},
+    {EPERM, 1},   {ENOENT, 2},  {EIO, 5},    {EACCES, 13}, {EBUSY, 16}, {EEXIST, 17},       {ENOTDIR, 20},
+    {EISDIR, 21}, {EMFILE, 24}, {EFBIG, 27}, {ENOSPC, 28}, {EROFS, 30}, {ENAMETOOLONG, 36}, {ELOOP, 40},
 };
 
 }  // namespace

@@ -8,7 +8,10 @@
 namespace liguang::recording {
 namespace {
 
-std::uint32_t bounded_ms(std::int64_t ms) { return static_cast<std::uint32_t>(std::clamp<std::int64_t>(ms, 0, most_ms)); }
+std::uint32_t bounded_ms(std::int64_t ms)
+{
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(ms, 0, most_ms));
+}
 
 }  // namespace
 
@@ -37,7 +40,7 @@ void RecordingConsole::keep(const std::string& bytes)
     if (!keeping_ || sink_(bytes)) return;
     keeping_ = false;
     inner().message_box(platform::utf8_to_gbk("录像"),
-                       platform::utf8_to_gbk("录像文件写不进去了:之后的游戏不再录下,已录下的部分仍可观看。"));
+                        platform::utf8_to_gbk("录像文件写不进去了:之后的游戏不再录下,已录下的部分仍可观看。"));
 }
 
 void RecordingConsole::put(Tag tag, std::uint32_t number, std::uint32_t second, std::string bytes)

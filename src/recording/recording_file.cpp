@@ -31,7 +31,8 @@ std::string read_recording_file(const std::string& path)
     if (!std::filesystem::is_regular_file(file, error)) throw RecordingError(not_readable(error));
     // One byte past the bound is enough for the format to refuse it.
     std::string bytes = platform::read_file(file, most_file_bytes + 1);
-    if (bytes.empty() && std::filesystem::file_size(file, error) != 0) throw RecordingError({"读不出来", "cannot be read"});
+    if (bytes.empty() && std::filesystem::file_size(file, error) != 0)
+        throw RecordingError({"读不出来", "cannot be read"});
     return bytes;
 }
 

@@ -122,8 +122,10 @@ void ReplayConsole::stop(ReplayStopped::Why why, const std::string& message, int
 {
     const std::string frame = std::to_string(frame_);
     const std::string frames = std::to_string(recording_.frames);
-    std::string line = words("第" + frame + "帧(共" + frames + "帧):", "frame " + frame + " of " + frames + ": ") + message;
-    if (why == ReplayStopped::mismatch && !other_version_.empty()) line += words("(", " (") + other_version_ + words(")", ")");
+    std::string line = words("第" + frame + "帧(共" + frames + "帧):", "frame " + frame + " of " + frames + ": ") +
+                       message;
+    if (why == ReplayStopped::mismatch && !other_version_.empty())
+        line += words("(", " (") + other_version_ + words(")", ")");
     ReplayStopped stopped{why, frame_, line, status};
     // The screen as the game last drew it stays, the reason on the status line.
     stopped_ = stopped.message;
@@ -144,13 +146,16 @@ void ReplayConsole::no_longer_matching(const std::string& why)
 Record ReplayConsole::take(std::initializer_list<Tag> kinds)
 {
     std::optional<Record> record = reader_.next();
-    if (!record) stop(ReplayStopped::cut_short, words("录像到此为止,游戏还没有结束就断了", "the recording stops here, cut short before the game's end"));
+    if (!record)
+        stop(ReplayStopped::cut_short,
+             words("录像到此为止,游戏还没有结束就断了", "the recording stops here, cut short before the game's end"));
     if (std::find(kinds.begin(), kinds.end(), record->tag) != kinds.end()) return *record;
     // The game's console ended the play in the middle of this call, as at
     // the end of the player's input.
     if (record->tag == Tag::end) finish(*record, static_cast<int>(record->number));
     if (record->tag == Tag::shared)
-        stop(ReplayStopped::shared, words("录像在这里分享,游戏当时还在进行", "the play was shared here, while it was still going"));
+        stop(ReplayStopped::shared,
+             words("录像在这里分享,游戏当时还在进行", "the play was shared here, while it was still going"));
     no_longer_matching(words("游戏要" + what(*kinds.begin()) + ",录像里却是" + what(record->tag),
                              "it asked for " + what(*kinds.begin()) + " where the recording has " + what(record->tag)));
 }
@@ -232,8 +237,10 @@ std::string ReplayConsole::read_line()
 {
     const Record record = take({Tag::typed, Tag::typed_end});
     for (char byte : record.bytes) {
-        if (byte == '\n') last_typed_.clear();
-        else if (last_typed_.size() < 8) last_typed_ += byte;
+        if (byte == '\n')
+            last_typed_.clear();
+        else if (last_typed_.size() < 8)
+            last_typed_ += byte;
     }
     return record.bytes;
 }
@@ -347,10 +354,11 @@ int ReplayConsole::previous_change() const
 std::string ReplayConsole::status() const
 {
     if (!stopped_.empty()) return "回放 " + stopped_;
-    std::string line = "回放 " + std::to_string(frame_) + "/" + std::to_string(recording_.frames) +
-                       words("帧 ", " ") + speed_text(speed_quarters_) + (paused_ ? words(" 已暂停", " paused") : "");
+    std::string line = "回放 " + std::to_string(frame_) + "/" + std::to_string(recording_.frames) + words("帧 ", " ") +
+                       speed_text(speed_quarters_) + (paused_ ? words(" 已暂停", " paused") : "");
     if (!last_typed_.empty()) line += words(" 输入:", " typed:") + platform::gbk_to_utf8(last_typed_);
-    return line + words("  空格:暂停/继续 +-:速度 .:单步 []:换屏 q:退出", "  Space:pause +-:speed .:step []:screens q:quit");
+    return line +
+           words("  空格:暂停/继续 +-:速度 .:单步 []:换屏 q:退出", "  Space:pause +-:speed .:step []:screens q:quit");
 }
 
 // The game's screen as the grid holds it, the box over it while one shows,
@@ -388,7 +396,8 @@ void ReplayConsole::paint()
 // character at either edge is a blank. Returns the column it ended at.
 int ReplayConsole::paint_cells(int row, int from, int to, bool trimmed)
 {
-    while (trimmed && to > from && grid_.at(row, to - 1).glyph == " " && grid_.at(row, to - 1).attr == grid_.cleared_attr())
+    while (trimmed && to > from && grid_.at(row, to - 1).glyph == " " &&
+           grid_.at(row, to - 1).attr == grid_.cleared_attr())
         --to;
     int col = from;
     while (col < to) {

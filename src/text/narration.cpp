@@ -62,8 +62,7 @@ void logo(Console& handle)
         const char* glyph;
     };
     static const Mark title[] = {
-        {110, "◎"}, {109, "新"}, {96, "·"}, {97, "砾"}, {99, "光"},
-        {110, "迷"}, {99, "阵"}, {97, "记"}, {97, "◎"},
+        {110, "◎"}, {109, "新"}, {96, "·"}, {97, "砾"}, {99, "光"}, {110, "迷"}, {99, "阵"}, {97, "记"}, {97, "◎"},
     };
     for (const Mark& mark : title) {
         color(handle, mark.attr);

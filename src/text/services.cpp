@@ -12,10 +12,7 @@ bool chord(Console& handle, int letter) { return key(handle, platform::vk_ctrl) 
 void color(Console& handle, int attr) { handle.set_attr(static_cast<std::uint16_t>(attr)); }
 void colorclear(Console& handle) { color(handle, white); }
 
-void qd(Console& window)
-{
-    window.message_box(gbk("敬请期待"), gbk("该功能暂未实现,敬请期待!"));
-}
+void qd(Console& window) { window.message_box(gbk("敬请期待"), gbk("该功能暂未实现,敬请期待!")); }
 
 void show_cursor(Console& handle, bool visible) { handle.show_cursor(visible); }
 

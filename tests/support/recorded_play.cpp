@@ -16,10 +16,13 @@ const std::string program_version = "v" LIGUANG_VERSION;
 std::string record_play(ScriptedConsole& con, const Game& game, const std::string& version)
 {
     std::string bytes;
-    recording::RecordingConsole recorder(con, [&bytes](std::string_view record) {
-        bytes += record;
-        return true;
-    }, version);
+    recording::RecordingConsole recorder(
+        con,
+        [&bytes](std::string_view record) {
+            bytes += record;
+            return true;
+        },
+        version);
     try {
         game(recorder);
     } catch (const ScriptExhausted&) {

@@ -39,7 +39,8 @@ size_t shown_width(const std::vector<platform::TextCell>& cells)
 }
 
 // The first column where two rows look different, if any.
-std::optional<size_t> first_difference(const std::vector<platform::TextCell>& expected, const std::vector<platform::TextCell>& shown)
+std::optional<size_t> first_difference(const std::vector<platform::TextCell>& expected,
+                                       const std::vector<platform::TextCell>& shown)
 {
     const size_t width = std::max(shown_width(expected), shown_width(shown));
     const platform::TextCell blank;
@@ -125,7 +126,8 @@ std::optional<Screen> drawn(const std::vector<std::string_view>& lines, std::str
     for (size_t r = 0; r < lines.size(); ++r) {
         std::vector<Span> spans;
         if (!parse_row(lines[r], spans)) {
-            problem = "expected row " + std::to_string(r) + " has a mark with no closing brace: " + std::string(lines[r]);
+            problem = "expected row " + std::to_string(r) +
+                      " has a mark with no closing brace: " + std::string(lines[r]);
             return std::nullopt;
         }
         if (r > 0) painter.write("\n");
@@ -236,14 +238,14 @@ std::vector<std::string> notation(const Screen& screen)
         const std::vector<platform::TextCell>& got = row_cells(shown, r);
         if (const std::optional<size_t> col = first_difference(want, got))
             return ::testing::AssertionFailure()
-                   << "the screen differs at row " << r << ", column " << *col << ": expected "
-                   << describe(want, *col) << ", shown " << describe(got, *col) << "\n"
+                   << "the screen differs at row " << r << ", column " << *col << ": expected " << describe(want, *col)
+                   << ", shown " << describe(got, *col) << "\n"
                    << side_by_side(*expected, lines.size(), shown);
     }
     if (static_cast<int>(lines.size()) != shown.height())
-        return ::testing::AssertionFailure() << "the screen has " << shown.height() << " rows, expected "
-                                             << lines.size() << "\n"
-                                             << side_by_side(*expected, lines.size(), shown);
+        return ::testing::AssertionFailure()
+               << "the screen has " << shown.height() << " rows, expected " << lines.size() << "\n"
+               << side_by_side(*expected, lines.size(), shown);
     return ::testing::AssertionSuccess();
 }
 

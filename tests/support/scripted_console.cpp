@@ -26,10 +26,7 @@ std::string trimmed(std::string text)
 }
 
 // Console columns that a UTF-8 text takes: wide for anything outside ASCII.
-int width_of(const std::string& utf8)
-{
-    return static_cast<int>(platform::utf8_to_gbk(utf8).size());
-}
+int width_of(const std::string& utf8) { return static_cast<int>(platform::utf8_to_gbk(utf8).size()); }
 
 }  // namespace
 
@@ -73,8 +70,7 @@ int Screen::find(int r, const std::string& utf8) const
     // Match only at cell starts, so a trail byte never starts a match.
     for (size_t start = 0; start < cells.size(); ++start) {
         if (cells[start].glyph.empty()) continue;
-        if (gbk_of(cells, start, cells.size()).compare(0, wanted.size(), wanted) == 0)
-            return static_cast<int>(start);
+        if (gbk_of(cells, start, cells.size()).compare(0, wanted.size(), wanted) == 0) return static_cast<int>(start);
     }
     return -1;
 }
@@ -99,9 +95,15 @@ int Screen::row_of(const std::string& utf8) const
 std::vector<int> parse_keys(const std::string& event)
 {
     static const std::map<std::string, int> named = {
-        {"Ctrl", platform::vk_ctrl},   {"Shift", platform::vk_shift},         {"Enter", platform::vk_enter},
-        {"Esc", platform::vk_escape},  {"Space", platform::vk_space},         {"Tab", platform::vk_tab},
-        {"Backspace", platform::vk_backspace}, {"Numpad4", 0x64}, {"F1", 0x70},
+        {"Ctrl", platform::vk_ctrl},
+        {"Shift", platform::vk_shift},
+        {"Enter", platform::vk_enter},
+        {"Esc", platform::vk_escape},
+        {"Space", platform::vk_space},
+        {"Tab", platform::vk_tab},
+        {"Backspace", platform::vk_backspace},
+        {"Numpad4", 0x64},
+        {"F1", 0x70},
     };
     if (event == "skip") return {skip_event};
     std::vector<int> keys;
@@ -148,7 +150,8 @@ std::string ScriptedConsole::read_line()
 {
     cursor_at_reads.push_back(cursor_visible);
     const std::size_t line_end = typed_.find('\n');
-    const std::size_t taken = std::min(platform::typed_read_limit, line_end == std::string::npos ? typed_.size() : line_end + 1);
+    const std::size_t taken = std::min(platform::typed_read_limit,
+                                       line_end == std::string::npos ? typed_.size() : line_end + 1);
     std::string line = typed_.substr(0, taken);
     typed_.erase(0, taken);
     return line;
@@ -223,10 +226,7 @@ void ScriptedConsole::wait_key()
         throw std::logic_error("a \"skip\" event reached a wait for a key, not a narration");
 }
 
-bool ScriptedConsole::key_down(int vk)
-{
-    return std::find(held_.begin(), held_.end(), vk) != held_.end();
-}
+bool ScriptedConsole::key_down(int vk) { return std::find(held_.begin(), held_.end(), vk) != held_.end(); }
 
 bool ScriptedConsole::poll_skip()
 {

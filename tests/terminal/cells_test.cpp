@@ -20,7 +20,8 @@ std::string glyphs_of(const Cells& cells)
 {
     std::string shown;
     for (const platform::Cell& cell : cells.rows()[0])
-        shown += cell.glyph == platform::right_half ? std::string(">") : platform::gbk_to_utf8(platform::gbk_of_glyph(cell.glyph));
+        shown += cell.glyph == platform::right_half ? std::string(">")
+                                                    : platform::gbk_to_utf8(platform::gbk_of_glyph(cell.glyph));
     return shown;
 }
 

@@ -13,7 +13,10 @@ namespace {
 
 using namespace platform::sequences;
 
-std::string csi(int n, char letter) { return std::string(platform::sequences::csi) + (n == 1 ? std::string() : std::to_string(n)) + letter; }
+std::string csi(int n, char letter)
+{
+    return std::string(platform::sequences::csi) + (n == 1 ? std::string() : std::to_string(n)) + letter;
+}
 
 // Sideways by `distance` columns: CSI n C or CSI n D.
 std::string sideways(int distance)
@@ -38,7 +41,8 @@ std::string move(int row, int col, int to_row, int to_col)
     const int down = to_row - row;
     const std::string up_or_down = vertical(down);
     std::vector<std::string> moves = {
-        std::string(platform::sequences::csi) + std::to_string(to_row + 1) + (to_col == 0 ? "" : ";" + std::to_string(to_col + 1)) + "H",
+        std::string(platform::sequences::csi) + std::to_string(to_row + 1) +
+            (to_col == 0 ? "" : ";" + std::to_string(to_col + 1)) + "H",
         up_or_down + sideways(to_col - col),
         up_or_down + "\r" + sideways(to_col),
     };

@@ -97,10 +97,7 @@ TEST_F(DataPathTest, FoundBesideTheProgramWithProcHidden)
 }
 #endif
 
-TEST_F(DataPathTest, MissingEverywhereIsThePathAsGiven)
-{
-    EXPECT_EQ(platform::data_path("./" + name), "./" + name);
-}
+TEST_F(DataPathTest, MissingEverywhereIsThePathAsGiven) { EXPECT_EQ(platform::data_path("./" + name), "./" + name); }
 
 }  // namespace
 }  // namespace liguang::testing

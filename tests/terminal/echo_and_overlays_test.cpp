@@ -30,8 +30,8 @@ bool only_writer_sequences(const std::string& frame)
         if (byte == 0x1b) {
             if (i + 1 >= frame.size() || frame[i + 1] != '[') return false;
             size_t end = i + 2;
-            while (end < frame.size() && (std::isdigit(static_cast<unsigned char>(frame[end])) || frame[end] == ';' ||
-                                          frame[end] == '?'))
+            while (end < frame.size() &&
+                   (std::isdigit(static_cast<unsigned char>(frame[end])) || frame[end] == ';' || frame[end] == '?'))
                 ++end;
             if (end >= frame.size() || std::string_view("ABCDHJKmhl").find(frame[end]) == std::string_view::npos)
                 return false;

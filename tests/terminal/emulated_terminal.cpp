@@ -11,10 +11,7 @@ namespace {
 
 // ANSI colour index (red 1, green 2, blue 4, bright +8) to console bits
 // (blue 1, green 2, red 4, intensity 8).
-int console_bits(int index)
-{
-    return ((index & 1) << 2) | (index & 2) | ((index & 4) >> 2) | (index & 8);
-}
+int console_bits(int index) { return ((index & 1) << 2) | (index & 2) | ((index & 4) >> 2) | (index & 8); }
 
 int attribute_of(const VTermColor& fg, const VTermColor& bg)
 {
@@ -42,16 +39,15 @@ VTermScreenCell owner_of(VTermScreen* screen, int r, int col)
 
 }  // namespace
 
-EmulatedTerminal::EmulatedTerminal(int height, int width) : rows(height), cols(width), damaged_(static_cast<size_t>(height), true)
+EmulatedTerminal::EmulatedTerminal(int height, int width)
+    : rows(height), cols(width), damaged_(static_cast<size_t>(height), true)
 {
     vt_ = vterm_new(rows, cols);
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
     state_ = vterm_obtain_state(vt_);
     static VTermScreenCallbacks callbacks{};
-    callbacks.settermprop = [](VTermProp prop, VTermValue* value, void* self) {
-        return on_property(prop, value, self);
-    };
+    callbacks.settermprop = [](VTermProp prop, VTermValue* value, void* self) { return on_property(prop, value, self); };
     callbacks.damage = [](VTermRect rect, void* self) {
         static_cast<EmulatedTerminal*>(self)->damage(rect.start_row, rect.end_row);
         return 1;
@@ -184,8 +180,7 @@ std::string EmulatedTerminal::difference_from(const EmulatedTerminal& other) con
     if (cursor_row() != other.cursor_row() || cursor_col() != other.cursor_col())
         return "cursor at " + std::to_string(cursor_row()) + "," + std::to_string(cursor_col()) + " against " +
                std::to_string(other.cursor_row()) + "," + std::to_string(other.cursor_col());
-    if (pen() != other.pen())
-        return "pen " + std::to_string(pen()) + " against " + std::to_string(other.pen());
+    if (pen() != other.pen()) return "pen " + std::to_string(pen()) + " against " + std::to_string(other.pen());
     return "";
 }
 

@@ -92,8 +92,7 @@ class InterruptedConsole : public WriterConsole {
 public:
     InterruptedConsole(int at_wait, std::function<void(WriterConsole&)> event)
         : WriterConsole(big_window), at_wait_(at_wait), event_(std::move(event))
-    {
-    }
+    {}
     void wait_key() override
     {
         if (waits_++ == at_wait_) {
@@ -111,7 +110,10 @@ private:
     std::function<void(WriterConsole&)> event_;
 };
 
-bool clears_screen(const std::string& write) { return write.find(platform::sequences::erase_screen) != std::string::npos; }
+bool clears_screen(const std::string& write)
+{
+    return write.find(platform::sequences::erase_screen) != std::string::npos;
+}
 
 TEST_F(FramesTest, WhatTheWriterDidNotDrawBringsAFullDrawing)
 {
@@ -179,7 +181,8 @@ TEST_F(FramesTest, NarrationArrivesCharacterByCharacter)
     // than its colour.
     const std::regex colour_and_first("\x1b\\[\\?2026h(\x1b\\[[0-9;]*m)?甲\x1b\\[\\?2026l");
     EXPECT_TRUE(std::regex_match(term.writes[term.writes.size() - 2], colour_and_first));
-    EXPECT_EQ(term.writes.back(), std::string(platform::sequences::begin_update) + "乙" + std::string(platform::sequences::end_update));
+    EXPECT_EQ(term.writes.back(),
+              std::string(platform::sequences::begin_update) + "乙" + std::string(platform::sequences::end_update));
     EXPECT_EQ(term.mismatch, "");
 }
 

@@ -18,10 +18,12 @@ TEST(LocaleCharsetTest, EachSystemsNameForTheCharsetsTheGameKnows)
         bool known;
     };
     const Case cases[] = {
-        {"UTF-8", Charset::utf8, true},     {"utf8", Charset::utf8, true},     {"GBK", Charset::gbk, true},
-        {"gbk", Charset::gbk, true},        {"GB18030", Charset::gbk, true},   {"GB2312", Charset::gbk, true},
-        {"eucCN", Charset::gbk, true},      {"EUC-CN", Charset::gbk, true},    {"CP936", Charset::gbk, true},
-        {"ANSI_X3.4-1968", Charset::utf8, false}, {"ISO-8859-1", Charset::utf8, false}, {"", Charset::utf8, false},
+        {"UTF-8", Charset::utf8, true},       {"utf8", Charset::utf8, true},
+        {"GBK", Charset::gbk, true},          {"gbk", Charset::gbk, true},
+        {"GB18030", Charset::gbk, true},      {"GB2312", Charset::gbk, true},
+        {"eucCN", Charset::gbk, true},        {"EUC-CN", Charset::gbk, true},
+        {"CP936", Charset::gbk, true},        {"ANSI_X3.4-1968", Charset::utf8, false},
+        {"ISO-8859-1", Charset::utf8, false}, {"", Charset::utf8, false},
         {"GBK2", Charset::utf8, false},
     };
     for (const Case& c : cases) {
@@ -39,10 +41,17 @@ TEST(WordsLanguageTest, EnglishOnlyForAnEnglishLocale)
         Language language;
     };
     const Case cases[] = {
-        {"en_US.UTF-8", Language::english}, {"en_GB", Language::english},    {"en", Language::english},
-        {"en.UTF-8", Language::english},    {"zh_CN.UTF-8", Language::chinese}, {"zh_CN.GBK", Language::chinese},
-        {"C.UTF-8", Language::chinese},     {"C", Language::chinese},        {"POSIX", Language::chinese},
-        {"eng", Language::chinese},         {"", Language::chinese},
+        {"en_US.UTF-8", Language::english},
+        {"en_GB", Language::english},
+        {"en", Language::english},
+        {"en.UTF-8", Language::english},
+        {"zh_CN.UTF-8", Language::chinese},
+        {"zh_CN.GBK", Language::chinese},
+        {"C.UTF-8", Language::chinese},
+        {"C", Language::chinese},
+        {"POSIX", Language::chinese},
+        {"eng", Language::chinese},
+        {"", Language::chinese},
     };
     for (const Case& c : cases) EXPECT_EQ(language_of_locale(c.locale), c.language) << c.locale;
 }

@@ -26,10 +26,7 @@ using platform::WindowSize;
 
 class TerminalTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        reset_state();
-    }
+    void SetUp() override { reset_state(); }
 
     WriterConsole con;
 };
@@ -104,7 +101,7 @@ TEST_F(TerminalTest, BannerKeepsItsBackColoursAndWideCharacters)
         int attr;
     };
     const Mark marks[] = {
-        {0, "◎", 110}, {2, "新", 109}, {4, "·", 96}, {6, "砾", 97}, {8, "光", 99},
+        {0, "◎", 110},   {2, "新", 109}, {4, "·", 96},   {6, "砾", 97}, {8, "光", 99},
         {10, "迷", 110}, {12, "阵", 99}, {14, "记", 97}, {16, "◎", 97},
     };
     for (const Mark& mark : marks) {
@@ -283,7 +280,8 @@ TEST(TerminalWindow, TheSizeNoticeFitsAnyWindow)
         std::vector<std::string> rows;
     };
     const Case cases[] = {
-        {{10, 40}, {"窗口太小,画面显示不下。", "本画面需要 70 列 31 行,", "当前窗口只有 40 列 10 行。", "请把窗口调大。"}},
+        {{10, 40},
+         {"窗口太小,画面显示不下。", "本画面需要 70 列 31 行,", "当前窗口只有 40 列 10 行。", "请把窗口调大。"}},
         {{10, 20}, {"窗口太小", "需要 70 列 31 行", "现在 20 列 10 行"}},
         {{3, 10}, {"窗口太小", "需要70x31", "现有10x3"}},
     };

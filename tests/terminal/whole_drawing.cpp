@@ -11,7 +11,10 @@ const std::string reset_and_clear = std::string(reset_colours) + std::string(cur
 
 std::string csi(int n, char letter) { return std::string(platform::sequences::csi) + std::to_string(n) + letter; }
 
-std::string position(int row, int col) { return std::string(platform::sequences::csi) + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H"; }
+std::string position(int row, int col)
+{
+    return std::string(platform::sequences::csi) + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+}
 
 }  // namespace
 

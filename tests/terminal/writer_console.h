@@ -18,15 +18,13 @@ namespace liguang::testing {
 
 class WriterConsole : public ScriptedConsole {
 public:
-    explicit WriterConsole(platform::WindowSize window = {40, 100},
-                           platform::Charset charset = platform::Charset::utf8)
+    explicit WriterConsole(platform::WindowSize window = {40, 100}, platform::Charset charset = platform::Charset::utf8)
         : terminal(window.rows, window.cols),
           full_terminal(window.rows, window.cols),
           writer(charset),
           full_writer(charset),
           window_(window)
-    {
-    }
+    {}
 
     void write(std::string_view gbk) override
     {

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <cctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -115,8 +115,8 @@ TEST_F(RunToFileTest, AFailedRunBringsNothing)
     };
     const Case cases[] = {
         {{L"liguang-no-such-program.exe"}, 30000},
-        {{L"hostname.exe", L"-z"}, 30000},                      // writes its complaint, ends with status 1
-        {{L"ping.exe", L"-n", L"60", L"127.0.0.1"}, 100},       // still running when the time is up
+        {{L"hostname.exe", L"-z"}, 30000},                 // writes its complaint, ends with status 1
+        {{L"ping.exe", L"-n", L"60", L"127.0.0.1"}, 100},  // still running when the time is up
     };
     for (const Case& c : cases) EXPECT_EQ(run_for_output(c.arguments, c.timeout_ms), "") << c.arguments[0];
 }

@@ -89,9 +89,8 @@ TEST(CodePage936, ConvertsTheGameTextsBothWays)
         const char* gbk;
     };
     const Case cases[] = {
-        {"中", "\xD6\xD0"},   {"新", "\xD0\xC2"}, {"◎", "\xA1\xF2"}, {"·", "\xA1\xA4"},
-        {"。", "\xA1\xA3"},  {"…", "\xA1\xAD"}, {"“", "\xA1\xB0"}, {"”", "\xA1\xB1"},
-        {"Ctrl+Z", "Ctrl+Z"}, {"", ""},
+        {"中", "\xD6\xD0"}, {"新", "\xD0\xC2"}, {"◎", "\xA1\xF2"}, {"·", "\xA1\xA4"},    {"。", "\xA1\xA3"},
+        {"…", "\xA1\xAD"},  {"“", "\xA1\xB0"},  {"”", "\xA1\xB1"}, {"Ctrl+Z", "Ctrl+Z"}, {"", ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(platform::utf8_to_gbk(c.utf8), c.gbk) << c.utf8;

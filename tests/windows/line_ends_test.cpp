@@ -24,7 +24,7 @@ TEST_F(LineEndsTest, TheVersionFileIsReadWhateverItsLineEnd)
         bool newer;
     };
     const Case cases[] = {
-        {"2\r\n", true}, {"2\n", true}, {"2", true}, {"2\r\nsecond line\r\n", true},
+        {"2\r\n", true},  {"2\n", true},        {"2", true},       {"2\r\nsecond line\r\n", true},
         {"1\r\n", false}, {"\r\n2\r\n", false}, {"2 \r\n", false},
     };
     for (const Case& c : cases) {

@@ -43,8 +43,8 @@ DWORD play(const fs::path& program, const fs::path& working, const std::string& 
     SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
     HANDLE in = CreateFileW((working / L"按键.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, &inherited, OPEN_EXISTING,
                             0, nullptr);
-    HANDLE out = CreateFileW((working / L"画面.gbk").c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
-                             CREATE_ALWAYS, 0, nullptr);
+    HANDLE out = CreateFileW((working / L"画面.gbk").c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
+                             0, nullptr);
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -102,7 +102,8 @@ TEST(WidePaths, AGameFolderWithChineseCharactersWorksFromAnyWorkingFolder)
     const std::string screen = contents(working / L"画面.gbk");
     const std::string header = contents(game / "strings" / "notice1.qmz").substr(0, 17);
     EXPECT_EQ(gbk_to_utf8(header), "砾光迷阵记公告1/2");
-    EXPECT_NE(screen.find(header), std::string::npos) << "the announcement was read beside the program:\n" << gbk_to_utf8(screen);
+    EXPECT_NE(screen.find(header), std::string::npos) << "the announcement was read beside the program:\n"
+                                                      << gbk_to_utf8(screen);
     EXPECT_EQ(contents(working / "userdata.txt"), "Qc43");
 }
 

@@ -77,10 +77,7 @@ void keep_shorter(std::string& best, std::string candidate)
 
 // Console colour bits are blue 1, green 2, red 4; ANSI's are red 1, green 2,
 // blue 4.
-int ansi_colour(int console_bits)
-{
-    return ((console_bits & 1) << 2) | (console_bits & 2) | ((console_bits & 4) >> 2);
-}
+int ansi_colour(int console_bits) { return ((console_bits & 1) << 2) | (console_bits & 2) | ((console_bits & 4) >> 2); }
 
 int fore_code(int attr)
 {
@@ -96,8 +93,6 @@ int back_code(int attr)
 }
 
 }  // namespace
-
-
 
 std::string sgr(std::uint16_t attr)
 {
@@ -148,8 +143,7 @@ std::string_view GlyphBytes::find(std::uint16_t glyph)
         shown = gbk_to_utf8(shown);
         // The cells hold only pairs GBK assigns; one the converter does
         // not know still takes the two columns the cells count.
-        if (shown.empty() || utf8_code_points(shown) != 1)
-            shown = "? ";
+        if (shown.empty() || utf8_code_points(shown) != 1) shown = "? ";
         // Keep the console's two columns for a character the terminal draws in one.
         else if (pad_narrow_ && !drawn_wide(decode_utf8(shown).point))
             shown.push_back(' ');
@@ -204,8 +198,13 @@ Overlay message_box_overlay(std::string_view caption_gbk, std::string_view text_
     box.left = std::max(0, (cols - inner - 2) / 2);
     box.attr = box_attr;
     box.lines = {
-        edge, "|" + centred(caption_gbk) + "|", "|" + blank_line + "|", "|" + centred(text_gbk) + "|",
-        "|" + blank_line + "|", "|" + centred("[ " + ok + " ]") + "|", edge,
+        edge,
+        "|" + centred(caption_gbk) + "|",
+        "|" + blank_line + "|",
+        "|" + centred(text_gbk) + "|",
+        "|" + blank_line + "|",
+        "|" + centred("[ " + ok + " ]") + "|",
+        edge,
     };
     fit(box, window);
     return box;
@@ -258,8 +257,8 @@ void append_echoed(std::string& out, std::string_view utf8, Charset charset, int
     const char32_t point = decode_utf8(utf8).point;
     const int width = terminal_width(point);
     const std::string gbk = utf8_to_gbk(utf8);
-    const bool one_pair =
-        gbk.size() == 2 && is_gbk_lead(static_cast<unsigned char>(gbk[0])) && is_gbk_trail(static_cast<unsigned char>(gbk[1]));
+    const bool one_pair = gbk.size() == 2 && is_gbk_lead(static_cast<unsigned char>(gbk[0])) &&
+                          is_gbk_trail(static_cast<unsigned char>(gbk[1]));
     out += one_pair && width == 2 ? gbk : std::string(static_cast<size_t>(width), '?');
     col += width;
 }
@@ -603,7 +602,8 @@ ScreenWriter::Wanted ScreenWriter::compose(WindowSize window)
     }
     lay_over(overlaid_, overlay_);
     const Grid& cells = overlay_cells(overlay_);
-    const Cursor end{overlay_.top + static_cast<int>(cells.size()) - 1, overlay_.left + static_cast<int>(cells.back().size())};
+    const Cursor end{overlay_.top + static_cast<int>(cells.size()) - 1,
+                     overlay_.left + static_cast<int>(cells.back().size())};
     return {&overlaid_, end, overlay_.attr, &overlay_};
 }
 

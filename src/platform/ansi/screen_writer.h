@@ -176,29 +176,29 @@ private:
 
     Charset charset_;
     GlyphBytes glyphs_;
-    Cells drawn_;               // what the passes drew since the last clear
+    Cells drawn_;  // what the passes drew since the last clear
     struct BoxText {
         std::string caption;
         std::string text;
     };
     std::optional<BoxText> box_;  // the message box, open until redraw()
-    Overlay overlay_;           // the overlay of the frame being made, for
-    WindowSize overlay_window_; // this window
-    WindowSize overlay_needed_; // and this size of the screen (the notice)
-    Grid overlaid_;             // the drawn cells with it laid over
+    Overlay overlay_;             // the overlay of the frame being made, for
+    WindowSize overlay_window_;   // this window
+    WindowSize overlay_needed_;   // and this size of the screen (the notice)
+    Grid overlaid_;               // the drawn cells with it laid over
     bool notice_shown_ = false;
-    int echo_widest_ = 0;       // the columns an echo reached since the last clear
+    int echo_widest_ = 0;  // the columns an echo reached since the last clear
 
     bool cursor_wanted_ = true;
     bool cursor_sent_ = true;
     bool cursor_known_ = true;
     bool placing_cursor_ = false;
 
-    Grid shown_;                // what the terminal shows
+    Grid shown_;  // what the terminal shows
     bool shown_known_ = false;
     WindowSize shown_size_;
-    Cursor at_;                 // where the terminal's cursor is
-    int pen_ = 7;               // the terminal's colour; -1: not known
+    Cursor at_;    // where the terminal's cursor is
+    int pen_ = 7;  // the terminal's colour; -1: not known
 };
 
 }  // namespace liguang::platform

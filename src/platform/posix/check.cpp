@@ -23,7 +23,6 @@
 namespace liguang::platform {
 namespace {
 
-
 // What the terminal answered to the game's start-up questions.
 struct Answers {
     bool asked = false;
@@ -82,9 +81,10 @@ Finding charset_finding(const LocaleCharset& locale)
 {
     const std::string name = locale.name.empty() ? in_words("(没有)", "(none)") : locale.name;
     if (!locale.known)
-        return {in_words("字符集", "character set"), name,
-                in_words("游戏不认识这个字符集,会以 UTF-8 显示;请设置 ", "not one the game knows: it shows UTF-8; set ") +
-                    std::string(suggested_locales)};
+        return {
+            in_words("字符集", "character set"), name,
+            in_words("游戏不认识这个字符集,会以 UTF-8 显示;请设置 ", "not one the game knows: it shows UTF-8; set ") +
+                std::string(suggested_locales)};
     return {in_words("字符集", "character set"), name,
             in_words(locale.charset == Charset::gbk ? "游戏以 GBK 显示文字" : "游戏以 UTF-8 显示文字",
                      locale.charset == Charset::gbk ? "the game writes GBK" : "the game writes UTF-8")};
@@ -115,35 +115,41 @@ Finding term_finding()
                                    name.find("screen") != std::string::npos || name.find("tmux") != std::string::npos ||
                                    name == "linux" || (colorterm != nullptr && *colorterm != '\0'));
     return {in_words("颜色(TERM)", "colours (TERM)"), dumb ? in_words("dumb 或没有设置", "dumb or not set") : name,
-            dumb ? in_words("游戏只有在终端回答它的询问时才开始;请设置 TERM=xterm-256color",
-                            "the game starts only if the terminal answers its question; set TERM=xterm-256color")
+            dumb      ? in_words("游戏只有在终端回答它的询问时才开始;请设置 TERM=xterm-256color",
+                                 "the game starts only if the terminal answers its question; set TERM=xterm-256color")
             : colours ? in_words("能显示颜色", "colours work")
-                      : in_words("不能确定是否能显示颜色;游戏使用 16 种颜色", "not certain that colours work; the game uses 16")};
+                      : in_words("不能确定是否能显示颜色;游戏使用 16 种颜色",
+                                 "not certain that colours work; the game uses 16")};
 }
 
 std::vector<Finding> answer_findings(const Answers& answers, Charset charset)
 {
     if (!answers.asked)
-        return {{in_words("终端", "terminal"), in_words("标准输入或输出不是终端", "standard input or output is no terminal"),
-                 in_words("游戏从文件读按键,不询问终端", "the game reads keys from a file and asks the terminal nothing")}};
+        return {
+            {in_words("终端", "terminal"), in_words("标准输入或输出不是终端", "standard input or output is no terminal"),
+             in_words("游戏从文件读按键,不询问终端", "the game reads keys from a file and asks the terminal nothing")}};
     std::vector<Finding> found;
-    found.push_back({in_words("终端回答", "terminal answers"), answers.attributes ? in_words("有", "yes") : in_words("没有", "none"),
+    found.push_back({in_words("终端回答", "terminal answers"),
+                     answers.attributes ? in_words("有", "yes") : in_words("没有", "none"),
                      answers.attributes ? in_words("终端回答了游戏的询问", "the terminal answered the game's questions")
                                         : in_words("终端没有回答;游戏仍会开始,但每次启动要多等一会儿",
                                                    "no answer: the game still starts, after a short wait")});
     found.push_back({in_words("键盘协议", "keyboard protocol"),
-                     answers.keyboard_protocol ? in_words("kitty 键盘协议", "the kitty keyboard protocol") : in_words("没有", "none"),
-                     answers.keyboard_protocol
-                         ? in_words("游戏知道哪些键按住、哪些键松开", "the game knows which keys are held and which let go")
-                         : in_words("终端只告诉按下:一个键算作按住,直到下一次按键", "presses only: a key counts as held until the next one")});
+                     answers.keyboard_protocol ? in_words("kitty 键盘协议", "the kitty keyboard protocol")
+                                               : in_words("没有", "none"),
+                     answers.keyboard_protocol ? in_words("游戏知道哪些键按住、哪些键松开",
+                                                          "the game knows which keys are held and which let go")
+                                               : in_words("终端只告诉按下:一个键算作按住,直到下一次按键",
+                                                          "presses only: a key counts as held until the next one")});
     if (charset != Charset::utf8) return found;
     const std::string width = answers.symbol_col == 3   ? in_words("两列", "two columns")
                               : answers.symbol_col == 2 ? in_words("一列", "one column")
                                                         : in_words("没有回答", "no answer");
-    found.push_back({in_words("符号“◎”的宽度", "width of the symbol ◎"), width,
-                     answers.symbol_col == 3 ? in_words("终端自己把符号画成两列", "the terminal draws such symbols wide itself")
-                                             : in_words("游戏在符号后补一个空格,画面照样对齐",
-                                                        "the game pads such symbols, so the screens line up")});
+    found.push_back(
+        {in_words("符号“◎”的宽度", "width of the symbol ◎"), width,
+         answers.symbol_col == 3
+             ? in_words("终端自己把符号画成两列", "the terminal draws such symbols wide itself")
+             : in_words("游戏在符号后补一个空格,画面照样对齐", "the game pads such symbols, so the screens line up")});
     return found;
 }
 
@@ -184,12 +190,16 @@ std::vector<Finding> command_findings()
 #endif
     const bool curl = on_path("curl");
     const bool can_open = on_path(opener) && has_display();
-    return {{"curl", curl ? in_words("有", "found") : in_words("没有", "not found"),
-             curl ? in_words("允许联网时,游戏可以检查新版本", "with the network allowed, the game can check for a newer version")
-                  : in_words("游戏不检查新版本(安装 curl 即可)", "no version check (install curl for it)")},
-            {opener, can_open ? in_words("有,且有桌面", "found, with a desktop") : in_words("没有,或没有桌面", "not found, or no desktop"),
-             can_open ? in_words("首页按 G 在浏览器中打开下载页面", "key G opens the download page in a browser")
-                      : in_words("首页按 G 时游戏显示下载页面的地址", "key G shows the download page's address instead")}};
+    return {
+        {"curl", curl ? in_words("有", "found") : in_words("没有", "not found"),
+         curl ? in_words("允许联网时,游戏可以检查新版本",
+                         "with the network allowed, the game can check for a newer version")
+              : in_words("游戏不检查新版本(安装 curl 即可)", "no version check (install curl for it)")},
+        {opener,
+         can_open ? in_words("有,且有桌面", "found, with a desktop")
+                  : in_words("没有,或没有桌面", "not found, or no desktop"),
+         can_open ? in_words("首页按 G 在浏览器中打开下载页面", "key G opens the download page in a browser")
+                  : in_words("首页按 G 时游戏显示下载页面的地址", "key G shows the download page's address instead")}};
 }
 
 bool can_write_working_directory() { return access(".", W_OK) == 0; }

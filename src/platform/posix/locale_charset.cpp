@@ -22,7 +22,8 @@ constexpr std::array<std::string_view, 6> gbk_names{"GBK", "GB18030", "GB2312", 
 
 bool among(std::string_view name, const auto& names)
 {
-    return std::any_of(names.begin(), names.end(), [name](std::string_view known) { return same_without_case(name, known); });
+    return std::any_of(names.begin(), names.end(),
+                       [name](std::string_view known) { return same_without_case(name, known); });
 }
 
 }  // namespace

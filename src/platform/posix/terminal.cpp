@@ -19,13 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/watch_keys.h"
-#include "platform/text_out.h"
-#include "platform/dice.h"
 #include "platform/ansi/keys.h"
 #include "platform/ansi/screen_writer.h"
 #include "platform/ansi/sequences.h"
+#include "platform/console.h"
+#include "platform/dice.h"
 #include "platform/posix/locale_advice.h"
 #include "platform/posix/locale_charset.h"
 #include "platform/posix/process.h"
@@ -33,6 +31,8 @@
 #include "platform/posix/terminal_input.h"
 #include "platform/posix/terminal_queries.h"
 #include "platform/posix/typed_answers.h"
+#include "platform/text_out.h"
+#include "platform/watch_keys.h"
 
 namespace liguang::platform {
 namespace {
@@ -192,11 +192,11 @@ TerminalConsole::TerminalConsole()
     if (!locale_.known && input_.from_terminal()) {
         // A player who types the save code before seeing the box keeps it
         // for the sign-in.
-        const std::string typed =
-            show_box(utf8_to_gbk(in_words("字符集不受支持", "Character set not supported")),
-                     utf8_to_gbk(in_words("本游戏需要UTF-8或GBK编码的终端(例如" + std::string(suggested_locale) + ")",
-                                          "Liguang needs a UTF-8 or GBK terminal (for example " +
-                                              std::string(suggested_locale) + ")")));
+        const std::string typed = show_box(
+            utf8_to_gbk(in_words("字符集不受支持", "Character set not supported")),
+            utf8_to_gbk(
+                in_words("本游戏需要UTF-8或GBK编码的终端(例如" + std::string(suggested_locale) + ")",
+                         "Liguang needs a UTF-8 or GBK terminal (for example " + std::string(suggested_locale) + ")")));
         input_.keep_typeahead(input_.take_typeahead() + typed);
     }
 }
@@ -205,13 +205,13 @@ TerminalConsole::TerminalConsole()
 void TerminalConsole::tell_unknown_charset()
 {
     const std::string locales(suggested_locales);
-    write_text(in_words("本游戏需要UTF-8或GBK编码的终端;这个区域设置的字符集是" + locale_.name +
-                            "。请把LANG设为本机有的UTF-8或GBK区域设置(locale -a列出),例如" + locales +
-                            "。游戏以UTF-8继续。\n",
-                        "Liguang needs a UTF-8 or GBK terminal; this locale's character set is " + locale_.name +
-                            ". Set LANG to a UTF-8 or GBK locale this machine has (locale -a lists them), for example " + locales +
-                            ". The game goes on in UTF-8.\n"),
-               Stream::errors);
+    write_text(
+        in_words("本游戏需要UTF-8或GBK编码的终端;这个区域设置的字符集是" + locale_.name +
+                     "。请把LANG设为本机有的UTF-8或GBK区域设置(locale -a列出),例如" + locales + "。游戏以UTF-8继续。\n",
+                 "Liguang needs a UTF-8 or GBK terminal; this locale's character set is " + locale_.name +
+                     ". Set LANG to a UTF-8 or GBK locale this machine has (locale -a lists them), for example " +
+                     locales + ". The game goes on in UTF-8.\n"),
+        Stream::errors);
 }
 
 void TerminalConsole::enter_terminal()
@@ -248,9 +248,10 @@ void TerminalConsole::check_terminal_answers()
 {
     const char* term = std::getenv("TERM");
     const std::string named = term ? term : "";
-    note(in_words("本游戏需要能显示颜色、移动光标的终端;TERM " + (term ? "是 " + named : std::string("没有设置")) + "。\n",
-                  "Liguang needs a terminal with colours and cursor movement; TERM is " +
-                      (term ? named : std::string("not set")) + ".\n"));
+    note(in_words(
+        "本游戏需要能显示颜色、移动光标的终端;TERM " + (term ? "是 " + named : std::string("没有设置")) + "。\n",
+        "Liguang needs a terminal with colours and cursor movement; TERM is " +
+            (term ? named : std::string("not set")) + ".\n"));
     if (input_.from_terminal()) {
         arm_restore(false, false);
         set_raw(true);
@@ -270,8 +271,7 @@ void TerminalConsole::ask_keyboard_protocol()
     if (!queries_.speaks_keyboard_protocol()) return;
     keyboard_flags_pushed_ = true;
     push_keyboard_flags();
-    if (queries_.speaks_keyboard_protocol() &&
-        (input_.answers().keyboard_flags & true_state_flags) == true_state_flags) {
+    if (queries_.speaks_keyboard_protocol() && (input_.answers().keyboard_flags & true_state_flags) == true_state_flags) {
         input_.keys().use_true_state(true);
         return;
     }
@@ -348,8 +348,7 @@ WindowSize TerminalConsole::window_size() const
 {
     winsize size{};
     for (int fd : {STDOUT_FILENO, STDIN_FILENO}) {
-        if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-            return {size.ws_row, size.ws_col};
+        if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) return {size.ws_row, size.ws_col};
     }
     return {};
 }

@@ -36,8 +36,7 @@ std::int64_t monotonic_ms()
 
 TerminalInput::TerminalInput(bool from_terminal, Charset charset, InputOwner& owner)
     : from_terminal_(from_terminal), owner_(owner), decoder_(charset)
-{
-}
+{}
 
 TerminalInput::Pumped TerminalInput::pump(int timeout_ms, bool read_keys)
 {

@@ -105,7 +105,8 @@ public:
     {
         show();
         std::string start(fetch_read_limit, '\0');
-        const int got = page_fetch(own_origin_path(url).c_str(), start.data(), static_cast<int>(start.size()), fetch_limit_ms);
+        const int got = page_fetch(own_origin_path(url).c_str(), start.data(), static_cast<int>(start.size()),
+                                   fetch_limit_ms);
         start.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
         return start;
     }

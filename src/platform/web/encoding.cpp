@@ -52,7 +52,8 @@ private:
                 continue;
             }
             const std::uint32_t zigzag = token - 2;
-            point += (zigzag & 1) ? -static_cast<std::int32_t>((zigzag + 1) >> 1) : static_cast<std::int32_t>(zigzag >> 1);
+            point += (zigzag & 1) ? -static_cast<std::int32_t>((zigzag + 1) >> 1)
+                                  : static_cast<std::int32_t>(zigzag >> 1);
             points[cell++] = static_cast<char16_t>(point);
         }
     }
@@ -82,7 +83,6 @@ const char16_t* gbk_points()
 
 }  // namespace
 
-
 char32_t gbk_pair(unsigned char lead, unsigned char trail)
 {
     if (!is_gbk_lead(lead) || !is_gbk_trail(trail)) return 0;
@@ -104,7 +104,8 @@ std::string gbk_of(char32_t point)
     }();
     const std::uint16_t cell = (*cell_of)[point];
     if (cell == no_cell) return std::string();
-    return {static_cast<char>(cell / gbk_trails + gbk_first_lead), static_cast<char>(cell % gbk_trails + gbk_first_trail)};
+    return {static_cast<char>(cell / gbk_trails + gbk_first_lead),
+            static_cast<char>(cell % gbk_trails + gbk_first_trail)};
 }
 
 std::string utf8_to_gbk(std::string_view utf8)

@@ -45,7 +45,7 @@ int errno_of_store_failure(int failure)
 // is what refused the save.
 std::string save_failure_words(int error)
 {
-    const char* why = error == EACCES ? "浏览器不允许本网站保存数据"
+    const char* why = error == EACCES   ? "浏览器不允许本网站保存数据"
                       : error == ENOSPC ? "浏览器给本网站的存储空间已满"
                                         : "浏览器的存储出错或没有及时回应";
     return std::string("浏览器的存储写不进去(") + why + ")";
@@ -76,9 +76,6 @@ bool replace_file(const std::string&, std::string_view bytes)
 }
 
 // No folder can stand in the save's place: the page's store says why.
-bool Console::save_file(const std::string& path, std::string_view bytes)
-{
-    return replace_file(path, bytes);
-}
+bool Console::save_file(const std::string& path, std::string_view bytes) { return replace_file(path, bytes); }
 
 }  // namespace liguang::platform

@@ -44,18 +44,19 @@ Finding host_finding(bool console)
 Finding code_page_finding()
 {
     const UINT output = GetConsoleOutputCP(), input = GetConsoleCP();
-    return {in_words("代码页", "code page"),
-            in_words("输出 ", "output ") + std::to_string(output) + in_words(",输入 ", ", input ") + std::to_string(input),
-            in_words("游戏以宽字符写入控制台,任何代码页都能显示汉字;输入的存档码按 GBK 读取",
-                     "the game writes wide characters, which show on any code page; typed answers are read as GBK")};
+    return {
+        in_words("代码页", "code page"),
+        in_words("输出 ", "output ") + std::to_string(output) + in_words(",输入 ", ", input ") + std::to_string(input),
+        in_words("游戏以宽字符写入控制台,任何代码页都能显示汉字;输入的存档码按 GBK 读取",
+                 "the game writes wide characters, which show on any code page; typed answers are read as GBK")};
 }
 
 // Fonts that hold the Chinese characters of the game's screens.
 bool has_chinese(const std::wstring& face)
 {
-    for (const wchar_t* font : {L"SimSun", L"NSimSun", L"SimHei", L"Microsoft YaHei", L"DengXian", L"KaiTi", L"FangSong",
-                                L"\u65b0\u5b8b\u4f53", L"\u5b8b\u4f53", L"\u9ed1\u4f53", L"\u5fae\u8f6f\u96c5\u9ed1",
-                                L"Sarasa", L"Noto Sans CJK", L"Noto Sans Mono CJK"})
+    for (const wchar_t* font : {L"SimSun", L"NSimSun", L"SimHei", L"Microsoft YaHei", L"DengXian", L"KaiTi",
+                                L"FangSong", L"\u65b0\u5b8b\u4f53", L"\u5b8b\u4f53", L"\u9ed1\u4f53",
+                                L"\u5fae\u8f6f\u96c5\u9ed1", L"Sarasa", L"Noto Sans CJK", L"Noto Sans Mono CJK"})
         if (face.find(font) != std::wstring::npos) return true;
     return false;
 }
@@ -75,7 +76,8 @@ Finding font_finding(HANDLE out)
                                              "may lack Chinese characters: if they show as boxes, pick NSimSun in "
                                              "the title bar's Properties, Font");
     if (inside_windows_terminal())
-        meaning = in_words("Windows 终端自己选择字体,会显示汉字", "Windows Terminal picks its own fonts and shows Chinese");
+        meaning = in_words("Windows 终端自己选择字体,会显示汉字",
+                           "Windows Terminal picks its own fonts and shows Chinese");
     return {in_words("字体", "font"), narrow(face, utf8_code_page), meaning};
 }
 
@@ -86,7 +88,8 @@ Finding input_mode_finding(HANDLE in)
         return {in_words("输入模式", "input mode"), in_words("标准输入不是控制台", "standard input is no console"),
                 in_words("游戏从文件或管道读按键", "the game reads keys from a file or a pipe")};
     return {in_words("输入模式", "input mode"),
-            in_words("现在 ", "now ") + hex(mode) + in_words(",等待按键时 ", ", while waiting for keys ") + hex(key_mode(mode)),
+            in_words("现在 ", "now ") + hex(mode) + in_words(",等待按键时 ", ", while waiting for keys ") +
+                hex(key_mode(mode)),
             in_words("等待按键时关闭行输入、Ctrl+C 处理和快速编辑:Ctrl+S、Ctrl+A 传给游戏,单击不会冻结画面",
                      "line input, Ctrl+C handling and QuickEdit are off while keys are waited for: Ctrl+S and "
                      "Ctrl+A reach the game, a click freezes nothing")};
@@ -99,21 +102,26 @@ Finding colours_finding(HANDLE out)
         return {in_words("颜色表", "colour table"), in_words("无法读取", "cannot be read"),
                 in_words("游戏照常使用控制台的颜色", "the game uses the console's colours as they are")};
     const bool standard = table == standard_colours;
-    return {in_words("颜色表", "colour table"), standard ? in_words("标准", "standard") : in_words("已被更改", "changed"),
+    return {in_words("颜色表", "colour table"),
+            standard ? in_words("标准", "standard") : in_words("已被更改", "changed"),
             standard ? in_words("16 种颜色都是游戏的颜色", "all 16 colours are the game's")
-                     : in_words("游戏运行时换成标准颜色表,退出时还原", "the game sets the standard table while it runs and puts this one back")};
+                     : in_words("游戏运行时换成标准颜色表,退出时还原",
+                                "the game sets the standard table while it runs and puts this one back")};
 }
 
 Finding window_finding(HANDLE out)
 {
     int columns = 0, rows = 0;
     if (!window_of(out, columns, rows))
-        return {in_words("窗口大小", "window size"), in_words("无法得知", "unknown"), in_words("游戏按 80 列 32 行显示", "the game draws for 80 x 32")};
+        return {in_words("窗口大小", "window size"), in_words("无法得知", "unknown"),
+                in_words("游戏按 80 列 32 行显示", "the game draws for 80 x 32")};
     const bool enough = columns >= smallest_window_columns && rows >= smallest_window_rows;
-    return {in_words("窗口大小", "window size"),
-            std::to_string(columns) + in_words(" 列 ", " columns by ") + std::to_string(rows) + in_words(" 行", " lines"),
-            enough ? in_words("够大,每个画面都能显示", "large enough for every screen")
-                   : in_words("比 80 列 32 行小:大的画面会先显示需要的大小", "smaller than 80 x 32: a large screen shows the size it needs")};
+    return {
+        in_words("窗口大小", "window size"),
+        std::to_string(columns) + in_words(" 列 ", " columns by ") + std::to_string(rows) + in_words(" 行", " lines"),
+        enough ? in_words("够大,每个画面都能显示", "large enough for every screen")
+               : in_words("比 80 列 32 行小:大的画面会先显示需要的大小",
+                          "smaller than 80 x 32: a large screen shows the size it needs")};
 }
 
 }  // namespace
@@ -140,7 +148,8 @@ std::vector<Finding> command_findings()
     wchar_t path[MAX_PATH];
     const bool curl = SearchPathW(nullptr, L"curl.exe", nullptr, MAX_PATH, path, nullptr) > 0;
     return {{"curl.exe", curl ? narrow(path, utf8_code_page) : in_words("没有", "not found"),
-             curl ? in_words("允许联网时,游戏可以检查新版本", "with the network allowed, the game can check for a newer version")
+             curl ? in_words("允许联网时,游戏可以检查新版本",
+                             "with the network allowed, the game can check for a newer version")
                   : in_words("游戏不检查新版本(Windows 10 1803 及以后自带 curl.exe)",
                              "no version check (curl.exe comes with Windows 10 1803 and later)")},
             {in_words("打开网页", "page opener"), in_words("Windows 的默认浏览器", "Windows' default browser"),

@@ -22,6 +22,7 @@
 #include "platform/console.h"
 #include "platform/dice.h"
 #include "platform/size_notice.h"
+#include "platform/wide_characters.h"
 #include "platform/win32/closing_wait.h"
 #include "platform/win32/input_mode.h"
 #include "platform/win32/palette.h"
@@ -29,7 +30,6 @@
 #include "platform/win32/process.h"
 #include "platform/win32/screen_log.h"
 #include "platform/win32/typed_answers.h"
-#include "platform/wide_characters.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/window_size.h"
 #include "platform/win32/windows_console.h"
@@ -49,12 +49,21 @@ bool is_down(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
 bool is_modifier(WORD vk)
 {
     switch (vk) {
-    case VK_SHIFT: case VK_CONTROL: case VK_MENU: case VK_LWIN: case VK_RWIN: case VK_CAPITAL:
-    case VK_NUMLOCK: case VK_SCROLL: case VK_LSHIFT: case VK_RSHIFT: case VK_LCONTROL:
-    case VK_RCONTROL: case VK_LMENU: case VK_RMENU:
-        return true;
-    default:
-        return false;
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_LWIN:
+    case VK_RWIN:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL:
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+    case VK_LMENU:
+    case VK_RMENU: return true;
+    default: return false;
     }
 }
 
@@ -129,15 +138,16 @@ void enlarge(HANDLE out)
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (!GetConsoleScreenBufferInfo(out, &info)) return;
     const SMALL_RECT& shown = info.srWindow;
-    const ConsoleLayout now{info.dwSize.X, info.dwSize.Y,
+    const ConsoleLayout now{info.dwSize.X,
+                            info.dwSize.Y,
                             {shown.Left, shown.Top, shown.Right - shown.Left + 1, shown.Bottom - shown.Top + 1}};
     const COORD largest = GetLargestConsoleWindowSize(out);
     const ConsoleLayout next = grown(now, largest.X, largest.Y);
     if (next == now) return;
     // The buffer grows first: a window may never be larger than its buffer.
     if (next.buffer_columns != now.buffer_columns || next.buffer_rows != now.buffer_rows)
-        SetConsoleScreenBufferSize(out, COORD{static_cast<SHORT>(next.buffer_columns),
-                                              static_cast<SHORT>(next.buffer_rows)});
+        SetConsoleScreenBufferSize(
+            out, COORD{static_cast<SHORT>(next.buffer_columns), static_cast<SHORT>(next.buffer_rows)});
     if (next.window == now.window) return;
     const Area& w = next.window;
     const SMALL_RECT window{static_cast<SHORT>(w.left), static_cast<SHORT>(w.top),

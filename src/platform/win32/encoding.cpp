@@ -33,8 +33,10 @@ std::wstring gbk_to_wide(std::string_view gbk)
     std::string checked(gbk);
     for (size_t i = 0; i < checked.size(); ++i) {
         const unsigned char byte = static_cast<unsigned char>(checked[i]);
-        if (byte == 0x80 || byte == 0xFF) checked[i] = '?';
-        else if (is_gbk_lead(byte)) ++i;
+        if (byte == 0x80 || byte == 0xFF)
+            checked[i] = '?';
+        else if (is_gbk_lead(byte))
+            ++i;
     }
     return widen(checked, gbk_code_page);
 }

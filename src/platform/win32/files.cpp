@@ -38,7 +38,8 @@ std::wstring unique_name(const std::wstring& target, unsigned attempt)
 int write_whole(HANDLE file, std::string_view bytes)
 {
     DWORD written = 0;
-    if (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) return errno_of(GetLastError());
+    if (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
+        return errno_of(GetLastError());
     if (written != bytes.size()) return ENOSPC;
     return FlushFileBuffers(file) ? 0 : errno_of(GetLastError());
 }
@@ -53,7 +54,8 @@ bool replace_file(const std::string& path, std::string_view bytes)
     const std::wstring target = widen(path, utf8_code_page);
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         const std::wstring temporary = unique_name(target, attempt);
-        HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                  nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             if (GetLastError() == ERROR_FILE_EXISTS) continue;
             errno = errno_of(GetLastError());

@@ -103,8 +103,10 @@ std::wstring quote_argument(const std::wstring& argument)
             continue;
         }
         // Backslashes count double only before a quote.
-        if (c == L'"') quoted.append(backslashes * 2 + 1, L'\\');
-        else quoted.append(backslashes, L'\\');
+        if (c == L'"')
+            quoted.append(backslashes * 2 + 1, L'\\');
+        else
+            quoted.append(backslashes, L'\\');
         quoted += c;
         backslashes = 0;
     }

@@ -15,8 +15,10 @@ void ScreenLog::clear()
 void ScreenLog::add(std::uint16_t attr, std::wstring_view text)
 {
     if (text.empty()) return;
-    if (!pieces_.empty() && pieces_.back().attr == attr) pieces_.back().text.append(text);
-    else pieces_.push_back({attr, std::wstring(text)});
+    if (!pieces_.empty() && pieces_.back().attr == attr)
+        pieces_.back().text.append(text);
+    else
+        pieces_.push_back({attr, std::wstring(text)});
     advance(text);
 }
 

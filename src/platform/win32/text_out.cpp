@@ -27,9 +27,9 @@ std::wstring with_crlf(const std::wstring& text)
 bool failed()
 {
     const DWORD error = GetLastError();
-    errno = error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA ? EPIPE
+    errno = error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA          ? EPIPE
             : error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? ENOSPC
-                                                                            : EIO;
+                                                                          : EIO;
     return false;
 }
 

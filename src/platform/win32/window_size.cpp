@@ -22,7 +22,6 @@ ConsoleLayout grown(const ConsoleLayout& now, int largest_columns, int largest_r
     return next;
 }
 
-
 bool inside_windows_terminal()
 {
     wchar_t session[64];

@@ -42,7 +42,8 @@ INPUT_RECORD key_record(WORD vk, bool down, DWORD control_keys = 0, wchar_t type
 std::vector<INPUT_RECORD> typed_line(const std::string& text)
 {
     std::vector<INPUT_RECORD> records;
-    for (char c : text) records.push_back(key_record(static_cast<WORD>(std::toupper(c)), true, 0, static_cast<wchar_t>(c)));
+    for (char c : text)
+        records.push_back(key_record(static_cast<WORD>(std::toupper(c)), true, 0, static_cast<wchar_t>(c)));
     records.push_back(key_record(VK_RETURN, true, 0, L'\r'));
     return records;
 }
@@ -77,8 +78,8 @@ protected:
         DWORD mode = 0;
         ASSERT_TRUE(GetConsoleMode(input_, &mode)) << "run this program in a console";
         previous_output_ = GetStdHandle(STD_OUTPUT_HANDLE);
-        buffer_ = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                            nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+        buffer_ = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                            CONSOLE_TEXTMODE_BUFFER, nullptr);
         ASSERT_NE(buffer_, INVALID_HANDLE_VALUE);
         SetStdHandle(STD_OUTPUT_HANDLE, buffer_);
         FlushConsoleInputBuffer(input_);
@@ -587,7 +588,8 @@ TEST_F(NativeConsoleTest, HelpAndVersionShowAsWideTextInTheConsoleAndInItsCodePa
     CloseHandle(file);
     bytes.resize(got);
     SetEnvironmentVariableW(L"LANG", had_language ? language : nullptr);
-    const std::string title_line = narrow(L"Liguang (砾光迷阵记), a text-mode puzzle adventure.\r\n", GetConsoleOutputCP());
+    const std::string title_line = narrow(L"Liguang (砾光迷阵记), a text-mode puzzle adventure.\r\n",
+                                          GetConsoleOutputCP());
     EXPECT_NE(bytes.find(title_line), std::string::npos) << bytes;
 }
 
