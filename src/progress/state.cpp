@@ -1,5 +1,8 @@
 #include "progress/state.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace liguang {
 namespace {
 
@@ -29,6 +32,28 @@ void reset_state()
     difficulty = fresh_difficulty;
     hide_story = 0;
     show_all_levels = 0;
+}
+
+SavedState save_state()
+{
+    SavedState saved{coin, {}, {}, {}, ly, news, difficulty, hide_story, show_all_levels};
+    std::copy(std::begin(ac), std::end(ac), saved.ac);
+    std::copy(std::begin(cs), std::end(cs), saved.cs);
+    std::copy(std::begin(shop), std::end(shop), saved.shop);
+    return saved;
+}
+
+void restore_state(const SavedState& saved)
+{
+    coin = saved.coin;
+    std::copy(std::begin(saved.ac), std::end(saved.ac), ac);
+    std::copy(std::begin(saved.cs), std::end(saved.cs), cs);
+    std::copy(std::begin(saved.shop), std::end(saved.shop), shop);
+    ly = saved.ly;
+    news = saved.news;
+    difficulty = saved.difficulty;
+    hide_story = saved.hide_story;
+    show_all_levels = saved.show_all_levels;
 }
 
 }  // namespace liguang

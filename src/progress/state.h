@@ -17,4 +17,12 @@ extern int show_all_levels;
 // Back to the values of a fresh start.
 void reset_state();
 
+// All of the state above at one moment, to go back to (a replay's step back
+// starts again from the state it began with).
+struct SavedState {
+    int coin, ac[3], cs[3], shop[2], ly, news, difficulty, hide_story, show_all_levels;
+};
+SavedState save_state();
+void restore_state(const SavedState& saved);
+
 }  // namespace liguang
