@@ -64,11 +64,7 @@ std::string check_report(const char* version)
 {
     std::string report = in_words("砾光迷阵记 ", "Liguang ") + version +
                          in_words(":运行环境检查(什么也不改变)\n", ": a check of where it runs (it changes nothing)\n");
-#ifdef _WIN32
-    add_section(report, in_words("控制台", "Console"), platform::console_findings());
-#else
-    add_section(report, in_words("终端", "Terminal"), platform::console_findings());
-#endif
+    add_section(report, platform::console_name(), platform::console_findings());
     add_section(report, in_words("文件", "Files"), file_findings());
     add_section(report, in_words("命令", "Commands"), platform::command_findings());
     return report;

@@ -4,10 +4,8 @@
 
 #include <string>
 
+#include "platform/help_words.h"
 #include "platform/text_out.h"
-#ifndef _WIN32
-#include "platform/posix/locale_advice.h"
-#endif
 
 namespace liguang {
 namespace {
@@ -22,31 +20,6 @@ constexpr const char* usage_en =
     "       liguang --record FILE | --replay FILE\n"
     "\n"
     "Liguang (砾光迷阵记), a text-mode puzzle adventure.\n";
-
-#ifdef _WIN32
-constexpr const char* how_to_play_zh =
-    "不带参数运行或双击 liguang.exe 即可开始游戏,控制台窗口至少要 80 列 32 行;\n"
-    "窗口较小时能放大的会自动放大,Windows 终端则显示画面需要的大小,直到窗口足够大。\n"
-    "游戏时请把中文输入法切换到英文模式。\n"
-    "存档码写入当前文件夹的 userdata.txt。\n"
-    "关闭游戏窗口或按 Ctrl+C 即可退出。\n";
-constexpr const char* how_to_play_en =
-    "Run it without arguments, or double-click it, to play in a console window of\n"
-    "at least 80 columns and 32 lines. The window grows to that size where it can;\n"
-    "Windows Terminal shows what size it needs until it is made that large.\n"
-    "A Chinese input method must be in English mode while you play.\n"
-    "The save code is written to userdata.txt in the working directory.\n"
-    "To quit, close the game's window or press Ctrl+C.\n";
-#else
-constexpr const char* how_to_play_zh =
-    "不带参数在至少 80 列 32 行的终端中运行即可开始游戏。\n"
-    "存档码写入当前文件夹的 userdata.txt。\n"
-    "按 Ctrl+C 即可退出,终端恢复原样。\n";
-constexpr const char* how_to_play_en =
-    "Run it without arguments in a terminal of at least 80 columns and 32 lines\n"
-    "to play. The save code is written to userdata.txt in the working directory.\n"
-    "To quit, press Ctrl+C: the terminal is restored as it was.\n";
-#endif
 
 constexpr const char* options_zh =
     "\n"
@@ -97,34 +70,12 @@ constexpr const char* options_en =
     "                 a plain host name with an optional :port; none turns the\n"
     "                 network features off (as does any value not a host name)\n";
 
-#ifdef _WIN32
-std::string settings_of_this_home() { return std::string(); }
-#else
-std::string settings_of_this_home()
-{
-    const std::string locales = std::string(platform::suggested_locales) + "\n";
-    // clang-format off
-    return platform::in_words("  LC_ALL、LC_CTYPE、LANG\n"
-                              "                  区域设置,它的字符集就是终端显示的字符集:\n"
-                              "                  UTF-8、GBK 或 GB18030,例如\n"
-                              "                  " + locales +
-                                  "                  LANG=en* 时本程序的说明文字用英文\n",
-                              "  LC_ALL, LC_CTYPE, LANG\n"
-                              "                 the locale, whose character set the terminal shows:\n"
-                              "                 UTF-8, GBK or GB18030, for example\n"
-                              "                 " + locales +
-                                  "                 with LANG=en* the program's own words are in English\n");
-    // clang-format on
-}
-#endif
-
 }  // namespace
 
 std::string help()
 {
-    return platform::in_words(std::string(usage_zh) + how_to_play_zh + options_zh,
-                              std::string(usage_en) + how_to_play_en + options_en) +
-           settings_of_this_home();
+    return platform::in_words(usage_zh, usage_en) + platform::how_to_play() +
+           platform::in_words(options_zh, options_en) + platform::platform_settings();
 }
 
 }  // namespace liguang

@@ -16,6 +16,8 @@ struct Finding {
     std::string meaning;
 };
 
+// What the platform's console is called: the terminal, the Windows console.
+std::string console_name();
 std::vector<Finding> console_findings();
 std::vector<Finding> command_findings();
 // Can the save be written in the working directory?

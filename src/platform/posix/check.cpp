@@ -172,6 +172,8 @@ bool on_path(const std::string& name)
 
 }  // namespace
 
+std::string console_name() { return in_words("终端", "Terminal"); }
+
 std::vector<Finding> console_findings()
 {
     const LocaleCharset locale = locale_charset();
@@ -183,11 +185,7 @@ std::vector<Finding> console_findings()
 
 std::vector<Finding> command_findings()
 {
-#ifdef __APPLE__
-    const std::string opener = "open";
-#else
-    const std::string opener = "xdg-open";
-#endif
+    const std::string opener = opener_command();
     const bool curl = on_path("curl");
     const bool can_open = on_path(opener) && has_display();
     return {

@@ -49,15 +49,16 @@ pid_t start_download(const std::string& url, int output)
                  output);
 }
 
-pid_t start_opener(const std::string& url)
+const char* opener_command()
 {
 #ifdef __APPLE__
-    const char* opener = "open";
+    return "open";
 #else
-    const char* opener = "xdg-open";
+    return "xdg-open";
 #endif
-    return start({opener, url}, -1);
 }
+
+pid_t start_opener(const std::string& url) { return start({opener_command(), url}, -1); }
 
 int private_file()
 {

@@ -12,7 +12,9 @@ namespace liguang::platform {
 // Starts curl downloading url into the open file `output`; the child's id,
 // or -1.
 pid_t start_download(const std::string& url, int output);
-// Starts the opener (xdg-open, or open on macOS) on url; the child's id, or -1.
+// The system's opener of a page: xdg-open, or open on macOS.
+const char* opener_command();
+// Starts the opener on url; the child's id, or -1.
 pid_t start_opener(const std::string& url);
 // A new file that no other program can open: created exclusively in the
 // temporary folder and unlinked at once. -1 when it cannot be made.

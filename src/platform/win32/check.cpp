@@ -126,6 +126,8 @@ Finding window_finding(HANDLE out)
 
 }  // namespace
 
+std::string console_name() { return in_words("控制台", "Console"); }
+
 std::vector<Finding> console_findings()
 {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
