@@ -93,10 +93,8 @@ int watch_replay(const std::string& path, const std::string& game_version)
     const std::string& made_by = recording.header.game_version;
     // Said once, before the replay's screen; it stays above it.
     if (made_by != game_version)
-        tell(path,
-             platform::in_words("录像由 liguang " + made_by + " 录制,这是 " + game_version + ";画面相符就一直放下去",
-                                "recorded by liguang " + made_by + ", this is " + game_version +
-                                    "; it plays for as long as its frames match"));
+        tell(path, other_version_words(made_by, game_version, english) +
+                       platform::in_words(";画面相符就一直放下去", "; it plays for as long as its frames match"));
     auto native = platform::open_native_console();
     auto keys = platform::open_watch_keys(*native);
     ReplayOptions options{keys.get(), true, normal_quarters, {}, {}, english};

@@ -69,6 +69,12 @@ int exit_status(const ReplayStopped& stopped)
     return 1;
 }
 
+std::string other_version_words(const std::string& made_by, const std::string& game_version, bool english)
+{
+    return english ? "recorded by liguang " + made_by + ", this is " + game_version
+                   : "录像由 liguang " + made_by + " 录制,这是 " + game_version;
+}
+
 ReplayConsole::ReplayConsole(const Recording& recording, const std::string& game_version, platform::Console& display,
                              ReplayOptions options)
     : recording_(recording),
@@ -84,9 +90,7 @@ ReplayConsole::ReplayConsole(const Recording& recording, const std::string& game
     while (auto record = frames.next())
         if (record->tag == Tag::frame) frame_hashes_.push_back(record->second);
     const std::string& made_by = recording.header.game_version;
-    if (made_by != game_version)
-        other_version_ = words("录像由 liguang " + made_by + " 录制,这是 " + game_version,
-                               "recorded by liguang " + made_by + ", this is " + game_version);
+    if (made_by != game_version) other_version_ = other_version_words(made_by, game_version, options_.english);
     if (options_.status_line) display_.show_cursor(false);
 }
 

@@ -70,6 +70,10 @@ struct ReplayOptions {
 // or no longer matching.
 int exit_status(const ReplayStopped& stopped);
 
+// "recorded by liguang <made_by>, this is <game_version>", in Chinese, or in
+// English.
+std::string other_version_words(const std::string& made_by, const std::string& game_version, bool english);
+
 class ReplayConsole : public platform::Console {
 public:
     // A recording of another version of the game plays for as long as its
